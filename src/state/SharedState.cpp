@@ -1,0 +1,20 @@
+#include "state/SharedState.h"
+
+#include "platform/StaticFields.h"
+
+namespace fg {
+
+void registerSharedStatics() {
+    auto& t = StaticFields::instance();
+    t.add("GuiManagers.lvlNumber", &GuiManagersShared::lvlNumber);
+    t.add("GameManager.gamewin", &GameManagerShared::gamewin);
+    t.add("GameManager.gameover", &GameManagerShared::gameover);
+    t.add("GameManager.isnext", &GameManagerShared::isnext);
+    t.add("ParkingManager.iscivilianwalk", &ParkingManagerShared::iscivilianwalk);
+    t.add("ParkingManager.bahrcivilian", &ParkingManagerShared::bahrcivilian);
+    t.add("MainMenuManager.BusIndex", &MainMenuManagerShared::BusIndex);
+    t.add("GameMenu.Cycle", &GameMenuShared::Cycle);
+    t.add("waypointhandle.cwp", &waypointhandleShared::cwp);
+}
+
+}  // namespace fg
