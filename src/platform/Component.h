@@ -53,6 +53,8 @@ public:
     virtual void onParticleCollision(GameObject& /*other*/) {}
     virtual void onControllerColliderHit(const ControllerHit& /*hit*/) {}
     virtual void onGui() {}
+    /// The object was moved by force (a teleport): bodies drop their velocity and resync.
+    virtual void onTeleported() {}
 
     // --- timed calls and routines ----------------------------------------------------
     /// Calls the registered operation `op` of this component after `seconds` of game time.

@@ -105,7 +105,7 @@ bool moveAside(const std::string& file, std::string& dest, std::string& error) {
             continue;
         }
         fs::rename(from, dest + side, ec);
-        // A stale log left beside the new file would be replayed into it: it must go.
+        // A stale -wal left beside the new file would be replayed into it: it must go.
         if (ec && !fs::remove(from, ec)) {
             error = "cannot move " + from + ": " + ec.message();
             return false;
@@ -208,11 +208,15 @@ struct Store::Impl {
 
     bool hasOurTable(OpenResult& out) {
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1,
-                                    &st, nullptr);
+        int rc =
+            sqlite3_prepare_v2(db,
+                               "SELECT c.name FROM sqlite_master t, pragma_table_info(t.name) c"
+                               " WHERE t.type = 'table' AND t.name = 'progress'",
+                               -1, &st, nullptr);
         bool key = false, type = false, value = false;
         int columns = 0;
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool prepared = rc == SQLITE_OK;
+        while (prepared && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             std::string_view name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             key |= name == "key";
             type |= name == "type";
@@ -231,7 +235,7 @@ struct Store::Impl {
     void warnRow(std::string_view key, const std::string& why, int& skipped) {
         if (++skipped <= kMaxRowWarnings) {
             notes.push_back("progress: " + path + ": skipped key '" + std::string(key) +
-                                  "': " + why);
+                            "': " + why);
         }
     }
 
@@ -239,7 +243,8 @@ struct Store::Impl {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM progress", -1, &st, nullptr);
         int skipped = 0;
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool prepared = rc == SQLITE_OK;
+        while (prepared && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                  static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             const unsigned char* typeText = sqlite3_column_text(st, 1);
@@ -253,8 +258,7 @@ struct Store::Impl {
                 }
                 sqlite3_int64 v = sqlite3_column_int64(st, 2);
                 if (v < INT32_MIN || v > INT32_MAX) {
-                    warnRow(key, "int value " + std::to_string(v) + " is outside 32 bits",
-                            skipped);
+                    warnRow(key, "int value " + std::to_string(v) + " is outside 32 bits", skipped);
                     continue;
                 }
                 Value& slot = insert(key).second;
@@ -270,14 +274,13 @@ struct Store::Impl {
                 slot.isString = true;
                 slot.text.assign(t, static_cast<size_t>(sqlite3_column_bytes(st, 2)));
             } else {
-                warnRow(key, "type '" + std::string(type) + "' is neither int nor string",
-                        skipped);
+                warnRow(key, "type '" + std::string(type) + "' is neither int nor string", skipped);
             }
         }
         sqlite3_finalize(st);
         if (skipped > kMaxRowWarnings) {
             notes.push_back("progress: " + path + ": skipped " +
-                                  std::to_string(skipped - kMaxRowWarnings) + " more bad rows");
+                            std::to_string(skipped - kMaxRowWarnings) + " more bad rows");
         }
         if (rc != SQLITE_DONE) {
             out.status = isBusy(rc) ? OpenStatus::Unavailable : OpenStatus::Broken;
@@ -290,8 +293,7 @@ struct Store::Impl {
     }
 
     bool prepare(const char* sql, sqlite3_stmt*& st, OpenResult& out) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK) {
             return true;
         }
         out.status = OpenStatus::Unavailable;
@@ -306,6 +308,7 @@ struct Store::Impl {
         OpenResult out;
         bool existed = pathExists(file);
         path = file;
+        // The store lives on the game thread alone, so SQLite need not lock per call.
         int rc = sqlite3_open_v2(file.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -325,6 +328,9 @@ struct Store::Impl {
 
     bool validateAndLoad(OpenResult& out) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // Closing the last connection deletes the -wal file; until the file is known to be
+        // ours, that could destroy the only copy of what a broken save still holds.
+        keepWal(true);
         if (sqlite3_db_readonly(db, "main") == 1) {
             out.status = OpenStatus::Unavailable;
             out.reason = "the file is read-only";
@@ -350,6 +356,8 @@ struct Store::Impl {
             return false;
         }
         if (text != "ok") {
+            // The check reports on several lines; the log keeps one line per event.
+            std::replace(text.begin(), text.end(), '\n', ' ');
             out.status = OpenStatus::Broken;
             out.reason = "failed its integrity check (" + text + ")";
             return false;
@@ -374,8 +382,8 @@ struct Store::Impl {
             return false;
         }
         if (text != "wal") {
-            notes.push_back("progress: " + path + ": cannot use write-ahead logging (" +
-                                  text + " journal instead); commits will be slower");
+            notes.push_back("progress: " + path + ": cannot use write-ahead logging (" + text +
+                            " journal instead); commits will be slower");
         }
         if (!exec("PRAGMA synchronous = NORMAL", out)) {
             return false;
@@ -383,8 +391,7 @@ struct Store::Impl {
         if (fresh) {
             // Table and version in one transaction: a kill here leaves an empty file,
             // never a table without its version that would look foreign next time.
-            if (!exec("BEGIN IMMEDIATE", out) || !exec(kSchemaSql, out) ||
-                !exec("COMMIT", out)) {
+            if (!exec("BEGIN IMMEDIATE", out) || !exec(kSchemaSql, out) || !exec("COMMIT", out)) {
                 // Nothing was in the file; it is the disk that refuses the write.
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
                 out.status = OpenStatus::Unavailable;
@@ -393,10 +400,19 @@ struct Store::Impl {
         } else if (!load(out)) {
             return false;
         }
-        return prepare("BEGIN IMMEDIATE", begin, out) &&
-               prepare("INSERT OR REPLACE INTO progress(key, type, value) VALUES(?1, ?2, ?3)",
-                       upsert, out) &&
-               prepare("COMMIT", end, out) && prepare("ROLLBACK", rollback, out);
+        if (!prepare("BEGIN IMMEDIATE", begin, out) ||
+            !prepare("INSERT OR REPLACE INTO progress(key, type, value) VALUES(?1, ?2, ?3)", upsert,
+                     out) ||
+            !prepare("COMMIT", end, out) || !prepare("ROLLBACK", rollback, out)) {
+            return false;
+        }
+        keepWal(false);
+        return true;
+    }
+
+    void keepWal(bool keep) {
+        int flag = keep ? 1 : 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
     }
 
     void commitFailed() {
@@ -407,6 +423,15 @@ struct Store::Impl {
         commitFailing = true;
     }
 
+    // Some errors (a full disk) end the transaction themselves; others leave it open.
+    void rollbackIfOpen() {
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_step(rollback);
+            sqlite3_reset(rollback);
+        }
+    }
+
+    // Pending keys stay pending until a commit succeeds, so a failed frame is retried whole.
     void commit() {
         if (pending.empty()) {
             return;
@@ -440,8 +465,7 @@ struct Store::Impl {
             if (rc != SQLITE_DONE) {
                 commitFailed();
                 sqlite3_clear_bindings(upsert);
-                sqlite3_step(rollback);
-                sqlite3_reset(rollback);
+                rollbackIfOpen();
                 return;
             }
         }
@@ -451,10 +475,7 @@ struct Store::Impl {
         sqlite3_reset(end);
         if (rc != SQLITE_DONE) {
             commitFailed();
-            if (!sqlite3_get_autocommit(db)) {
-                sqlite3_step(rollback);
-                sqlite3_reset(rollback);
-            }
+            rollbackIfOpen();
             return;
         }
         commitFailing = false;
@@ -464,7 +485,9 @@ struct Store::Impl {
 
 Store::Store() : impl_(std::make_unique<Impl>()) {}
 
-Store::~Store() { close(); }
+Store::~Store() {
+    close();
+}
 
 bool Store::open(const std::string& folder, Log& log) {
     close();
@@ -501,8 +524,8 @@ bool Store::open(const std::string& folder, Log& log) {
                      ", and it could not be moved aside (" + error + ")" + memoryOnly);
             return false;
         }
-        log.warn("progress: " + file + " is not a readable store: " + r.reason +
-                 "; moved it to " + dest + " and started an empty store");
+        log.warn("progress: " + file + " is not a readable store: " + r.reason + "; moved it to " +
+                 dest + " and started an empty store");
         r = m.openFile(file);
     }
     if (r.status != OpenStatus::Ok) {
@@ -562,11 +585,17 @@ std::string Store::getString(std::string_view key, std::string_view def) const {
     return std::string(v && v->isString ? std::string_view(v->text) : def);
 }
 
-bool Store::hasKey(std::string_view key) const { return impl_->findValue(key) != nullptr; }
+bool Store::hasKey(std::string_view key) const {
+    return impl_->findValue(key) != nullptr;
+}
 
-void Store::commit() { impl_->commit(); }
+void Store::commit() {
+    impl_->commit();
+}
 
-size_t Store::pendingCount() const { return impl_->pending.size(); }
+size_t Store::pendingCount() const {
+    return impl_->pending.size();
+}
 
 std::vector<Store::Entry> Store::entries() const {
     std::vector<Entry> out;
@@ -574,13 +603,16 @@ std::vector<Store::Entry> Store::entries() const {
     for (const auto& [key, v] : impl_->values) {
         out.push_back(Entry{key, v.isString, v.isString ? 0 : v.number, v.text});
     }
-    std::sort(out.begin(), out.end(),
-              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;
 }
 
-bool Store::persistent() const { return impl_->db != nullptr; }
+bool Store::persistent() const {
+    return impl_->db != nullptr;
+}
 
-const std::string& Store::path() const { return impl_->path; }
+const std::string& Store::path() const {
+    return impl_->path;
+}
 
 }  // namespace fg

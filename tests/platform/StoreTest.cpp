@@ -111,10 +111,9 @@ std::vector<std::string> brokenFiles(const std::string& folder) {
 }
 
 size_t linesMentioning(const Log& log, const std::string& needle) {
-    return static_cast<size_t>(std::count_if(log.lines().begin(), log.lines().end(),
-                                             [&](const std::string& l) {
-                                                 return l.find(needle) != std::string::npos;
-                                             }));
+    return static_cast<size_t>(
+        std::count_if(log.lines().begin(), log.lines().end(),
+                      [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
 }
 
 using Stored = std::variant<int32_t, std::string>;
@@ -211,8 +210,8 @@ TEST_F(StoreTest, AbsentKeysYieldTheDefaults) {
         int32_t intDefault;
         const char* stringDefault;
     };
-    for (const Case& c : {Case{"missing", 0, ""}, Case{"missing", -9, "none"},
-                          Case{"", INT32_MIN, "x"}}) {
+    for (const Case& c :
+         {Case{"missing", 0, ""}, Case{"missing", -9, "none"}, Case{"", INT32_MIN, "x"}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(s.getInt(c.key), 0);
         EXPECT_EQ(s.getInt(c.key, c.intDefault), c.intDefault);
@@ -406,15 +405,31 @@ const std::vector<BrokenCase>& brokenCases() {
              fs::resize_file(f, fs::file_size(f) / 2);
          },
          "malformed"},
+        {"damaged page",
+         [](const std::string& f) {
+             makeStore(f, 300);
+             std::string bytes = readBytes(f);
+             bytes.replace(bytes.size() / 2, 512, garbage(512, 4));
+             writeBytes(f, bytes);
+         },
+         "integrity check"},
         {"another program's database",
          [](const std::string& f) {
-             rawExec(f, "CREATE TABLE scores(name TEXT, points INTEGER);"
-                        "INSERT INTO scores VALUES('ann', 3);");
+             rawExec(f,
+                     "CREATE TABLE scores(name TEXT, points INTEGER);"
+                     "INSERT INTO scores VALUES('ann', 3);");
          },
          "another program"},
         {"our version without our table",
          [](const std::string& f) {
              rawExec(f, "CREATE TABLE progress(k TEXT, v); PRAGMA user_version = 1;");
+         },
+         "no progress table"},
+        {"our table name on a view",
+         [](const std::string& f) {
+             rawExec(f,
+                     "CREATE TABLE t(key, type, value);"
+                     "CREATE VIEW progress AS SELECT * FROM t; PRAGMA user_version = 1;");
          },
          "no progress table"},
         {"newer version",
@@ -432,8 +447,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder());
         fs::create_directories(folder());
-        c.make(file());
-        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(c.make(file()));
         const std::string original = readBytes(file());
 
         Log l;
@@ -445,10 +459,11 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 
         std::vector<std::string> moved = brokenFiles(folder());
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(readBytes(moved[0]), original);
+        EXPECT_TRUE(readBytes(moved[0]) == original) << "the moved file was changed";
         ASSERT_EQ(l.lines().size(), 1u);
         EXPECT_EQ(linesMentioning(l, moved[0]), 1u);
         EXPECT_EQ(linesMentioning(l, c.why), 1u) << l.lines()[0];
+        EXPECT_EQ(l.lines()[0].find('\n'), std::string::npos) << "one event, one line";
 
         // The new file is a working store.
         s.setInt("fresh", 1);
@@ -471,7 +486,8 @@ TEST_F(StoreTest, SideFilesMoveWithTheBrokenFile) {
     ASSERT_TRUE(s.open(folder(), log));
     std::vector<std::string> moved = brokenFiles(folder());
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(readBytes(moved[0] + "-wal"), wal);
+    EXPECT_TRUE(readBytes(moved[0] + "-wal") == wal) << "the log beside it was lost";
+    EXPECT_FALSE(fs::exists(file() + "-wal") && readBytes(file() + "-wal") == wal);
     EXPECT_EQ(log.lines().size(), 1u);
     s.setInt("fresh", 1);
     s.close();
@@ -494,7 +510,7 @@ TEST_F(StoreTest, ASecondBreakageKeepsTheFirstMovedFile) {
     std::sort(contents.begin(), contents.end());
     std::vector<std::string> expected = {garbage(2048, 10), garbage(2048, 11)};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(contents, expected);
+    EXPECT_TRUE(contents == expected) << "a moved file was overwritten";
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
@@ -512,8 +528,9 @@ TEST_F(StoreTest, BadRowsAreSkippedWithAWarning) {
         {"stringasint", "('stringasint', 'string', 12)"},
         {"blobtype", "('blobtype', x'00', 1)"},
     };
-    std::string sql = "INSERT INTO progress VALUES ('good', 'int', 2147483647), "
-                      "('name', 'string', 'Sunny')";
+    std::string sql =
+        "INSERT INTO progress VALUES ('good', 'int', 2147483647), "
+        "('name', 'string', 'Sunny')";
     for (const Case& c : bad) {
         sql += std::string(", ") + c.row;
     }

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of farmgame, checked up front with a message naming what was wrong.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+namespace fg {
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    int frames = -1;
+    float dt = 1.0f / 60.0f;
+    GameOptions game;
+    bool saveDirGiven = false;
+    std::string screenshot;
+    bool help = false;
+};
+
+/// Parses arguments (without the program name); an error message when they are wrong.
+std::optional<std::string> parseCommandLine(const std::vector<std::string>& args,
+                                            CommandLine& out);
+const char* usageText();
+
+}  // namespace fg

@@ -1,0 +1,49 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "scenes/BuildOrder.h"
+#include "state/SharedState.h"
+
+namespace fg {
+
+std::string defaultSaveDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/farmgame";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/farmgame";
+    }
+    return {};
+}
+
+Game::Game(const GameOptions& options) : options_(options) {
+    registerSharedStatics();
+    engine_ = std::make_unique<Engine>();
+    Engine& e = *engine_;
+    e.log().setQuiet(options_.quiet);
+    e.random().seed(options_.seed);
+    e.store().open(options_.saveDir, e.log());
+
+    scenes::StartupOptions startup;
+    startup.jumpTo = options_.startScene;
+    scenes::registerScenes(e, startup);
+    e.loadScene(0);
+}
+
+Game::~Game() { shutdown(); }
+
+void Game::runFrame(float realDt) { engine_->runFrame(realDt); }
+
+void Game::shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    engine_->quit();
+    engine_->store().close();
+}
+
+}  // namespace fg

@@ -1,0 +1,44 @@
+#pragma once
+// One run of the game: the engine with its scenes, the save folder and the simulated outside
+// services, put together the same way for the window, the headless runner and tests.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fg {
+
+class Engine;
+
+struct GameOptions {
+    std::string saveDir;       // empty: memory only
+    uint64_t seed = 20261223;  // the game's random numbers
+    bool quiet = false;        // keep the log off stderr
+    std::string startScene;    // empty: build index 0
+};
+
+class Game {
+public:
+    explicit Game(const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine& engine() { return *engine_; }
+    const GameOptions& options() const { return options_; }
+    /// One frame of `realDt` seconds.
+    void runFrame(float realDt);
+    /// Commits what is pending; the process may end after this.
+    void shutdown();
+
+private:
+    GameOptions options_;
+    std::unique_ptr<Engine> engine_;
+    bool shutDown_ = false;
+};
+
+/// The save folder of a player who gives none: $XDG_DATA_HOME/farmgame, else
+/// ~/.local/share/farmgame; empty when neither can be found.
+std::string defaultSaveDir();
+
+}  // namespace fg

@@ -1,0 +1,69 @@
+#pragma once
+// Plays the game from a scenario script: runs frames, acts as the player, fakes the outside
+// world and checks expectations, printing one line per check and a closing
+// "N passed, N failed".
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Script.h"
+#include "platform/Value.h"
+
+namespace fg {
+
+class Component;
+class GameObject;
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(GameOptions options, float frameTime, std::ostream& out);
+    ~ScenarioRunner();
+
+    /// Runs every command; returns the exit status (0 all held, 1 something failed).
+    int run(const Script& script);
+    Game& game() { return *game_; }
+
+    int passed() const { return passed_; }
+    int failed() const { return failed_; }
+
+    /// Resolves a scenario PATH to a scene object; nullptr with a reason when it fails.
+    GameObject* resolvePath(const std::string& path, std::string& why);
+    /// The component that `@CLASS` picks: the first of that class whose object is active in
+    /// the hierarchy, else the first one at all; active scene first.
+    Component* findComponent(const std::string& className);
+
+private:
+    struct Outcome {
+        bool ok = true;
+        std::string found;  // what was seen, for the FAIL line
+    };
+    void execute(const Command& c);
+    /// Evaluates the condition in words [at, end) of `c`.
+    Outcome evaluate(const Command& c, size_t at, size_t end);
+    void runFrames(int n);
+    void frame();
+    void report(const Command& c, const Outcome& o, bool counts);
+    void fail(const Command& c, const std::string& why);
+    bool logContains(const std::string& needle) const;
+
+    GameOptions options_;
+    float frameTime_;
+    std::ostream& out_;
+    std::unique_ptr<Game> game_;
+    std::vector<std::string> earlierLog_;  // log lines of runs before a restart
+    uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
+    uint64_t lastRunLastFrame_ = 0;
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+/// Reads a word of a script as a value: quoted words are strings, then true/false, integers,
+/// decimals, and anything else a string.
+Value parseValue(const Word& w);
+/// Compares two values with OP (==, !=, <, <=, >, >=); numbers numerically, others as text.
+bool compareValues(const Value& found, const std::string& op, const Value& expected);
+
+}  // namespace fg

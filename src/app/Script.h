@@ -1,0 +1,39 @@
+#pragma once
+// Scenario scripts: one command per line, words separated by blanks, strings in double
+// quotes with \" and \\ escapes, '#' comments. Parsing checks every command's name and
+// argument count up front, so a typo stops the run before the first frame.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fg {
+
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+struct Command {
+    int line = 0;
+    std::string source;  // the line as written, for messages
+    std::vector<Word> words;
+    const std::string& word(size_t i) const { return words[i].text; }
+    size_t size() const { return words.size(); }
+};
+
+struct Script {
+    std::vector<Command> commands;
+};
+
+/// Splits one line into words; an error message when a string is not closed or an escape
+/// is unknown.
+std::optional<std::string> splitWords(const std::string& line, std::vector<Word>& out);
+
+/// Parses a whole script; on failure returns the message naming the line.
+std::optional<std::string> parseScript(const std::string& text, Script& out);
+
+/// Checks that a command is known and has a fitting number of words.
+std::optional<std::string> checkCommand(const Command& c);
+
+}  // namespace fg
