@@ -21,10 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
+#include "platform/Settings.h"
 #include "platform/Time.h"
 
 namespace fg {
@@ -139,6 +141,8 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
+    Settings& settings() { return settings_; }
+    Application& application() { return application_; }
 
     // --- used by the object model ------------------------------------------------------
     void registerComponent(Component* c);
@@ -171,6 +175,8 @@ private:
     Scheduler scheduler_;
     Log log_;
     Random random_;
+    Settings settings_;
+    Application application_{log_, settings_};
     std::unique_ptr<Store> store_;
     std::vector<Build> builds_;
     std::unique_ptr<Scene> active_;

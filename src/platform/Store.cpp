@@ -26,10 +26,9 @@ namespace fs = std::filesystem;
 // migrates older files when it opens them; a file newer than this build is left alone.
 constexpr int kSchemaVersion = 1;
 constexpr const char* kFileName = "progress.db";
-constexpr const char* kSchemaSql =
+constexpr const char* kCreateTableSql =
     "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
-    "WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    "WITHOUT ROWID;";
 constexpr std::string_view kTypeInt = "int";
 constexpr std::string_view kTypeString = "string";
 // Rides out another game process in the middle of its commit without freezing a frame
@@ -391,7 +390,10 @@ struct Store::Impl {
         if (fresh) {
             // Table and version in one transaction: a kill here leaves an empty file,
             // never a table without its version that would look foreign next time.
-            if (!exec("BEGIN IMMEDIATE", out) || !exec(kSchemaSql, out) || !exec("COMMIT", out)) {
+            const std::string version =
+                "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+            if (!exec("BEGIN IMMEDIATE", out) || !exec(kCreateTableSql, out) ||
+                !exec(version.c_str(), out) || !exec("COMMIT", out)) {
                 // Nothing was in the file; it is the disk that refuses the write.
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
                 out.status = OpenStatus::Unavailable;

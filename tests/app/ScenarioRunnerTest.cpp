@@ -1,0 +1,110 @@
+// The runner on the real game: paths, comparisons, counting and exit status.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
+#include "platform/StaticFields.h"
+
+using namespace fg;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+    int passed;
+    int failed;
+};
+
+RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
+    StaticFields::instance().resetAll();
+    Script s;
+    auto err = parseScript(text, s);
+    EXPECT_FALSE(err) << *err;
+    std::ostringstream out;
+    GameOptions options;
+    options.quiet = true;
+    options.saveDir = saveDir;
+    ScenarioRunner r(options, 1.0f / 60, out);
+    int status = r.run(s);
+    return {status, out.str(), r.passed(), r.failed()};
+}
+
+TEST(CompareValuesTest, ComparesNumbersBoolsAndText) {
+    struct Case {
+        Value found;
+        const char* op;
+        Value expected;
+        bool result;
+    };
+    for (const Case& c : {
+             Case{3, "==", 3, true},
+             Case{3, "<", 4, true},
+             Case{3, ">=", 4, false},
+             Case{2.5f, ">", 2, true},
+             Case{0.1f, "==", 0.1f, true},
+             Case{true, "==", true, true},
+             Case{false, "!=", true, true},
+             Case{std::string("abc"), "==", std::string("abc"), true},
+             Case{std::string("abc"), "!=", std::string("abd"), true},
+             Case{std::string("10"), "==", 10, true},
+         }) {
+        EXPECT_EQ(compareValues(c.found, c.op, c.expected), c.result)
+            << toString(c.found) << " " << c.op << " " << toString(c.expected);
+    }
+}
+
+TEST(ParseValueTest, ReadsWordsAsValues) {
+    EXPECT_EQ(std::get<int>(parseValue({"42", false})), 42);
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"0.0001", false})), 0.0001f);
+    EXPECT_EQ(std::get<bool>(parseValue({"true", false})), true);
+    EXPECT_EQ(std::get<std::string>(parseValue({"42", true})), "42");
+    EXPECT_EQ(std::get<std::string>(parseValue({"Play", false})), "Play");
+}
+
+TEST(ScenarioRunnerTest, CountsExpectationsAndFailedCommands) {
+    RunResult r = runScript(R"(set pref int totalCash 7
+frames 2
+expect pref int totalCash == 7
+expect pref int totalCash == 8
+expect nokey nothing
+call Nobody.nothing
+)");
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("FAIL: line 4"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 6"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 passed, 2 failed\n"), std::string::npos);
+}
+
+TEST(ScenarioRunnerTest, AllHoldingGivesStatusZero) {
+    RunResult r = runScript("frames 1\nexpect timescale == 1\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.passed, 1);
+}
+
+TEST(ScenarioRunnerTest, UntilFailsAfterItsTimeLimit) {
+    RunResult r = runScript("until scene Nowhere within 0.5\n");
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_NE(r.out.find("still after"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, StaticFieldsStartAfreshOnRestartButPrefsStay) {
+    std::filesystem::remove_all(::testing::TempDir() + "runner-restart");
+    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 9
+set pref string name "kept"
+frames 1
+restart
+frames 1
+expect static GuiManagers.lvlNumber == 0
+expect pref string name == "kept"
+)",
+                            ::testing::TempDir() + "runner-restart");
+    EXPECT_EQ(r.failed, 0) << r.out;
+}
+
+}  // namespace
