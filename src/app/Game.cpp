@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "scenes/BuildOrder.h"
+#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 namespace fg {
@@ -26,6 +27,10 @@ Game::Game(const GameOptions& options) : options_(options) {
     e.log().setQuiet(options_.quiet);
     e.random().seed(options_.seed);
     e.store().open(options_.saveDir, e.log());
+    // The lives keep their own table in the store's file, so they open after the store.
+    LivesService& lives = LivesService::instance();
+    lives.setClock(options_.wallClock ? options_.wallClock : &LivesService::systemClock);
+    lives.open(e.store().path(), e.log());
 
     scenes::StartupOptions startup;
     startup.jumpTo = options_.startScene;
@@ -44,6 +49,7 @@ void Game::shutdown() {
     shutDown_ = true;
     engine_->quit();
     engine_->store().close();
+    LivesService::instance().close();
 }
 
 }  // namespace fg

@@ -3,6 +3,7 @@
 // services, put together the same way for the window, the headless runner and tests.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ struct GameOptions {
     uint64_t seed = 20261223;  // the game's random numbers
     bool quiet = false;        // keep the log off stderr
     std::string startScene;    // empty: build index 0
+    /// The wall clock seen by the lives service (Unix seconds); empty: the system clock.
+    std::function<int64_t()> wallClock;
 };
 
 class Game {

@@ -6,11 +6,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
+#include "services/LivesService.h"
 
 namespace fg {
 
@@ -81,12 +83,19 @@ bool compareValues(const Value& found, const std::string& op, const Value& expec
 
 ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostream& out)
     : options_(std::move(options)), frameTime_(frameTime), out_(out) {
+    // A run starts like a fresh process; the wall clock of the lives follows the frames, so
+    // every run repeats (a fixed day in 2027 plus the real time run so far).
+    LivesService::instance().reset();
+    options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
     game_ = std::make_unique<Game>(options_);
 }
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-void ScenarioRunner::frame() { game_->runFrame(frameTime_); }
+void ScenarioRunner::frame() {
+    game_->runFrame(frameTime_);
+    realTime_ += frameTime_;
+}
 
 void ScenarioRunner::runFrames(int n) {
     lastRunFirstFrame_ = game_->engine().time().frameCount + 1;
@@ -352,6 +361,37 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         Value found = engine.time().timeScale;
         return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
     }
+    if (k == "lives") {
+        Value found = LivesService::instance().lives();
+        return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
+    }
+    if (k == "volume") {
+        Value found = engine.audio().volume();
+        return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
+    }
+    if (k == "paused") {
+        bool paused = engine.audio().paused();
+        return result(paused == (w(0).text == "true"), paused ? "paused" : "not paused");
+    }
+    if (k == "played" || k == "notplayed") {
+        Component* player = findComponent("Bgsoundscript");
+        if (!player) {
+            return result(false, "no sound player (Bgsoundscript) in the game");
+        }
+        const FieldInfo* f = player->classInfo().field(w(0).text);
+        if (!f || f->kind != FieldKind::Asset) {
+            return result(false, "the sound player has no clip " + w(0).text);
+        }
+        const auto* clip = static_cast<const AudioClip*>(f->asset(*player));
+        bool started = false;
+        for (const auto& p : engine.audio().played()) {
+            if (p.clip == clip && p.frame >= lastRunFirstFrame_ && p.frame <= lastRunLastFrame_) {
+                started = true;
+            }
+        }
+        return result(k == "played" ? started : !started,
+                      started ? "started in the last run of frames" : "not started then");
+    }
     return result(false, "'" + k + "' cannot be checked in this build yet");
 }
 
@@ -497,6 +537,15 @@ void ScenarioRunner::execute(const Command& c) {
                 comp->onTeleported();
             }
         }
+        return;
+    }
+    if (k == "lives") {
+        LivesService::instance().setLives(std::atoi(c.word(1).c_str()));
+        return;
+    }
+    if (k == "wallclock") {
+        LivesService::instance().advanceClock(
+            static_cast<int64_t>(std::llround(std::strtod(c.word(2).c_str(), nullptr))));
         return;
     }
     if (k == "dump") {

@@ -56,6 +56,7 @@ private:
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;
+    double realTime_ = 0;  // real time of every frame run, across restarts
     int passed_ = 0;
     int failed_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -19,7 +20,7 @@ std::vector<T> take(std::vector<T>& v) {
 }
 }  // namespace
 
-Engine::Engine() : store_(std::make_unique<Store>()) {
+Engine::Engine() : store_(std::make_unique<Store>()), audio_(std::make_unique<AudioSystem>(*this)) {
     active_ = std::make_unique<Scene>(*this, "", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     previous_ = gCurrent;

@@ -31,6 +31,7 @@
 
 namespace fg {
 
+class AudioSystem;
 class Component;
 class GameObject;
 class Store;
@@ -141,6 +142,8 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
+    /// The audio listener, the clips, what plays and what has started; kept across loads.
+    AudioSystem& audio() { return *audio_; }
     Settings& settings() { return settings_; }
     Application& application() { return application_; }
 
@@ -178,6 +181,7 @@ private:
     Settings settings_;
     Application application_{log_, settings_};
     std::unique_ptr<Store> store_;
+    std::unique_ptr<AudioSystem> audio_;
     std::vector<Build> builds_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

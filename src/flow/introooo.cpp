@@ -1,0 +1,7 @@
+#include "flow/introooo.h"
+
+namespace fg {
+
+FG_REFLECT(introooo, b) { TimedHide::describe(b); }
+
+}  // namespace fg

@@ -1,0 +1,7 @@
+#include "flow/loading.h"
+
+namespace fg {
+
+FG_REFLECT(loading, b) { DelayedSceneLoader::describe(b); }
+
+}  // namespace fg

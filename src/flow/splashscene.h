@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace fg {
+
+/// The start-up screen: the privacy notice until it has been accepted once ("newpp"), then
+/// the splash, whose loader goes on to the main menu.
+class splashscene : public Component {
+    FG_COMPONENT(splashscene)
+public:
+    Ref<GameObject> splashload;
+    Ref<GameObject> privacyloadgo;
+
+    void start() override;
+    void accept_policy();
+    void declined_policy();
+};
+
+/// Settings key of the privacy-policy page opened by the decline button.
+inline constexpr const char* kPrivacyUrlSetting = "privacy_url";
+
+}  // namespace fg

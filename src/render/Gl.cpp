@@ -1,0 +1,31 @@
+#include "render/Gl.h"
+
+namespace fg::gl {
+
+#define FG_GL_DEFINE(name, upper) PFNGL##upper##PROC name = nullptr;
+FG_GL_FUNCTIONS(FG_GL_DEFINE)
+#undef FG_GL_DEFINE
+
+namespace {
+bool gLoaded = false;
+}
+
+bool load(ProcLookup lookup, std::string* err) {
+    gLoaded = false;
+#define FG_GL_LOAD(name, upper)                                            \
+    name = reinterpret_cast<PFNGL##upper##PROC>(lookup("gl" #name));       \
+    if (!name) {                                                           \
+        if (err) {                                                         \
+            *err = "the OpenGL driver lacks gl" #name;                     \
+        }                                                                  \
+        return false;                                                      \
+    }
+    FG_GL_FUNCTIONS(FG_GL_LOAD)
+#undef FG_GL_LOAD
+    gLoaded = true;
+    return true;
+}
+
+bool loaded() { return gLoaded; }
+
+}  // namespace fg::gl

@@ -1,0 +1,169 @@
+#pragma once
+// The ads service of the game, simulated inside the program: banners, one interstitial and
+// one rewarded video, with the operations and events of a real mobile ads SDK. Nothing goes
+// over the network; fill, load delay and failures are settings so every path can be played.
+//
+// Events never arrive inside the call that caused them: they are queued and delivered on
+// the main thread by a pump that the engine runs at a frame boundary (step 2 of the frame),
+// at the earliest in the frame after the call. Load delays count real (unscaled) time.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fg {
+
+class Engine;
+class BannerView;
+class InterstitialAd;
+class RewardedAd;
+
+enum class AdSize { Banner, MediumRectangle };
+enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+/// One ad request. The game asks for no keywords and no targeting, so it is empty.
+struct AdRequest {};
+
+/// The slot name the automation uses for a banner: "topleft", "topright", "topcentre",
+/// "bottomleft", "bottomright", "bottomcentre", or "medium" for a medium rectangle.
+std::string bannerSlotName(AdSize size, AdPosition position);
+
+/// What every ad object shares: its unit id, its load state and its seat in the service.
+class SimulatedAd {
+public:
+    virtual ~SimulatedAd();
+    SimulatedAd(const SimulatedAd&) = delete;
+    SimulatedAd& operator=(const SimulatedAd&) = delete;
+
+    const std::string& adUnitId() const { return adUnitId_; }
+    /// Whether an ad has arrived and is ready to be shown.
+    bool isLoaded() const { return loaded_; }
+    /// The automation's name of this ad: a banner slot, "interstitial" or "rewarded".
+    virtual std::string name() const = 0;
+
+protected:
+    explicit SimulatedAd(std::string adUnitId);
+    /// Starts a load; a load already on its way is joined rather than doubled, so the
+    /// result arrives once. The outcome is settled now, from the service's settings.
+    void startLoad();
+    /// The load's result has arrived (at a frame boundary).
+    virtual void loadFinished(bool ok, const std::string& message) = 0;
+    /// Runs `deliver` on this ad at a frame boundary, no sooner than `delay` real seconds
+    /// from now and never in this frame; dropped if the ad is gone by then.
+    void later(double delay, std::function<void(SimulatedAd&)> deliver);
+    /// False once the service has been reset under this ad: its calls then go nowhere.
+    bool connected() const;
+    uint64_t serial() const { return serial_; }
+
+    bool loaded_ = false;
+
+private:
+    uint64_t serial_;
+    std::string adUnitId_;
+    bool loading_ = false;
+    friend class AdsSdk;
+};
+
+class AdsSdk {
+public:
+    /// The one ads service of the process.
+    static AdsSdk& instance();
+    /// Back to the state of a fresh process: default settings, no ads, nothing queued. Ad
+    /// objects still alive are cut off: their calls and events go nowhere.
+    void reset();
+    /// Lets `engine` deliver the service's events at its frame boundaries. A later attach
+    /// (a new engine after a restart) takes over from the earlier one.
+    void attach(Engine& engine);
+
+    // --- settings ----------------------------------------------------------------------
+    /// Whether loads find an ad (on by default); a load without fill fails with "No fill.".
+    void setFill(bool on) { fill_ = on; }
+    bool fill() const { return fill_; }
+    /// Real seconds a load takes (default 0.5).
+    void setLoadDelay(double seconds) { loadDelay_ = seconds < 0 ? 0 : seconds; }
+    double loadDelay() const { return loadDelay_; }
+    /// The next `count` loads fail with `message`, whatever the fill.
+    void failNextLoads(int count, std::string message);
+    /// The next show of a rewarded video fails with `message` (the ad is used up).
+    void failNextShow(std::string message);
+    /// What a watched rewarded video pays (default type "Reward", amount 1).
+    void setReward(std::string type, double amount);
+
+    // --- the player --------------------------------------------------------------------
+    /// The player watches the showing rewarded video to its end: earned reward, then
+    /// closed. False when no rewarded video is showing.
+    bool finishRewarded();
+    /// The player closes the showing full-screen ad; a rewarded video closed before its
+    /// end pays nothing. False when nothing is showing.
+    bool closeShowing();
+
+    // --- what is on screen -------------------------------------------------------------
+    /// Whether a banner of that slot is on screen (shown and loaded).
+    bool bannerVisible(std::string_view slot) const;
+    /// The slots with a banner on screen, in the order of bannerSlots().
+    std::vector<std::string> visibleBanners() const;
+    bool interstitialShowing() const;
+    bool rewardedShowing() const;
+    /// A banner slot's visibility, or whether "interstitial" / "rewarded" is showing;
+    /// empty for a name that is neither.
+    std::optional<bool> adVisible(std::string_view name) const;
+    /// The seven banner slot names.
+    static const std::vector<std::string>& bannerSlots();
+
+    /// Every call the game made on ad objects, oldest first, as "create|load|show|hide
+    /// NAME", plus the player's "finish rewarded" / "close NAME".
+    const std::vector<std::string>& journal() const { return journal_; }
+    /// How many journal entries equal `entry`.
+    int journalCount(std::string_view entry) const;
+    /// Events waiting for a frame boundary.
+    size_t pendingEvents() const { return queue_.size(); }
+
+private:
+    AdsSdk() = default;
+    struct Pending {
+        double due = 0;
+        uint64_t frame = 0;  // frame in which it was queued
+        uint64_t seq = 0;
+        uint64_t serial = 0;
+        std::function<void(SimulatedAd&)> deliver;
+    };
+    struct Outcome {
+        bool ok = true;
+        std::string message;
+    };
+    void pump(double now, uint64_t frame);
+    void post(uint64_t serial, double delay, std::function<void(SimulatedAd&)> deliver);
+    Outcome nextLoadOutcome();
+    std::optional<std::string> takeShowFailure();
+    void note(std::string entry) { journal_.push_back(std::move(entry)); }
+    SimulatedAd* find(uint64_t serial) const;
+    SimulatedAd* showing() const { return find(showing_); }
+    const std::string& rewardType() const { return rewardType_; }
+    double rewardAmount() const { return rewardAmount_; }
+
+    std::map<uint64_t, SimulatedAd*> ads_;
+    std::vector<Pending> queue_;
+    std::vector<std::string> journal_;
+    uint64_t showing_ = 0;  // serial of the full-screen ad on screen, 0 for none
+    uint64_t nextSerial_ = 1;
+    uint64_t nextSeq_ = 1;
+    uint64_t attachToken_ = 0;
+    bool fill_ = true;
+    double loadDelay_ = 0.5;
+    int forcedLoadFailures_ = 0;
+    std::string forcedLoadMessage_;
+    std::optional<std::string> forcedShowFailure_;
+    std::string rewardType_ = "Reward";
+    double rewardAmount_ = 1;
+
+    friend class SimulatedAd;
+    friend class BannerView;
+    friend class InterstitialAd;
+    friend class RewardedAd;
+};
+
+}  // namespace fg

@@ -1,0 +1,44 @@
+#include "services/InterstitialAd.h"
+
+namespace fg {
+
+InterstitialAd::InterstitialAd(std::string adUnitId) : SimulatedAd(std::move(adUnitId)) {
+    AdsSdk::instance().note("create " + name());
+}
+
+void InterstitialAd::loadAd(const AdRequest& /*request*/) {
+    startLoad();
+}
+
+void InterstitialAd::show() {
+    AdsSdk& sdk = AdsSdk::instance();
+    if (!connected()) {
+        return;
+    }
+    sdk.note("show " + name());
+    if (!loaded_ || sdk.showing()) {
+        return;
+    }
+    loaded_ = false;
+    sdk.showing_ = serial();
+    later(0, [](SimulatedAd& ad) { static_cast<InterstitialAd&>(ad).OnAdOpening.raise(); });
+}
+
+bool InterstitialAd::isShowing() const {
+    return connected() && AdsSdk::instance().showing_ == serial();
+}
+
+void InterstitialAd::loadFinished(bool ok, const std::string& message) {
+    if (ok) {
+        loaded_ = true;
+        OnAdLoaded.raise();
+    } else {
+        OnAdFailedToLoad.raise(message);
+    }
+}
+
+void InterstitialAd::closedByPlayer() {
+    later(0, [](SimulatedAd& ad) { static_cast<InterstitialAd&>(ad).OnAdClosed.raise(); });
+}
+
+}  // namespace fg
