@@ -4,8 +4,12 @@
 
 #include "platform/Engine.h"
 #include "platform/Store.h"
+#include "ads/AdsStatics.h"
 #include "scenes/BuildOrder.h"
+#include "services/AdsSdk.h"
+#include "services/PushService.h"
 #include "services/LivesService.h"
+#include "state/GameSettings.h"
 #include "state/SharedState.h"
 
 namespace fg {
@@ -22,11 +26,18 @@ std::string defaultSaveDir() {
 
 Game::Game(const GameOptions& options) : options_(options) {
     registerSharedStatics();
+    registerAdsStatics();
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
     e.log().setQuiet(options_.quiet);
     e.random().seed(options_.seed);
+    declareGameSettings(e.settings());
+    if (!options_.saveDir.empty()) {
+        e.settings().load(options_.saveDir + "/settings.ini", e.log());
+    }
     e.store().open(options_.saveDir, e.log());
+    AdsSdk::instance().attach(e);
+    PushService::instance().attach(e);
     // The lives keep their own table in the store's file, so they open after the store.
     LivesService& lives = LivesService::instance();
     lives.setClock(options_.wallClock ? options_.wallClock : &LivesService::systemClock);

@@ -12,7 +12,9 @@
 #include "platform/GameObject.h"
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
+#include "services/AdsSdk.h"
 #include "services/LivesService.h"
+#include "services/PushService.h"
 
 namespace fg {
 
@@ -86,6 +88,8 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     // A run starts like a fresh process; the wall clock of the lives follows the frames, so
     // every run repeats (a fixed day in 2027 plus the real time run so far).
     LivesService::instance().reset();
+    AdsSdk::instance().reset();
+    PushService::instance().reset();
     options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
     game_ = std::make_unique<Game>(options_);
 }
@@ -361,6 +365,13 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         Value found = engine.time().timeScale;
         return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
     }
+    if (k == "ad") {
+        auto visible = AdsSdk::instance().adVisible(w(0).text);
+        if (!visible) {
+            return result(false, "no ad slot named " + w(0).text);
+        }
+        return result(*visible == (w(1).text == "true"), *visible ? "showing" : "not showing");
+    }
     if (k == "lives") {
         Value found = LivesService::instance().lives();
         return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
@@ -543,6 +554,22 @@ void ScenarioRunner::execute(const Command& c) {
         LivesService::instance().setLives(std::atoi(c.word(1).c_str()));
         return;
     }
+    if (k == "ads") {
+        AdsSdk& ads = AdsSdk::instance();
+        const std::string& what = c.word(1);
+        if (what == "fill") {
+            ads.setFill(c.word(2) == "on");
+        } else if (what == "delay") {
+            ads.setLoadDelay(std::strtod(c.word(2).c_str(), nullptr));
+        } else if (what == "finish") {
+            if (!ads.finishRewarded()) {
+                fail(c, "no rewarded video is showing");
+            }
+        } else if (!ads.closeShowing()) {
+            fail(c, "no ad is showing");
+        }
+        return;
+    }
     if (k == "wallclock") {
         LivesService::instance().advanceClock(
             static_cast<int64_t>(std::llround(std::strtod(c.word(2).c_str(), nullptr))));
@@ -600,6 +627,14 @@ void ScenarioRunner::execute(const Command& c) {
         }
         game_.reset();
         StaticFields::instance().resetAll();
+        // The outside services forget the old process but keep what the script set.
+        AdsSdk& ads = AdsSdk::instance();
+        bool fill = ads.fill();
+        double delay = ads.loadDelay();
+        ads.reset();
+        ads.setFill(fill);
+        ads.setLoadDelay(delay);
+        PushService::instance().reset();
         game_ = std::make_unique<Game>(options_);
         return;
     }

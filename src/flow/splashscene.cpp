@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
+#include "state/GameSettings.h"
 #include "state/Keys.h"
 
 namespace fg {
@@ -49,7 +50,7 @@ void splashscene::accept_policy() {
 
 void splashscene::declined_policy() {
     Engine& e = engine();
-    e.application().openUrl(e.settings().get(kPrivacyUrlSetting));
+    e.application().openUrl(e.settings().get(settings::privacyUrl));
 }
 
 }  // namespace fg

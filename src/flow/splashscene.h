@@ -16,7 +16,4 @@ public:
     void declined_policy();
 };
 
-/// Settings key of the privacy-policy page opened by the decline button.
-inline constexpr const char* kPrivacyUrlSetting = "privacy_url";
-
 }  // namespace fg

@@ -217,7 +217,8 @@ void AudioSystem::mix(float* out, int frames, int sampleRate) {
             }
             continue;
         }
-        const float gain = volume_ * clampUnit(v.source->volume) * v.volumeScale;
+        const float gain =
+            v.source->mute ? 0.0f : volume_ * clampUnit(v.source->volume) * v.volumeScale;
         for (int i = 0; i < frames; ++i) {
             if (v.cursor >= length) {
                 if (!v.loop) {
@@ -306,6 +307,7 @@ FG_REFLECT(AudioSource, b) {
     b.field("clip", &AudioSource::clip);
     b.field("volume", &AudioSource::volume);
     b.field("loop", &AudioSource::loop);
+    b.field("mute", &AudioSource::mute);
     b.field("playOnAwake", &AudioSource::playOnAwake);
     b.field("isPlaying", &AudioSource::playing);
     b.op("play", &AudioSource::play);

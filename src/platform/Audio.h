@@ -156,6 +156,8 @@ public:
     const AudioClip* clip = nullptr;
     float volume = 1;  // 0 .. 1
     bool loop = false;
+    /// A muted source keeps playing in time but is silent.
+    bool mute = false;
     /// Plays `clip` each time the component is enabled on an active object.
     bool playOnAwake = false;
     /// Mirrors isPlaying() for the class table; refreshed on every change and every frame.

@@ -105,6 +105,10 @@ bool convertArg(const Value& v, std::decay_t<A>& out) {
         auto r = toFloat(v);
         if (r) out = *r;
         return r.has_value();
+    } else if constexpr (std::is_same_v<D, double>) {
+        auto r = toFloat(v);
+        if (r) out = *r;
+        return r.has_value();
     } else if constexpr (std::is_same_v<D, bool>) {
         auto r = toBool(v);
         if (r) out = *r;
@@ -114,7 +118,7 @@ bool convertArg(const Value& v, std::decay_t<A>& out) {
         if (r) out = *r;
         return r.has_value();
     } else {
-        static_assert(sizeof(D) == 0, "operation parameters are int, float, bool or string");
+        static_assert(sizeof(D) == 0, "operation parameters are int, float, double, bool or string");
     }
 }
 

@@ -25,7 +25,7 @@ public:
     /// Runs every listener in the order they were added. Listeners added while the event
     /// runs wait for the next raise, and a listener may destroy the object owning the event.
     void raise(const Args&... args) const {
-        const auto& snapshot = handlers_;
+        const auto snapshot = handlers_;
         for (const auto& h : snapshot) {
             (*h)(args...);
         }

@@ -1,0 +1,66 @@
+#pragma once
+// Copies of textures and meshes on the graphics device, keyed by the asset's identity and
+// refreshed when its version changes (a painted field texture goes up again after apply()).
+// Entries that were not drawn for a while are freed.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/Mesh.h"
+#include "platform/Texture.h"
+#include "render/Gl.h"
+
+namespace fg {
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    int levels = 0;
+    WrapMode wrap = WrapMode::Repeat;
+    FilterMode filter = FilterMode::Trilinear;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+class GpuCache {
+public:
+    /// Frames an unused entry is kept before it is freed.
+    static constexpr uint64_t kKeepFrames = 600;
+
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    /// The device copy of a mesh, uploaded or refreshed as needed.
+    const GpuMesh& mesh(const Mesh& m);
+    /// The device texture of `t`, uploaded or refreshed as needed.
+    GLuint texture(const Texture2D& t);
+    /// Starts a frame: entries unused for kKeepFrames are freed.
+    void beginFrame();
+    /// Number of texture uploads so far (a whole texture with its mip levels counts one).
+    uint64_t textureUploads() const { return textureUploads_; }
+    size_t textureCount() const { return textures_.size(); }
+    /// Frees every device object (before the context goes away).
+    void clear();
+
+private:
+    void upload(const Texture2D& t, GpuTexture& g);
+    void setSampling(const Texture2D& t, GpuTexture& g);
+
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    uint64_t frame_ = 0;
+    uint64_t textureUploads_ = 0;
+};
+
+}  // namespace fg
