@@ -1,0 +1,58 @@
+#include "level/LevelRewards.h"
+
+#include "ads/AdsManager.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "services/LivesService.h"
+#include "state/Keys.h"
+
+namespace fg {
+
+void recordCaptionProgress(Engine& engine, int level) {
+    Store& st = engine.store();
+    if (level >= st.getInt(keys::levels)) {
+        st.setInt(keys::levels, level);
+        st.setInt(keys::Completedscore, st.getInt(keys::Completedscore) + 2);
+    }
+    LivesService::instance().giveLife();
+}
+
+void recordPanelProgress(Engine& engine, int level, int mode) {
+    Store& st = engine.store();
+    st.setInt(keys::totalCash, st.getInt(keys::totalCash) + 100);
+    std::string key = keys::levelCounterKey(mode, st.getInt(keys::carselectednow));
+    if (!key.empty() && st.getInt(key) < level) {
+        st.setInt(key, level);
+        st.setInt(keys::Completedscore, st.getInt(keys::Completedscore) + 5);
+    }
+}
+
+Routine interstitialAfterFrames(int frames) {
+    int counter = 0;
+    while (counter < frames) {
+        co_await nextFrame();
+        ++counter;
+    }
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->ShowAdmobVexel();
+    }
+}
+
+Routine panelBannersAfterFrames(int frames) {
+    int counter = 0;
+    while (counter < frames) {
+        co_await nextFrame();
+        ++counter;
+    }
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->showBannerTopRight();
+        ads->showBannerMediums();
+        ads->hideBannerbottomCentre();
+        ads->hideBannerbottomLeft();
+        ads->hideBannerbottomRight();
+        ads->hideBannertopCentre();
+        ads->hideBannertopLeft();
+    }
+}
+
+}  // namespace fg

@@ -1,0 +1,289 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "render/RendererImpl.h"
+
+namespace fg {
+
+namespace {
+
+constexpr int kMaxLights = 4;
+
+const char* kLitVertex = R"(
+in vec3 aPos;
+in vec3 aNormal;
+in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTex, vUv);
+    if (uUnlit != 0) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLightCount) break;
+        light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+    }
+    fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    SubMesh range;
+    Mat4 model;
+    float distance;  // squared, to the camera
+};
+
+}  // namespace
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() { shutdown(); }
+
+bool Renderer::ready() const { return impl_ && impl_->ready; }
+
+const std::string& Renderer::warning() const { return impl_->warning; }
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::setUi(const UiSystem* ui, const Input* input) {
+    impl_->ui = ui;
+    impl_->input = input;
+}
+
+void Renderer::setAdOverlay(const AdOverlay* ads) { impl_->ads = ads; }
+
+bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
+    Impl& d = *impl_;
+    if (!gl::load(lookup, err)) {
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+    d.es = version && std::strstr(version, "OpenGL ES") != nullptr;
+    if (!d.lit.build(kLitVertex, kLitFragment, {{0, "aPos"}, {1, "aNormal"}, {2, "aUv"}}, d.es,
+                     err)) {
+        return false;
+    }
+    d.litLoc.model = d.lit.uniform("uModel");
+    d.litLoc.normalMatrix = d.lit.uniform("uNormalMatrix");
+    d.litLoc.viewProj = d.lit.uniform("uViewProj");
+    d.litLoc.color = d.lit.uniform("uColor");
+    d.litLoc.tex = d.lit.uniform("uTex");
+    d.litLoc.uvTransform = d.lit.uniform("uUvTransform");
+    d.litLoc.ambient = d.lit.uniform("uAmbient");
+    d.litLoc.lightCount = d.lit.uniform("uLightCount");
+    d.litLoc.lightDir = d.lit.uniform("uLightDir");
+    d.litLoc.lightColor = d.lit.uniform("uLightColor");
+    d.litLoc.unlit = d.lit.uniform("uUnlit");
+    if (!d.batch.init(d.es, err)) {
+        return false;
+    }
+    d.white = std::make_shared<Texture2D>(1, 1, false);
+    d.white->setPixel(0, 0, Color::white());
+    d.white->apply(false);
+    d.warning.clear();
+    d.font.load(Font::kDefaultPath, &d.warning);
+    d.ready = true;
+    return true;
+}
+
+void Renderer::shutdown() {
+    if (!impl_ || !impl_->ready) {
+        return;
+    }
+    impl_->gpu.clear();
+    impl_->spriteTextures.clear();
+    impl_->ready = false;
+}
+
+void Renderer::render(const Engine& engine, int width, int height, GLuint framebuffer) {
+    Impl& d = *impl_;
+    if (!d.ready || width <= 0 || height <= 0) {
+        return;
+    }
+    ++d.frame;
+    d.gpu.beginFrame();
+    d.stats.cameras = 0;
+    d.stats.drawCalls = 0;
+    d.stats.triangles = 0;
+    d.stats.uiElements = 0;
+    d.batch.resetStats();
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    // What no camera covers stays black, as on a phone with no camera in the scene.
+    gl::ClearColor(0, 0, 0, 1);
+    gl::ClearDepthf(1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (const Camera* cam : Camera::drawingOrder(engine)) {
+        d.drawCamera(engine, *cam, width, height);
+    }
+    d.drawOverlay(engine, width, height);
+    d.stats.drawCalls += d.batch.drawCalls();
+    d.stats.textureUploads = d.gpu.textureUploads();
+    gl::BindVertexArray(0);
+    gl::UseProgram(0);
+}
+
+void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int width, int height) {
+    PixelRect r = cam.pixelRect(width, height);
+    if (r.width <= 0 || r.height <= 0) {
+        return;
+    }
+    ++stats.cameras;
+    gl::Viewport(r.x, r.y, r.width, r.height);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(r.x, r.y, r.width, r.height);
+    gl::DepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClear::SolidColor) {
+        Color c = cam.backgroundColor;
+        gl::ClearColor(c.r, c.g, c.b, c.a);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClear::DepthOnly) {
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Mat4 view = cam.viewMatrix();
+    const Mat4 viewProj = cam.projectionMatrix(cam.aspect(width, height)) * view;
+    const Vec3 eye = cam.transform().position();
+
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    for (const MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->isVisible() || !cam.drawsLayer(mr->gameObject()->layer())) {
+            continue;
+        }
+        const Transform& t = mr->transform();
+        Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+        float dist = (t.position() - eye).sqrLength();
+        const auto& mats = mr->sharedMaterials();
+        int slots = std::min(static_cast<int>(mats.size()), mr->mesh->subMeshCount());
+        for (int i = 0; i < slots; ++i) {
+            const Material* m = mats[static_cast<size_t>(i)].get();
+            SubMesh range = mr->mesh->subMesh(i);
+            if (!m || range.indexCount == 0 ||
+                static_cast<size_t>(range.indexStart) + range.indexCount >
+                    mr->mesh->indices.size()) {
+                continue;
+            }
+            DrawItem item{mr, mr->mesh.get(), m, range, model, dist};
+            (m->transparent ? transparent : opaque).push_back(item);
+        }
+    }
+    // Far to near, so what is behind a window shows through it.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);  // meshes wind clockwise seen from the front
+    gl::Disable(GL_BLEND);
+
+    lit.use();
+    gl::UniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, viewProj.m);
+    gl::Uniform1i(litLoc.tex, 0);
+    Color amb = RenderSettings::ambient(engine);
+    gl::Uniform3f(litLoc.ambient, amb.r, amb.g, amb.b);
+    float dirs[kMaxLights * 3] = {};
+    float cols[kMaxLights * 3] = {};
+    int count = 0;
+    for (const Light* l : Light::activeLights(engine)) {
+        if (count == kMaxLights) {
+            break;
+        }
+        Vec3 dir = l->direction().normalized();
+        dirs[count * 3] = dir.x;
+        dirs[count * 3 + 1] = dir.y;
+        dirs[count * 3 + 2] = dir.z;
+        cols[count * 3] = l->color.r * l->intensity;
+        cols[count * 3 + 1] = l->color.g * l->intensity;
+        cols[count * 3 + 2] = l->color.b * l->intensity;
+        ++count;
+    }
+    gl::Uniform1i(litLoc.lightCount, count);
+    gl::Uniform3fv(litLoc.lightDir, kMaxLights, dirs);
+    gl::Uniform3fv(litLoc.lightColor, kMaxLights, cols);
+    gl::ActiveTexture(GL_TEXTURE0);
+
+    auto draw = [&](const DrawItem& it) {
+        const GpuMesh& gm = gpu.mesh(*it.mesh);
+        const Material& m = *it.material;
+        GLuint tex = m.mainTexture ? gpu.texture(*m.mainTexture) : whiteTexture();
+        // gpu.mesh/texture may bind other objects while uploading; bind ours afterwards.
+        lit.use();
+        gl::BindTexture(GL_TEXTURE_2D, tex);
+        Mat4 normalMatrix = it.model.inverse().transposed();
+        gl::UniformMatrix4fv(litLoc.model, 1, GL_FALSE, it.model.m);
+        gl::UniformMatrix4fv(litLoc.normalMatrix, 1, GL_FALSE, normalMatrix.m);
+        gl::Uniform4f(litLoc.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        gl::Uniform4f(litLoc.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y,
+                      m.mainTextureOffset.x, m.mainTextureOffset.y);
+        gl::Uniform1i(litLoc.unlit, m.unlit ? 1 : 0);
+        gl::BindVertexArray(gm.vao);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<uintptr_t>(it.range.indexStart) *
+                                                 sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(it.range.indexCount / 3);
+    };
+    for (const DrawItem& it : opaque) {
+        draw(it);
+    }
+    if (!transparent.empty()) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        for (const DrawItem& it : transparent) {
+            draw(it);
+        }
+        gl::DepthMask(GL_TRUE);
+    }
+    gl::BindVertexArray(0);
+    drawParticles(engine, cam, viewProj);
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Impl::drawParticles(const Engine& /*engine*/, const Camera& /*cam*/,
+                                   const Mat4& /*viewProj*/) {}
+
+}  // namespace fg

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a frame of the game with OpenGL: for every enabled camera by depth, into its
+// viewport, the visible mesh renderers (lit by the directional lights and the ambient
+// colour) and the particles; then the UI canvases, the gui pass's full-screen pictures and
+// the ad placeholders. It reads the scene and never changes it.
+
+#include <memory>
+#include <string>
+
+#include "render/Gl.h"
+
+namespace fg {
+
+class AdOverlay;
+class Engine;
+class Input;
+class UiSystem;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int uiElements = 0;
+    /// Texture uploads since the renderer started (a re-sent painted field counts each time).
+    uint64_t textureUploads = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Sets up programs and the font; needs a current OpenGL 3.3 core or ES 3.0 context.
+    /// False with the reason in `err` when drawing is impossible. A missing font is not an
+    /// error: warning() says so and text is drawn as boxes.
+    bool init(gl::ProcLookup lookup, std::string* err);
+    bool ready() const;
+    const std::string& warning() const;
+
+    /// Where the UI comes from; without it no UI is drawn. `input` gives the screen size
+    /// the UI is laid out for (it is stretched to the framebuffer).
+    void setUi(const UiSystem* ui, const Input* input);
+    void setAdOverlay(const AdOverlay* ads);
+
+    /// Draws the engine's active and persistent scenes into `framebuffer` (0: the window)
+    /// of `width` x `height` pixels.
+    void render(const Engine& engine, int width, int height, GLuint framebuffer = 0);
+    const RenderStats& stats() const;
+
+    /// Frees the device objects; call while the context is still current.
+    void shutdown();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fg
