@@ -10,6 +10,8 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Ui.h"
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
 #include "services/AdsSdk.h"
@@ -344,6 +346,27 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         bool want = w(1).text == "true";
         return result(active == want, obj ? (active ? "active" : "inactive") : "missing: " + why);
     }
+    if (k == "text") {
+        std::string why;
+        GameObject* obj = resolvePath(w(0).text, why);
+        if (!obj) {
+            return result(false, why);
+        }
+        const Text* t = engine.ui().findText(*obj);
+        if (!t) {
+            return result(false, "'" + obj->name() + "' shows no text");
+        }
+        return result(t->text == w(1).text, "\"" + t->text + "\"");
+    }
+    if (k == "interactable") {
+        std::string why;
+        GameObject* obj = resolvePath(w(0).text, why);
+        if (!obj) {
+            return result(false, why);
+        }
+        bool is = engine.ui().isInteractable(*obj);
+        return result(is == (w(1).text == "true"), is ? "interactable" : "not interactable");
+    }
     if (k == "distance") {
         std::string why;
         GameObject* a = resolvePath(w(0).text, why);
@@ -516,6 +539,50 @@ void ScenarioRunner::execute(const Command& c) {
         }
         if (!op->call(*comp, args)) {
             fail(c, "the arguments do not fit " + spec);
+        }
+        return;
+    }
+    if (k == "click") {
+        std::string why;
+        GameObject* obj = resolvePath(c.word(1), why);
+        if (!obj) {
+            fail(c, why);
+            return;
+        }
+        if (!engine.ui().click(*obj, &why)) {
+            fail(c, why);
+        }
+        return;
+    }
+    if (k == "tap" || k == "touch") {
+        Input& in = engine.input();
+        size_t at = k == "tap" ? 1 : 2;
+        float x = std::strtof(c.word(at).c_str(), nullptr);
+        float y = std::strtof(c.word(at + 1).c_str(), nullptr);
+        const std::string phase = k == "tap" ? "tap" : c.word(1);
+        if (phase == "tap" || phase == "down") {
+            in.queuePointerDown(x, y);
+        }
+        if (phase == "move") {
+            in.queuePointerMove(x, y);
+        }
+        if (phase == "tap" || phase == "up") {
+            in.queuePointerUp(x, y);
+        }
+        return;
+    }
+    if (k == "key" || k == "hold" || k == "release") {
+        Input& in = engine.input();
+        const std::string& name = c.word(1);
+        if (!Input::keyName(name)) {
+            fail(c, "unknown key '" + name + "'");
+            return;
+        }
+        if (k != "release") {
+            in.queueKeyDown(name);
+        }
+        if (k != "hold") {
+            in.queueKeyUp(name);
         }
         return;
     }

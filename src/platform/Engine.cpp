@@ -5,7 +5,9 @@
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 
 namespace fg {
 
@@ -20,7 +22,11 @@ std::vector<T> take(std::vector<T>& v) {
 }
 }  // namespace
 
-Engine::Engine() : store_(std::make_unique<Store>()), audio_(std::make_unique<AudioSystem>(*this)) {
+Engine::Engine()
+    : store_(std::make_unique<Store>()),
+      audio_(std::make_unique<AudioSystem>(*this)),
+      input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiSystem>(*this, *input_)) {
     active_ = std::make_unique<Scene>(*this, "", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     previous_ = gCurrent;
@@ -508,6 +514,8 @@ void Engine::runFrame(float realDt) {
     if (inputHook) {
         inputHook();
     }
+    input_->beginFrame();
+    ui_->beginFrame();
     for (size_t i = 0; i < pumps_.size(); ++i) {
         pumps_[i]();
     }

@@ -4,7 +4,7 @@
 // One frame, in order:
 //  1. a scene load requested earlier takes effect (old objects get on-disable and
 //     destroy, the new scene is built, awake and on-enable run in hierarchy order);
-//  2. input for the frame is collected;
+//  2. input for the frame is collected and routed to the user interface;
 //  3. start runs for enabled components that have not started;
 //  4. fixed steps of 0.02 s of game time: fixed update, one physics step, contacts;
 //  5. update, in creation order;
@@ -33,6 +33,8 @@ namespace fg {
 
 class AudioSystem;
 class Component;
+class Input;
+class UiSystem;
 class GameObject;
 class Store;
 
@@ -144,6 +146,10 @@ public:
     Store& store() { return *store_; }
     /// The audio listener, the clips, what plays and what has started; kept across loads.
     AudioSystem& audio() { return *audio_; }
+    /// Keys, touches and the pointer, fed by the window or the automation.
+    Input& input() { return *input_; }
+    /// The user interface: layout, hit testing and pointer routing.
+    UiSystem& ui() { return *ui_; }
     Settings& settings() { return settings_; }
     Application& application() { return application_; }
 
@@ -182,6 +188,8 @@ private:
     Application application_{log_, settings_};
     std::unique_ptr<Store> store_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<UiSystem> ui_;
     std::vector<Build> builds_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

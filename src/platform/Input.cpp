@@ -11,9 +11,10 @@ namespace fg {
 namespace {
 
 constexpr std::array<std::string_view, 30> kNamedKeys = {
-    "escape", "left", "right", "up", "down", "space", "return", "tab", "backspace", "delete",
-    "insert", "home", "end", "pageup", "pagedown", "shift", "ctrl", "alt", "f1", "f2",
-    "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    "escape",    "left",   "right",  "up",   "down", "space",  "return",   "tab",
+    "backspace", "delete", "insert", "home", "end",  "pageup", "pagedown", "shift",
+    "ctrl",      "alt",    "f1",     "f2",   "f3",   "f4",     "f5",       "f6",
+    "f7",        "f8",     "f9",     "f10",  "f11",  "f12"};
 
 struct Alias {
     std::string_view from;

@@ -22,7 +22,9 @@ std::string pathOf(const GameObject& o) {
     return path;
 }
 
-std::string quoted(const GameObject& o) { return "'" + pathOf(o) + "'"; }
+std::string quoted(const GameObject& o) {
+    return "'" + pathOf(o) + "'";
+}
 
 template <class L>
 bool listenerLive(const L& l) {
@@ -167,7 +169,9 @@ float Slider::clamped(float v) const {
     return wholeNumbers ? std::round(c) : c;
 }
 
-void Slider::setValueWithoutNotify(float v) { value = clamped(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value = clamped(v);
+}
 
 void Slider::setValue(float v) {
     float next = clamped(v);
@@ -197,7 +201,9 @@ float Slider::normalizedValue() const {
     return clampf((value - minValue) / (maxValue - minValue), 0, 1);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * t);
+}
 
 void Slider::addBinding(Component* target, std::string op, Value arg) {
     onValueChanged.push_back({target, std::move(op), std::move(arg)});
@@ -219,8 +225,7 @@ void EventTrigger::addListener(PointerEventType type, std::function<void(const P
     entries.push_back(std::move(e));
 }
 
-void EventTrigger::addBinding(PointerEventType type, Component* target, std::string op,
-                              Value arg) {
+void EventTrigger::addBinding(PointerEventType type, Component* target, std::string op, Value arg) {
     Entry e;
     e.type = type;
     e.binding = {target, std::move(op), std::move(arg)};
@@ -258,9 +263,8 @@ std::vector<const Canvas*> UiSystem::rootCanvases() const {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder < b->sortOrder;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -347,9 +351,9 @@ bool UiSystem::takesTaps(const GameObject& object) {
 bool UiSystem::handlesPointer(const GameObject& object) {
     for (const auto& c : object.components()) {
         const Component* p = c.get();
-        if (p->isActiveAndEnabled() && (dynamic_cast<const Button*>(p) ||
-                                        dynamic_cast<const Slider*>(p) ||
-                                        dynamic_cast<const EventTrigger*>(p))) {
+        if (p->isActiveAndEnabled() &&
+            (dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) ||
+             dynamic_cast<const EventTrigger*>(p))) {
             return true;
         }
     }
@@ -551,8 +555,8 @@ bool UiSystem::click(GameObject& object, std::string* whyNot) {
     Rect screen{0, 0, static_cast<float>(input_.screenWidth()),
                 static_cast<float>(input_.screenHeight())};
     if (r.empty() || !screen.contains(c)) {
-        return fail(quoted(object) + " is not on the screen (centre " + std::to_string(c.x) +
-                    ", " + std::to_string(c.y) + ")");
+        return fail(quoted(object) + " is not on the screen (centre " + std::to_string(c.x) + ", " +
+                    std::to_string(c.y) + ")");
     }
     GameObject* hit = raycast(c);
     if (!hit) {

@@ -305,8 +305,8 @@ private:
     };
 
     std::vector<const Canvas*> rootCanvases() const;
-    void collect(GameObject& object, const LaidOut& layout, const Canvas& canvas,
-                 float rotation, std::vector<UiElement>& out) const;
+    void collect(GameObject& object, const LaidOut& layout, const Canvas& canvas, float rotation,
+                 std::vector<UiElement>& out) const;
     LaidOut layoutOf(const GameObject& object, const LaidOut& parent) const;
     LaidOut canvasLayout(const Canvas& canvas) const;
     const Canvas* rootCanvasOf(const GameObject& object) const;

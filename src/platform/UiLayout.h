@@ -44,7 +44,9 @@ struct RectLayout {
 struct UiSpace {
     Vec2 scale{1, 1};
     Vec2 offset;
-    constexpr Vec2 apply(Vec2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+    constexpr Vec2 apply(Vec2 p) const {
+        return {offset.x + scale.x * p.x, offset.y + scale.y * p.y};
+    }
     /// The screen rectangle of a rectangle in these coordinates (flips are undone).
     Rect apply(const Rect& r) const;
 };

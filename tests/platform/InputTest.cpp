@@ -107,18 +107,21 @@ TEST(InputTouchTest, PhasesFollowTheFinger) {
         float deltaX;
     };
     const Step steps[] = {
-        {'d', 100, 1, TouchPhase::Began, 0},   {'m', 110, 1, TouchPhase::Moved, 10},
+        {'d', 100, 1, TouchPhase::Began, 0},    {'m', 110, 1, TouchPhase::Moved, 10},
         {'-', 0, 1, TouchPhase::Stationary, 0}, {'m', 110, 1, TouchPhase::Stationary, 0},
-        {'u', 125, 1, TouchPhase::Ended, 15},  {'-', 0, 0, TouchPhase::Ended, 0},
+        {'u', 125, 1, TouchPhase::Ended, 15},   {'-', 0, 0, TouchPhase::Ended, 0},
     };
     Input input;
     int frame = 0;
     for (const Step& s : steps) {
         ++frame;
         SCOPED_TRACE(frame);
-        if (s.action == 'd') input.queuePointerDown(s.x, 100);
-        if (s.action == 'm') input.queuePointerMove(s.x, 100);
-        if (s.action == 'u') input.queuePointerUp(s.x, 100);
+        if (s.action == 'd')
+            input.queuePointerDown(s.x, 100);
+        if (s.action == 'm')
+            input.queuePointerMove(s.x, 100);
+        if (s.action == 'u')
+            input.queuePointerUp(s.x, 100);
         input.beginFrame();
         ASSERT_EQ(input.touchCount(), s.count);
         if (s.count > 0) {
@@ -133,21 +136,22 @@ TEST(InputTouchTest, PhasesFollowTheFinger) {
 
 TEST(InputTouchTest, TapSpansTwoFramesAndFingersAreSeparate) {
     Input input;
+    input.queuePointerDown(500, 300, 1);
     input.queuePointerDown(10, 20, 0);
     input.queuePointerUp(10, 20, 0);
-    input.queuePointerDown(500, 300, 1);
     input.beginFrame();
     ASSERT_EQ(input.touchCount(), 2);
-    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(input.getTouch(1).fingerId, 1);
-    EXPECT_EQ(input.getTouch(1).position, Vec2(500, 300));
+    EXPECT_EQ(input.getTouch(0).fingerId, 1) << "touches keep the order they began in";
+    EXPECT_EQ(input.getTouch(0).position, Vec2(500, 300));
+    EXPECT_EQ(input.getTouch(1).phase, TouchPhase::Began);
     ASSERT_EQ(input.pointerEvents().size(), 2u);
     input.beginFrame();
     ASSERT_EQ(input.touchCount(), 2);
-    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(input.getTouch(1).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.getTouch(1).phase, TouchPhase::Ended);
     ASSERT_EQ(input.pointerEvents().size(), 1u);
     EXPECT_EQ(input.pointerEvents()[0].action, PointerAction::Up);
+    EXPECT_EQ(input.pointerEvents()[0].pointerId, 0);
     input.beginFrame();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.getTouch(0).fingerId, 1);

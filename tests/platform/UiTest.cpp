@@ -56,7 +56,9 @@ public:
     }
 };
 
-FG_REFLECT(Loader, b) { b.field("loadingbool", &Loader::loadingbool); }
+FG_REFLECT(Loader, b) {
+    b.field("loadingbool", &Loader::loadingbool);
+}
 
 void expectRect(const Rect& got, const Rect& want) {
     constexpr float eps = 1e-2f;
@@ -121,9 +123,15 @@ TEST(UiLayoutTest, CanvasScaleBlendsWidthAndHeight) {
         float w, h, match, scale;
     };
     const Case cases[] = {
-        {1280, 720, 0.5f, 1},         {2560, 1440, 0.5f, 2},          {640, 360, 0.5f, 0.5f},
-        {2560, 720, 0.5f, std::sqrt(2.0f)}, {2560, 720, 0, 2},       {2560, 720, 1, 1},
-        {1280, 1440, 0.5f, std::sqrt(2.0f)}, {0, 720, 0.5f, 1},      {1280, 720, 7, 1},
+        {1280, 720, 0.5f, 1},
+        {2560, 1440, 0.5f, 2},
+        {640, 360, 0.5f, 0.5f},
+        {2560, 720, 0.5f, std::sqrt(2.0f)},
+        {2560, 720, 0, 2},
+        {2560, 720, 1, 1},
+        {1280, 1440, 0.5f, std::sqrt(2.0f)},
+        {0, 720, 0.5f, 1},
+        {1280, 720, 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " +
@@ -212,9 +220,8 @@ TEST_F(UiTest, TheTopmostTapTargetWins) {
     for (const UiElement& e : ui.elements()) {
         order.push_back(e.object->name());
     }
-    const std::vector<std::string> drawn = {"Below", "Under", "Low",   "Back",  "Left",
-                                            "Right", "Badge", "Ghost", "Off",   "Label",
-                                            "High",  "Popup"};
+    const std::vector<std::string> drawn = {"Below", "Under", "Low", "Back",  "Left", "Right",
+                                            "Badge", "Ghost", "Off", "Label", "High", "Popup"};
     EXPECT_EQ(order, drawn) << "back to front, inactive objects left out";
 
     high->getComponent<Canvas>()->sortOrder = -10;
@@ -328,7 +335,8 @@ TEST_F(UiTest, ClickIsRefusedWithAReason) {
     };
     const Case cases[] = {
         {c->findChild("Hidden"), "'Canvas/Hidden' is inactive"},
-        {closed->findChild("Inner"), "'Canvas/Closed/Inner' is inactive: 'Canvas/Closed' is hidden"},
+        {closed->findChild("Inner"),
+         "'Canvas/Closed/Inner' is inactive: 'Canvas/Closed' is hidden"},
         {plain, "'Canvas/Plain' has no Button"},
         {c->findChild("Locked"), "'Canvas/Locked' is not interactable"},
         {covered, "'Canvas/Covered' is covered by 'Canvas/Cover'"},
@@ -383,8 +391,9 @@ TEST_F(UiTest, EventTriggerGetsDownDragAndUpWithPositions) {
     auto note = [&got](const char* what) {
         return [&got, what](const PointerEvent& e) {
             got.push_back(std::string(what) + " " + std::to_string(int(e.position.x)) + "," +
-                          std::to_string(int(e.position.y)) + " d" + std::to_string(int(e.delta.x)) +
-                          " from " + std::to_string(int(e.pressPosition.x)));
+                          std::to_string(int(e.position.y)) + " d" +
+                          std::to_string(int(e.delta.x)) + " from " +
+                          std::to_string(int(e.pressPosition.x)));
         };
     };
     trigger->addListener(PointerEventType::PointerDown, note("down"));
@@ -405,16 +414,19 @@ TEST_F(UiTest, EventTriggerGetsDownDragAndUpWithPositions) {
         {'u', {600, 300}, {}},
         {'d', {600, 300}, {"down 600,300 d0 from 600"}},
         {'m', {620, 310}, {"drag 620,310 d20 from 600"}},
-        {'-', {}, {}},  // a resting finger does not drag
+        {'-', {}, {}},                                      // a resting finger does not drag
         {'m', {900, 600}, {"drag 900,600 d280 from 600"}},  // off the wheel, still its drag
         {'u', {950, 650}, {"up 950,650 d50 from 600"}},
     };
     int i = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(++i);
-        if (s.action == 'd') input.queuePointerDown(s.at.x, s.at.y);
-        if (s.action == 'm') input.queuePointerMove(s.at.x, s.at.y);
-        if (s.action == 'u') input.queuePointerUp(s.at.x, s.at.y);
+        if (s.action == 'd')
+            input.queuePointerDown(s.at.x, s.at.y);
+        if (s.action == 'm')
+            input.queuePointerMove(s.at.x, s.at.y);
+        if (s.action == 'u')
+            input.queuePointerUp(s.at.x, s.at.y);
         got.clear();
         frames(1);
         EXPECT_EQ(got, s.heard);
@@ -441,9 +453,12 @@ TEST_F(UiTest, SliderFollowsThePointerAndReportsChanges) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.x);
-        if (s.action == 'd') input.queuePointerDown(s.x, 110);
-        if (s.action == 'm') input.queuePointerMove(s.x, 110);
-        if (s.action == 'u') input.queuePointerUp(s.x, 110);
+        if (s.action == 'd')
+            input.queuePointerDown(s.x, 110);
+        if (s.action == 'm')
+            input.queuePointerMove(s.x, 110);
+        if (s.action == 'u')
+            input.queuePointerUp(s.x, 110);
         frames(1);
         EXPECT_FLOAT_EQ(slider->value, s.value);
         EXPECT_FLOAT_EQ(probe->level, s.value) << "the binding gets the new value";
@@ -478,8 +493,8 @@ TEST_F(UiTest, HeldArrowKeyHoldsTheOnScreenPedal) {
     pedal->addBinding(PointerEventType::PointerUp, probe, "onLeave");
     GameObject* wheel = box(c, "Wheel", {100, 50, 300, 300});
     int drags = 0;
-    wheel->addComponent<EventTrigger>()->addListener(
-        PointerEventType::Drag, [&drags](const PointerEvent&) { ++drags; });
+    wheel->addComponent<EventTrigger>()->addListener(PointerEventType::Drag,
+                                                     [&drags](const PointerEvent&) { ++drags; });
     input.bindKeyToPointerTarget("up", [this] { return engine.find("Canvas/Accel"); });
 
     input.queueKeyDown("up");

@@ -1,0 +1,55 @@
+#pragma once
+// Drawing without a window: a hidden SDL window on the `offscreen` video driver (OpenGL
+// through EGL, Mesa's software renderer when there is no GPU) and a framebuffer of fixed
+// size that frames are drawn into and read back from. Screenshots of headless runs and the
+// render tests and benchmark use it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/Renderer.h"
+
+namespace fg {
+
+class Engine;
+
+class OffscreenRenderer {
+public:
+    explicit OffscreenRenderer(int width = 1280, int height = 720);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    /// Makes the context and the framebuffer; false with the reason in `err`. When SDL's
+    /// video is not yet running it is started on the `offscreen` driver.
+    bool init(std::string* err);
+    bool ready() const { return ready_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Renderer& renderer() { return renderer_; }
+
+    /// Draws the engine's scenes as they are now into the framebuffer.
+    bool draw(const Engine& engine, std::string* err);
+    /// The framebuffer's pixels, RGBA8, rows from the top.
+    std::vector<uint8_t> readPixels();
+    /// Draws and writes a PNG of the frame.
+    bool capture(const Engine& engine, const std::string& file, std::string* err);
+
+private:
+    void release();
+
+    int width_;
+    int height_;
+    bool ready_ = false;
+    bool ownsVideo_ = false;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    unsigned fbo_ = 0;
+    unsigned colour_ = 0;
+    unsigned depth_ = 0;
+    Renderer renderer_;
+};
+
+}  // namespace fg

@@ -1,0 +1,333 @@
+// The 2D part of the renderer: UI canvases, the gui pass's full-screen pictures and the ad
+// placeholders, all through the sprite batch in screen pixels.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "render/RendererImpl.h"
+
+namespace fg {
+
+namespace {
+
+// The tint a button lays over its image while it cannot be pressed.
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr float kSpriteNameSize = 12;
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Mat4 pixelProjection(float w, float h) {
+    // Screen pixels with the origin at the bottom-left to clip space.
+    Mat4 m;
+    m.at(0, 0) = 2.0f / w;
+    m.at(1, 1) = 2.0f / h;
+    m.at(0, 3) = -1;
+    m.at(1, 3) = -1;
+    return m;
+}
+
+}  // namespace
+
+Vec2 UiTurns::apply(Vec2 p) const {
+    for (const Turn& t : turns) {
+        Vec2 d = p - t.pivot;
+        p = {t.pivot.x + d.x * t.cosA - d.y * t.sinA, t.pivot.y + d.x * t.sinA + d.y * t.cosA};
+    }
+    return p;
+}
+
+void Renderer::Impl::quad(const Rect& r, float u0, float v0, float u1, float v1, Color c,
+                          const UiTurns& turns) {
+    if (turns.turns.empty()) {
+        batch.rect(r.x, r.y, r.xMax(), r.yMax(), u0, v0, u1, v1, c);
+        return;
+    }
+    Vec2 p00 = turns.apply({r.x, r.y});
+    Vec2 p10 = turns.apply({r.xMax(), r.y});
+    Vec2 p11 = turns.apply({r.xMax(), r.yMax()});
+    Vec2 p01 = turns.apply({r.x, r.yMax()});
+    SpriteVertex a{p00.x, p00.y, 0, u0, v0, c.r, c.g, c.b, c.a};
+    SpriteVertex b{p10.x, p10.y, 0, u1, v0, c.r, c.g, c.b, c.a};
+    SpriteVertex cc{p11.x, p11.y, 0, u1, v1, c.r, c.g, c.b, c.a};
+    SpriteVertex dd{p01.x, p01.y, 0, u0, v1, c.r, c.g, c.b, c.a};
+    batch.triangle(a, b, cc);
+    batch.triangle(a, cc, dd);
+}
+
+void Renderer::Impl::outline(const Rect& r, float t, Color c, const UiTurns& turns) {
+    batch.setTexture(whiteTexture());
+    t = std::min({t, r.width * 0.5f, r.height * 0.5f});
+    quad({r.x, r.y, r.width, t}, 0, 0, 1, 1, c, turns);
+    quad({r.x, r.yMax() - t, r.width, t}, 0, 0, 1, 1, c, turns);
+    quad({r.x, r.y + t, t, r.height - 2 * t}, 0, 0, 1, 1, c, turns);
+    quad({r.xMax() - t, r.y + t, t, r.height - 2 * t}, 0, 0, 1, 1, c, turns);
+}
+
+GLuint Renderer::Impl::spriteTexture(const Sprite& s) {
+    if (!s.pixels) {
+        return whiteTexture();
+    }
+    const Sprite::Pixels* key = s.pixels.get();
+    SpriteTexture& e = spriteTextures[key];
+    // A new picture at the address of a freed one must not reuse the old texture.
+    if (!e.texture || e.pixels.lock() != s.pixels) {
+        auto t = std::make_shared<Texture2D>(s.pixels->width, s.pixels->height);
+        t->name = s.name;
+        t->wrapMode = WrapMode::Clamp;
+        const auto& px = s.pixels->rgba;
+        for (int y = 0; y < s.pixels->height; ++y) {
+            for (int x = 0; x < s.pixels->width; ++x) {
+                size_t i = (static_cast<size_t>(y) * static_cast<size_t>(s.pixels->width) +
+                            static_cast<size_t>(x)) *
+                           4;
+                t->setPixel32(x, y, {px[i], px[i + 1], px[i + 2], px[i + 3]});
+            }
+        }
+        t->apply();
+        e.texture = std::move(t);
+        e.pixels = s.pixels;
+    }
+    e.lastUsed = frame;
+    return gpu.texture(*e.texture);
+}
+
+UiTurns Renderer::Impl::turnsOf(const UiElement& e) const {
+    UiTurns out;
+    if (std::fabs(e.rotation) < 1e-4f) {
+        return out;
+    }
+    const GameObject* root = e.canvas ? e.canvas->gameObject() : nullptr;
+    for (const GameObject* o = e.object; o && o != root; o = o->parent()) {
+        float deg = deltaAngle(0, o->transform().localEulerAngles().z);
+        if (std::fabs(deg) < 1e-4f) {
+            continue;
+        }
+        Rect r = o == e.object ? e.rect : ui->screenRect(*o);
+        Vec2 pivot{0.5f, 0.5f};
+        if (const RectTransform* rt = o->getComponent<RectTransform>()) {
+            pivot = rt->pivot;
+        }
+        float a = deg * kDeg2Rad;
+        out.turns.push_back(
+            {{r.x + r.width * pivot.x, r.y + r.height * pivot.y}, std::cos(a), std::sin(a)});
+    }
+    return out;
+}
+
+void Renderer::Impl::drawImage(const Rect& rect, const Image& im, Color tint,
+                               const UiTurns& turns) {
+    Color c = mul(im.color, tint);
+    if (c.a <= 0 || rect.empty()) {
+        return;
+    }
+    batch.setTexture(spriteTexture(im.sprite));
+    float fill = clampf(im.fillAmount, 0, 1);
+    switch (im.fillMethod) {
+        case FillMethod::None:
+            quad(rect, 0, 0, 1, 1, c, turns);
+            return;
+        case FillMethod::Horizontal:
+            if (fill > 0) {
+                quad({rect.x, rect.y, rect.width * fill, rect.height}, 0, 0, fill, 1, c, turns);
+            }
+            return;
+        case FillMethod::Vertical:
+            if (fill > 0) {
+                quad({rect.x, rect.y, rect.width, rect.height * fill}, 0, 0, 1, fill, c, turns);
+            }
+            return;
+        case FillMethod::Radial360:
+            break;
+    }
+    if (fill <= 0) {
+        return;
+    }
+    // A fan from the centre, starting at the top and sweeping `fill` of a full turn; the
+    // rectangle's corners are points of the fan so its edges stay straight.
+    Vec2 centre = rect.center();
+    float hw = rect.width * 0.5f;
+    float hh = rect.height * 0.5f;
+    auto edgePoint = [&](float angle) {
+        // Angle from the top, clockwise positive; the point where that ray leaves the rect.
+        float dx = std::sin(angle), dy = std::cos(angle);
+        float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+        float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+        float t = std::min(tx, ty);
+        return Vec2{centre.x + dx * t, centre.y + dy * t};
+    };
+    auto vertex = [&](Vec2 p) {
+        Vec2 q = turns.apply(p);
+        float u = (p.x - rect.x) / rect.width;
+        float v = (p.y - rect.y) / rect.height;
+        return SpriteVertex{q.x, q.y, 0, u, v, c.r, c.g, c.b, c.a};
+    };
+    float sweep = fill * 2.0f * kPi;
+    float corner = std::atan2(hw, hh);  // top-right corner, from the top
+    const float corners[4] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
+    std::vector<float> angles{0};
+    for (float a : corners) {
+        if (a < sweep) {
+            angles.push_back(a);
+        }
+    }
+    angles.push_back(sweep);
+    float dir = im.fillClockwise ? 1.0f : -1.0f;
+    SpriteVertex mid = vertex(centre);
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        SpriteVertex a = vertex(edgePoint(dir * angles[i]));
+        SpriteVertex b = vertex(edgePoint(dir * angles[i + 1]));
+        batch.triangle(mid, a, b);
+    }
+}
+
+void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pixelSize,
+                              Color color, TextAlignment align, const UiTurns& turns) {
+    if (text.empty() || color.a <= 0) {
+        return;
+    }
+    std::vector<PlacedGlyph> glyphs = layoutText(font, text, pixelSize, rect, align);
+    if (font.loaded()) {
+        batch.setTexture(gpu.texture(*font.atlas()));
+        for (const PlacedGlyph& g : glyphs) {
+            if (!g.box) {
+                quad(g.quad, g.u0, g.v0, g.u1, g.v1, color, turns);
+            }
+        }
+    }
+    for (const PlacedGlyph& g : glyphs) {
+        if (g.box) {
+            outline(g.quad, std::max(1.0f, pixelSize / 14), color, turns);
+        }
+    }
+}
+
+void Renderer::Impl::drawUi(float screenW, float screenH) {
+    if (!ui || !input) {
+        return;
+    }
+    for (const UiElement& e : ui->elements()) {
+        const GameObject& o = *e.object;
+        Color tint = Color::white();
+        if (const Button* b = o.getComponent<Button>(); b && b->enabled() && !b->interactable) {
+            tint = kDisabledTint;
+        }
+        UiTurns turns = turnsOf(e);
+        bool drew = false;
+        for (const Image* im : o.getComponents<Image>()) {
+            if (im->enabled()) {
+                drawImage(e.rect, *im, tint, turns);
+                drew = true;
+                // A picture known only by name shows its name, unless a label covers it.
+                if (!im->sprite.pixels && !im->sprite.name.empty() && !ui->findText(o)) {
+                    float k = e.canvas ? e.canvas->scaleFactor(input->screenWidth(),
+                                                               input->screenHeight())
+                                       : 1.0f;
+                    drawText(e.rect, im->sprite.name, kSpriteNameSize * k,
+                             {0.2f, 0.2f, 0.2f, 0.8f * im->color.a}, TextAlignment::MiddleCenter,
+                             turns);
+                }
+            }
+        }
+        for (const Text* t : o.getComponents<Text>()) {
+            if (t->enabled()) {
+                float k = e.canvas
+                              ? e.canvas->scaleFactor(input->screenWidth(), input->screenHeight())
+                              : 1.0f;
+                drawText(e.rect, t->text, static_cast<float>(t->fontSize) * k, t->color,
+                         t->alignment, turns);
+                drew = true;
+            }
+        }
+        if (drew) {
+            ++stats.uiElements;
+        }
+    }
+    for (const FullScreenDraw& f : ui->fullScreenDraws()) {
+        batch.setTexture(spriteTexture(f.sprite));
+        batch.rect(0, 0, screenW, screenH, 0, 0, 1, 1, f.color);
+    }
+}
+
+void Renderer::Impl::drawAds(int width, int height) {
+    if (!ads) {
+        return;
+    }
+    const UiTurns none;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float textSize = std::max(10.0f, 18.0f * h / 720.0f);
+    auto toRect = [](PixelRect p) {
+        return Rect{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.width),
+                    static_cast<float>(p.height)};
+    };
+    for (int i = 0; i < kBannerSlotCount; ++i) {
+        auto slot = static_cast<BannerSlot>(i);
+        if (!ads->bannerVisible(slot)) {
+            continue;
+        }
+        Rect r = toRect(bannerRect(slot, width, height));
+        batch.setTexture(whiteTexture());
+        quad(r, 0, 0, 1, 1, {0.95f, 0.95f, 0.88f, 1}, none);
+        outline(r, 2, {0.3f, 0.3f, 0.3f, 1}, none);
+        drawText(r, "Ad: " + bannerLabel(slot), textSize, {0.2f, 0.2f, 0.2f, 1},
+                 TextAlignment::MiddleCenter, none);
+    }
+    bool inter = ads->interstitialShowing();
+    bool rewarded = ads->rewardedShowing();
+    if (!inter && !rewarded) {
+        return;
+    }
+    Rect full{0, 0, w, h};
+    batch.setTexture(whiteTexture());
+    quad(full, 0, 0, 1, 1, {0.08f, 0.08f, 0.12f, 0.96f}, none);
+    std::string title = rewarded ? "Rewarded video" : "Interstitial ad";
+    drawText(full, title, textSize * 2.5f, Color::white(), TextAlignment::MiddleCenter, none);
+    Rect close = toRect(adCloseRect(width, height));
+    if (rewarded && ads->rewardedSecondsLeft() > 0) {
+        drawText(close, std::to_string(ads->rewardedSecondsLeft()), textSize * 1.4f,
+                 Color::white(), TextAlignment::MiddleCenter, none);
+        outline(close, 2, Color::white(), none);
+        return;
+    }
+    batch.setTexture(whiteTexture());
+    quad(close, 0, 0, 1, 1, {0.85f, 0.85f, 0.85f, 1}, none);
+    drawText(close, "X", textSize * 1.4f, {0.1f, 0.1f, 0.1f, 1}, TextAlignment::MiddleCenter,
+             none);
+}
+
+void Renderer::Impl::drawOverlay(const Engine& /*engine*/, int width, int height) {
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    // The UI is laid out for the input's screen and stretched over the framebuffer.
+    float screenW = input ? static_cast<float>(input->screenWidth()) : static_cast<float>(width);
+    float screenH = input ? static_cast<float>(input->screenHeight()) : static_cast<float>(height);
+    batch.begin(pixelProjection(screenW, screenH));
+    drawUi(screenW, screenH);
+    batch.flush();
+
+    // Ads sit above the game in the framebuffer's own pixels.
+    batch.begin(pixelProjection(static_cast<float>(width), static_cast<float>(height)));
+    drawAds(width, height);
+    batch.flush();
+
+    // Sprite textures whose pictures were not drawn for a while are let go.
+    for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
+        if (frame - it->second.lastUsed > GpuCache::kKeepFrames || it->second.pixels.expired()) {
+            it = spriteTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    gl::Disable(GL_BLEND);
+}
+
+}  // namespace fg
