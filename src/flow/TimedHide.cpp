@@ -10,6 +10,8 @@ void TimedHide::onEnable() {
     invoke("hideNow", seconds_);
 }
 
-void TimedHide::hideNow() { gameObject()->setActive(false); }
+void TimedHide::hideNow() {
+    gameObject()->setActive(false);
+}
 
 }  // namespace fg

@@ -34,9 +34,13 @@ void demoscene::start() {
     }
 }
 
-void demoscene::ring() { show(5, true); }
+void demoscene::ring() {
+    show(5, true);
+}
 
-void demoscene::answer() { show(6, true); }
+void demoscene::answer() {
+    show(6, true);
+}
 
 void demoscene::skip() {
     show(0, true);

@@ -2,6 +2,8 @@
 
 namespace fg {
 
-FG_REFLECT(handactivee, b) { TimedHide::describe(b); }
+FG_REFLECT(handactivee, b) {
+    TimedHide::describe(b);
+}
 
 }  // namespace fg

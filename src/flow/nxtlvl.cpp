@@ -4,7 +4,9 @@
 
 namespace fg {
 
-FG_REFLECT(nxtlvl, b) { b.field("counter", &nxtlvl::counter); }
+FG_REFLECT(nxtlvl, b) {
+    b.field("counter", &nxtlvl::counter);
+}
 
 void nxtlvl::onEnable() {
     if (armed_) {

@@ -18,8 +18,12 @@ void onstarttt::onEnable() {
     gameObject()->setActive(false);
 }
 
-void onstarttt::showHint() { gameObject()->setActive(true); }
+void onstarttt::showHint() {
+    gameObject()->setActive(true);
+}
 
-void onstarttt::hideHint() { gameObject()->setActive(false); }
+void onstarttt::hideHint() {
+    gameObject()->setActive(false);
+}
 
 }  // namespace fg

@@ -2,6 +2,8 @@
 
 namespace fg {
 
-FG_REFLECT(start, b) { DelayedSceneLoader::describe(b); }
+FG_REFLECT(start, b) {
+    DelayedSceneLoader::describe(b);
+}
 
 }  // namespace fg

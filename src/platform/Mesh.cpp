@@ -35,21 +35,12 @@ void addTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vec3 outward) {
 Mesh::Mesh() : uid_(nextUid()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name),
-      positions(other.positions),
-      normals(other.normals),
-      uvs(other.uvs),
-      indices(other.indices),
-      submeshes(other.submeshes),
-      uid_(nextUid()) {}
+    : MeshData(other), name(other.name), submeshes(other.submeshes), uid_(nextUid()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
+        MeshData::operator=(other);
         name = other.name;
-        positions = other.positions;
-        normals = other.normals;
-        uvs = other.uvs;
-        indices = other.indices;
         submeshes = other.submeshes;
         ++version_;
     }
@@ -67,6 +58,7 @@ SubMesh Mesh::subMesh(int i) const {
 }
 
 void Mesh::recalculateNormals() {
+    std::vector<Vec3> before = std::move(normals);
     normals.assign(positions.size(), Vec3::zero());
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
@@ -78,8 +70,15 @@ void Mesh::recalculateNormals() {
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vec3& n : normals) {
-        n = n.sqrLength() > 0 ? n.normalized() : Vec3::up();
+    for (size_t i = 0; i < normals.size(); ++i) {
+        Vec3& n = normals[i];
+        if (n.sqrLength() > 0) {
+            n = n.normalized();
+        } else if (i < before.size() && before[i].sqrLength() > 0) {
+            n = before[i].normalized();  // a vertex no triangle uses keeps its normal
+        } else {
+            n = Vec3::up();
+        }
     }
     markChanged();
 }
@@ -97,14 +96,8 @@ void Mesh::bounds(Vec3& min, Vec3& max) const {
 }
 
 bool Mesh::valid() const {
-    if (normals.size() != positions.size() || uvs.size() != positions.size() ||
-        indices.size() % 3 != 0) {
+    if (!MeshData::valid()) {
         return false;
-    }
-    for (uint32_t i : indices) {
-        if (i >= positions.size()) {
-            return false;
-        }
     }
     for (const SubMesh& s : submeshes) {
         if (static_cast<size_t>(s.indexStart) + s.indexCount > indices.size()) {

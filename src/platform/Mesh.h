@@ -1,7 +1,8 @@
 #pragma once
-// Triangle meshes: positions, normals, texture coordinates and indices, with optional
-// sub-meshes (one per material slot of a renderer). Builders make the simple shapes the
-// scenes are made of; scene code may also fill a mesh itself and call markChanged().
+// Drawable triangle meshes: the vertex data of MeshData (which mesh colliders read too, so
+// one shared mesh can be both drawn and hit by rays) with sub-meshes, one per material slot
+// of a renderer. Builders make the simple shapes the scenes are made of; scene code may
+// also fill a mesh itself and call markChanged().
 //
 // Front faces wind clockwise seen from outside, so for a triangle (a, b, c)
 // cross(b - a, c - a) points out of the shape.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/MeshData.h"
 
 namespace fg {
 
@@ -21,22 +23,16 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
-class Mesh {
+class Mesh : public MeshData {
 public:
     Mesh();
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
     std::string name;
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // one per position, unit length
-    std::vector<Vec2> uvs;      // one per position
-    std::vector<uint32_t> indices;
     /// Empty: the whole index list is one sub-mesh.
     std::vector<SubMesh> submeshes;
 
-    int vertexCount() const { return static_cast<int>(positions.size()); }
-    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     int subMeshCount() const { return submeshes.empty() ? 1 : static_cast<int>(submeshes.size()); }
     /// Sub-mesh `i` (the whole mesh when none are set); an empty range when out of range.
     SubMesh subMesh(int i) const;
@@ -47,11 +43,12 @@ public:
     /// An identity that no other mesh of the process ever has (copies get a new one).
     uint64_t uid() const { return uid_; }
 
-    /// Smooth normals from the triangles (area-weighted), replacing the present ones.
+    /// Smooth normals from the triangles (area-weighted), replacing the present ones;
+    /// vertices no triangle uses keep theirs.
     void recalculateNormals();
     /// Smallest box around the positions, as its two corners.
     void bounds(Vec3& min, Vec3& max) const;
-    /// Whether every list has the right length and every index points at a vertex.
+    /// The vertex data is valid (see MeshData) and every sub-mesh lies in the index list.
     bool valid() const;
 
     // --- builders (centred at the origin) ------------------------------------------------

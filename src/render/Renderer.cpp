@@ -126,9 +126,13 @@ void Renderer::shutdown() {
     if (!impl_ || !impl_->ready) {
         return;
     }
-    impl_->gpu.clear();
-    impl_->spriteTextures.clear();
-    impl_->ready = false;
+    // Every device object goes with the old inside, while the context is still current;
+    // the new inside holds none, so destroying it later needs no context.
+    auto fresh = std::make_unique<Impl>();
+    fresh->ui = impl_->ui;
+    fresh->input = impl_->input;
+    fresh->ads = impl_->ads;
+    impl_ = std::move(fresh);
 }
 
 void Renderer::render(const Engine& engine, int width, int height, GLuint framebuffer) {

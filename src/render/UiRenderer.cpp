@@ -283,7 +283,7 @@ void Renderer::Impl::drawAds(int width, int height) {
     }
     Rect full{0, 0, w, h};
     batch.setTexture(whiteTexture());
-    quad(full, 0, 0, 1, 1, {0.08f, 0.08f, 0.12f, 0.96f}, none);
+    quad(full, 0, 0, 1, 1, {0.08f, 0.08f, 0.12f, 1}, none);
     std::string title = rewarded ? "Rewarded video" : "Interstitial ad";
     drawText(full, title, textSize * 2.5f, Color::white(), TextAlignment::MiddleCenter, none);
     Rect close = toRect(adCloseRect(width, height));

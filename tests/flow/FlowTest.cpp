@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "flow/Fading.h"
 #include "flow/demoscene.h"
 #include "flow/handactivee.h"
 #include "flow/introo.h"
@@ -16,6 +17,7 @@
 #include "flow/start.h"
 #include "platform/Engine.h"
 #include "platform/StaticFields.h"
+#include "platform/Ui.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -63,10 +65,10 @@ TEST(DelayedLoaderTest, EachLoaderGoesToTheMainMenuAfterItsDelay) {
         std::function<void(Scene&)> boot;
         double seconds;
     };
-    for (const Case& c : {Case{"start", withLoader<start>(), 3.5},
-                          Case{"loading", withLoader<loading>(), 3.0},
-                          Case{"loadingz", withLoader<loadingz>(), 4.0},
-                          Case{"nextcalling", withLoader<nextcalling>(), 3.0}}) {
+    for (const Case& c :
+         {Case{"start", withLoader<start>(), 3.5}, Case{"loading", withLoader<loading>(), 3.0},
+          Case{"loadingz", withLoader<loadingz>(), 4.0},
+          Case{"nextcalling", withLoader<nextcalling>(), 3.0}}) {
         Fixture f(c.boot);
         double t = f.secondsUntil("MainMenu");
         // Asynchronous loads take a few frames more than the synchronous one.
@@ -120,11 +122,19 @@ TEST(TimedOverlayTest, OverlaysShowAndHideOnTime) {
         return [](Scene& s) { s.createObject("overlay")->addComponent<T>(); };
     };
     for (const Overlay& c : {
-             Overlay{"introo", make(std::type_identity<introo>{}), {{1.0, true}, {2.9, true}, {3.1, false}}},
-             Overlay{"handactivee", make(std::type_identity<handactivee>{}), {{4.9, true}, {5.1, false}}},
+             Overlay{"introo",
+                     make(std::type_identity<introo>{}),
+                     {{1.0, true}, {2.9, true}, {3.1, false}}},
+             Overlay{"handactivee",
+                     make(std::type_identity<handactivee>{}),
+                     {{4.9, true}, {5.1, false}}},
              Overlay{"onstarttt",
                      make(std::type_identity<onstarttt>{}),
-                     {{0.5, false}, {1.9, false}, {2.1, true}, {4.9, true}, {5.1, false},
+                     {{0.5, false},
+                      {1.9, false},
+                      {2.1, true},
+                      {4.9, true},
+                      {5.1, false},
                       {9.0, false}}},
          }) {
         Fixture f(c.boot);
@@ -204,6 +214,63 @@ TEST_F(CutSceneTest, SkipAtSecondTwoRestoresTheInterfaceAndPendingStepsStillRun)
     runTo(f, 15.05);
     EXPECT_TRUE(on(f, "ui0"));
     EXPECT_FALSE(on(f, "view"));
+}
+
+}  // namespace
+
+namespace {
+
+GameObject* fadeOverlay(Scene& s) {
+    GameObject* canvas = s.createObject("FadeCanvas");
+    canvas->addComponent<Canvas>()->sortOrder = 100;
+    GameObject* img = s.createObject("FadeImage", canvas);
+    img->addComponent<RectTransform>()->stretch();
+    img->addComponent<Image>()->color = Color(0, 0, 0, 1);
+    return canvas;
+}
+
+class FaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fading::mInstance.reset(); }
+    static void build(Scene& s) {
+        s.createObject("Fader")->addComponent<Fading>()->FadePrefab = fadeOverlay;
+    }
+    float alpha(Fixture& f) {
+        return f.engine.find("FadeCanvas/FadeImage")->getComponent<Image>()->color.a;
+    }
+};
+
+TEST_F(FaderTest, FadesInOverAboutASecondWhenItStarts) {
+    Fixture f(build);
+    f.frames(1);
+    ASSERT_NE(Fading::Instance(), nullptr);
+    EXPECT_GT(alpha(f), 0.9f);
+    f.frames(30);
+    EXPECT_NEAR(alpha(f), 0.5f, 0.05f);
+    f.frames(35);
+    EXPECT_LE(alpha(f), 0.0f);
+    EXPECT_FALSE(Fading::Instance()->b_DoFade);
+}
+
+TEST_F(FaderTest, AFadeThatRunsIgnoresANewOneAndAlphaCarriesOver) {
+    Fixture f(build);
+    f.frames(10);
+    Fading* fader = Fading::Instance();
+    fader->StartFade("Other", false);
+    EXPECT_EQ(fader->Type, Fading::FADE_IN) << "a running fade is not interrupted";
+    EXPECT_EQ(fader->SceneName, "");
+    f.frames(70);
+    float left = fader->f_Alpha;
+    fader->StartFade("Other", false);
+    EXPECT_EQ(fader->Type, Fading::FADE_OUT);
+    EXPECT_FLOAT_EQ(alpha(f), 0.0f);
+    f.frames(1);
+    EXPECT_GT(fader->f_Alpha, left) << "fading out goes on from where the last fade stopped";
+    f.frames(80);
+    EXPECT_FALSE(fader->b_DoFade);
+    EXPECT_GE(alpha(f), 1.0f);
+    EXPECT_EQ(f.engine.activeScene().name(), "Boot") << "the fader never loads a scene";
+    EXPECT_EQ(fader->SceneName, "Other");
 }
 
 }  // namespace

@@ -46,12 +46,11 @@ FG_REFLECT(Probe, b) {
 class Loader : public Component {
     FG_COMPONENT(Loader)
 public:
-    UiSystem* ui = nullptr;
     bool loadingbool = true;
     Sprite loadingtex{"loading", nullptr};
     void onGui() override {
         if (loadingbool) {
-            ui->drawFullScreen(loadingtex);
+            engine().ui().drawFullScreen(loadingtex);
         }
     }
 };
@@ -70,12 +69,8 @@ void expectRect(const Rect& got, const Rect& want) {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
+    UiTest() : input(engine.input()), ui(engine.ui()) {
         engine.log().setQuiet(true);
-        engine.inputHook = [this] {
-            input.beginFrame();
-            ui.beginFrame();
-        };
         engine.drawHook = [this] { ui.runGuiPass(); };
         probe = scene().createObject("Probe")->addComponent<Probe>();
     }
@@ -111,8 +106,8 @@ protected:
     static std::string nameOf(const GameObject* o) { return o ? o->name() : "(nothing)"; }
 
     Engine engine;
-    Input input;
-    UiSystem ui{engine, input};
+    Input& input;
+    UiSystem& ui;
     Probe* probe = nullptr;
 };
 
@@ -513,10 +508,12 @@ TEST_F(UiTest, HeldArrowKeyHoldsTheOnScreenPedal) {
     accel->setActive(false);  // controls hidden, as in the pause panel
     input.queueKeyDown("up");
     frames(1);
+    EXPECT_EQ(probe->RaceFactor, 0) << "a hidden pedal is not pressed";
     accel->setActive(true);
+    probe->RaceFactor = -1;  // meanwhile a finger holds the brake
     input.queueKeyUp("up");
     frames(2);
-    EXPECT_EQ(probe->RaceFactor, 0) << "a hidden pedal is not pressed";
+    EXPECT_EQ(probe->RaceFactor, -1) << "a press that never landed lifts nothing";
 
     Button* pause = button(c, "Pause", {600, 600, 80, 80});
     pause->addBinding(probe, "press");
@@ -566,9 +563,7 @@ TEST_F(UiTest, TextAndInteractableAsTheAutomationReadsThem) {
 
 TEST_F(UiTest, GuiPassPictureLastsOneFrame) {
     Loader* loader = scene().createObject("Loading")->addComponent<Loader>();
-    loader->ui = &ui;
     Loader* idle = scene().createObject("Idle")->addComponent<Loader>();
-    idle->ui = &ui;
     idle->gameObject()->setActive(false);
 
     frames(1);

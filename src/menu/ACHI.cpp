@@ -1,0 +1,20 @@
+#include "menu/ACHI.h"
+
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "state/Keys.h"
+
+namespace fg {
+
+FG_REFLECT(ACHI, b) { b.field("achii", &ACHI::achii); }
+
+void ACHI::refresh() {
+    if (Text* t = achii.get()) {
+        t->text = std::to_string(prefs().getInt(keys::Completedscore));
+    }
+}
+
+void ACHI::start() { refresh(); }
+void ACHI::update() { refresh(); }
+
+}  // namespace fg

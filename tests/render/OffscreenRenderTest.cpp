@@ -1,0 +1,263 @@
+// Drawing real frames offscreen and reading the pixels back: the 3D scene through its
+// cameras, re-uploads of painted textures, the UI (text, fills, button tint), the gui pass
+// and the ad placeholders. Skipped where no OpenGL context can be made.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Ui.h"
+#include "render/AdOverlay.h"
+#include "render/OffscreenRenderer.h"
+
+using namespace fg;
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 360;
+const Color kSky{0.2f, 0.4f, 0.8f, 1};
+
+class FakeAds : public AdOverlay {
+public:
+    bool banners[kBannerSlotCount] = {};
+    bool interstitial = false;
+    bool bannerVisible(BannerSlot s) const override { return banners[static_cast<int>(s)]; }
+    bool interstitialShowing() const override { return interstitial; }
+    bool rewardedShowing() const override { return false; }
+    int rewardedSecondsLeft() const override { return 0; }
+};
+
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gfx_ = new OffscreenRenderer(kW, kH);
+        if (!gfx_->init(&why_)) {
+            delete gfx_;
+            gfx_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete gfx_;
+        gfx_ = nullptr;
+    }
+    void SetUp() override {
+        if (!gfx_) {
+            GTEST_SKIP() << "no OpenGL context: " << why_;
+        }
+        input.setScreenSize(kW, kH);
+        gfx_->renderer().setUi(&ui, &input);
+        gfx_->renderer().setAdOverlay(nullptr);
+    }
+    void TearDown() override {
+        if (gfx_) {
+            gfx_->renderer().setUi(nullptr, nullptr);
+            gfx_->renderer().setAdOverlay(nullptr);
+        }
+    }
+
+    Scene& scene() { return engine.activeScene(); }
+    Camera* camera(Vec3 at = {0, 0, -5}) {
+        GameObject* o = scene().createObject("Camera");
+        o->transform().setPosition(at);
+        Camera* c = o->addComponent<Camera>();
+        c->backgroundColor = kSky;
+        return c;
+    }
+    MeshRenderer* object(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vec3 at = {}) {
+        GameObject* o = scene().createObject("Object");
+        o->transform().setPosition(at);
+        return o->addComponent<MeshRenderer>(std::move(mesh), std::move(m));
+    }
+    GameObject* canvas() {
+        GameObject* c = scene().createObject("Canvas");
+        c->addComponent<Canvas>();
+        return c;
+    }
+    /// A UI element at (x, y) of the 1280 x 720 reference screen, size w x h.
+    GameObject* element(GameObject* parent, Rect r) {
+        GameObject* o = scene().createObject("Element", parent);
+        o->addComponent<RectTransform>()->anchorAt({0, 0}, {r.x, r.y}, {r.width, r.height});
+        return o;
+    }
+    void draw() {
+        std::string err;
+        ASSERT_TRUE(gfx_->draw(engine, &err)) << err;
+        pixels_ = gfx_->readPixels();
+        ASSERT_EQ(pixels_.size(), static_cast<size_t>(kW * kH * 4));
+    }
+    /// The pixel at (x, y), origin at the bottom-left.
+    Color32 at(int x, int y) const {
+        size_t i = (static_cast<size_t>(kH - 1 - y) * kW + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+    }
+    static bool close(Color32 a, Color c, int tol = 6) {
+        Color32 b = toColor32(c);
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
+               std::abs(a.b - b.b) <= tol;
+    }
+    /// Pixels in a rectangle (screen pixels) that differ from `c`.
+    int differing(Rect r, Color c) const {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+                n += !close(at(x, y), c, 24);
+            }
+        }
+        return n;
+    }
+
+    Engine engine;
+    Input input;
+    UiSystem ui{engine, input};
+    std::vector<uint8_t> pixels_;
+    static OffscreenRenderer* gfx_;
+    static std::string why_;
+};
+OffscreenRenderer* OffscreenRenderTest::gfx_ = nullptr;
+std::string OffscreenRenderTest::why_;
+
+}  // namespace
+
+TEST_F(OffscreenRenderTest, RedBoxBeforeTheCameraAndHelloText) {
+    camera();
+    GameObject* sun = scene().createObject("Sun");
+    sun->addComponent<Light>();  // shines along +Z, onto the face the camera sees
+    object(Mesh::box({2, 2, 2}), std::make_shared<Material>(Color{1, 0, 0, 1}));
+    GameObject* c = canvas();
+    // Top-left quarter of the reference screen: (0, 540)..(640, 720) -> pixels / 2.
+    Text* t = element(c, {0, 540, 640, 180})->addComponent<Text>();
+    t->text = "HELLO";
+    t->fontSize = 60;
+    t->color = Color::white();
+    draw();
+
+    Color32 mid = at(kW / 2, kH / 2);
+    EXPECT_GT(mid.r, 200);
+    EXPECT_LT(mid.g, 40);
+    EXPECT_LT(mid.b, 40);
+    EXPECT_TRUE(close(at(kW / 2, 20), kSky));  // below the box: the camera's background
+    EXPECT_TRUE(close(at(kW - 5, kH / 2), kSky));
+
+    Rect textRect{0, 270, 320, 90};
+    int lit = differing(textRect, kSky);
+    EXPECT_GT(lit, 300);  // the letters
+    EXPECT_LT(lit, static_cast<int>(textRect.width * textRect.height) / 2);
+    EXPECT_EQ(differing({0, 180, 200, 80}, kSky), 0);  // nothing under the text's rect
+}
+
+TEST_F(OffscreenRenderTest, MinimapCameraDrawsIntoItsCornerOverTheMainView) {
+    camera();
+    object(Mesh::box({2, 2, 2}), std::make_shared<Material>(Color{1, 0, 0, 1}));
+    Camera* mini = camera({0, 0, -50});
+    mini->depth = 1;
+    mini->setRect({0.75f, 0.75f, 0.25f, 0.25f});
+    mini->backgroundColor = {0, 1, 0, 1};
+    mini->gameObject()->transform().setPosition({0, 0, 5});  // looking away from the box
+    draw();
+    EXPECT_TRUE(close(at(kW - 10, kH - 10), {0, 1, 0, 1}));
+    EXPECT_TRUE(close(at(kW * 3 / 4 + 2, kH * 3 / 4 + 2), {0, 1, 0, 1}));
+    EXPECT_TRUE(close(at(kW * 3 / 4 - 3, kH * 3 / 4 - 3), kSky));
+    // Without a light the box shows its colour times the default ambient.
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), {RenderSettings::kDefaultAmbient.r, 0, 0, 1}, 3));
+
+    // Lower depth draws first: the same minimap at depth -2 is painted over by the main view.
+    mini->depth = -2;
+    draw();
+    EXPECT_TRUE(close(at(kW - 10, kH - 10), kSky));
+}
+
+TEST_F(OffscreenRenderTest, PaintedTexturesShowAfterApply) {
+    Camera* cam = camera({0, 0, -1});
+    cam->fieldOfView = 90;
+    auto field = Texture2D::solid(8, 8, Color::white());
+    field->filterMode = FilterMode::Point;
+    auto m = std::make_shared<Material>(Color::white(), field);
+    m->unlit = true;
+    object(Mesh::quad(4), m);
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), Color::white()));
+
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            field->setPixel(x, y, {0.5f, 0, 0, 1});
+        }
+    }
+    draw();  // not applied yet: the device still has the white texture
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), Color::white()));
+    field->apply();
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), {0.5f, 0, 0, 1}));
+
+    // A per-object material on a second quad leaves the first one alone.
+    MeshRenderer* other = object(Mesh::quad(4), m, {0, 0, -0.2f});
+    other->material()->color = {0, 0, 1, 1};
+    other->material()->mainTexture = nullptr;
+    other->gameObject()->transform().setLocalScale({0.25f, 0.25f, 1});
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), {0, 0, 1, 1}));
+    EXPECT_TRUE(close(at(kW / 2 + 120, kH / 2), {0.5f, 0, 0, 1}));
+}
+
+TEST_F(OffscreenRenderTest, ImagesFillAndDisabledButtonsAreTinted) {
+    GameObject* c = canvas();
+    // Reference units are twice the pixels here.
+    Image* bar = element(c, {0, 0, 400, 100})->addComponent<Image>();
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    Image* dial = element(c, {600, 0, 200, 200})->addComponent<Image>();
+    dial->fillMethod = FillMethod::Radial360;
+    dial->fillAmount = 0.25f;  // round from the top, clockwise: the top-right quarter
+    GameObject* b = element(c, {0, 400, 200, 100});
+    b->addComponent<Image>();
+    b->addComponent<Button>()->interactable = false;
+    GameObject* ok = element(c, {400, 400, 200, 100});
+    ok->addComponent<Image>();
+    ok->addComponent<Button>();
+    draw();
+
+    EXPECT_TRUE(close(at(50, 25), Color::white()));
+    EXPECT_TRUE(close(at(150, 25), Color::black()));
+    EXPECT_TRUE(close(at(350, 75), Color::white()));  // top-right of the dial (300..400)
+    EXPECT_TRUE(close(at(325, 75), Color::black()));  // top-left
+    EXPECT_TRUE(close(at(375, 25), Color::black()));  // bottom-right
+    // 0.78 grey at half strength over black, against full white.
+    EXPECT_TRUE(close(at(50, 225), {0.39f, 0.39f, 0.39f, 1}, 8));
+    EXPECT_TRUE(close(at(250, 225), Color::white()));
+}
+
+TEST_F(OffscreenRenderTest, GuiPassPictureCoversTheScreenAndAdsSitOnTop) {
+    camera();
+    ui.drawFullScreen({}, {1, 1, 0, 1});
+    FakeAds ads;
+    ads.banners[static_cast<int>(BannerSlot::BottomCentre)] = true;
+    gfx_->renderer().setAdOverlay(&ads);
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), {1, 1, 0, 1}));
+    PixelRect r = bannerRect(BannerSlot::BottomCentre, kW, kH);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.x, (kW - r.width) / 2);
+    EXPECT_GT(differing({static_cast<float>(r.x), 0, static_cast<float>(r.width),
+                         static_cast<float>(r.height)},
+                        {1, 1, 0, 1}),
+              r.width * r.height * 3 / 4);
+    EXPECT_TRUE(close(at(5, kH - 5), {1, 1, 0, 1}));  // top-left slot is not showing
+
+    ads.interstitial = true;
+    draw();
+    EXPECT_FALSE(close(at(kW / 2, kH / 2), {1, 1, 0, 1}));
+    gfx_->renderer().setAdOverlay(nullptr);
+}
+
+TEST_F(OffscreenRenderTest, NoCameraLeavesTheFrameBlack) {
+    object(Mesh::box(), std::make_shared<Material>());
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), Color::black()));
+    EXPECT_EQ(gfx_->renderer().stats().cameras, 0);
+}
