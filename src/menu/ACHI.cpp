@@ -6,7 +6,9 @@
 
 namespace fg {
 
-FG_REFLECT(ACHI, b) { b.field("achii", &ACHI::achii); }
+FG_REFLECT(ACHI, b) {
+    b.field("achii", &ACHI::achii);
+}
 
 void ACHI::refresh() {
     if (Text* t = achii.get()) {
@@ -14,7 +16,11 @@ void ACHI::refresh() {
     }
 }
 
-void ACHI::start() { refresh(); }
-void ACHI::update() { refresh(); }
+void ACHI::start() {
+    refresh();
+}
+void ACHI::update() {
+    refresh();
+}
 
 }  // namespace fg

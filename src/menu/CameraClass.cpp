@@ -193,10 +193,18 @@ void CameraClass::chooseMode(int mode) {
     playClick();
 }
 
-void CameraClass::modemountain() { chooseMode(1); }
-void CameraClass::modecity() { chooseMode(2); }
-void CameraClass::modedesert() { chooseMode(3); }
-void CameraClass::modesnow() { chooseMode(4); }
+void CameraClass::modemountain() {
+    chooseMode(1);
+}
+void CameraClass::modecity() {
+    chooseMode(2);
+}
+void CameraClass::modedesert() {
+    chooseMode(3);
+}
+void CameraClass::modesnow() {
+    chooseMode(4);
+}
 
 void CameraClass::lvlselectedx() {
     menu::switchPanels(CameraclassGO, {kLevels}, {kMain, kExit, kLoading, kGarage, kModes});

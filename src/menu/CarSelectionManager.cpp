@@ -43,6 +43,8 @@ void CarSelectionManager::CarslectionBtn() {
     engine().loadScene("MainMenu");
 }
 
-void CarSelectionManager::SelectionBack() { engine().loadScene("MainMenu"); }
+void CarSelectionManager::SelectionBack() {
+    engine().loadScene("MainMenu");
+}
 
 }  // namespace fg

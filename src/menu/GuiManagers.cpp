@@ -157,6 +157,8 @@ void GuiManagers::SoundOff() {
     playClick();
 }
 
-void GuiManagers::backfromLevel() { playClick(); }
+void GuiManagers::backfromLevel() {
+    playClick();
+}
 
 }  // namespace fg

@@ -82,6 +82,8 @@ void lockLevelGrid(GameObject* levelLockedPanel) {
     }
 }
 
-AdsManager* ads() { return AdsManager::Instance(); }
+AdsManager* ads() {
+    return AdsManager::Instance();
+}
 
 }  // namespace fg::menu

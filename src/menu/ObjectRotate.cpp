@@ -38,7 +38,9 @@ void ObjectRotate::update() {
     transform().setRotation(Quat::euler(0, x, 0));
 }
 
-void ObjectRotate::rotateRight() { speed = -speed; }
+void ObjectRotate::rotateRight() {
+    speed = -speed;
+}
 
 void ObjectRotate::rotateLeft() {}
 

@@ -11,7 +11,9 @@ std::shared_ptr<Texture2D> TextureSkin::textureAt(int k) const {
     return m_MainTexture[static_cast<size_t>(k)];
 }
 
-void TextureSkin::fetchRenderer() { m_Renderer = gameObject()->getComponent<MeshRenderer>(); }
+void TextureSkin::fetchRenderer() {
+    m_Renderer = gameObject()->getComponent<MeshRenderer>();
+}
 
 void TextureSkin::applyTexture(int k) {
     // The shared material: every renderer that has it changes, and the change stays.

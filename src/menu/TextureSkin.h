@@ -19,9 +19,9 @@ public:
     static constexpr int kSteps = 20;
     /// The names of the steps, in the order of the textures they apply.
     static constexpr const char* kStepNames[kSteps] = {
-        "one",      "two",      "three",     "four",     "five",      "six",     "seven",
-        "eight",    "nine",     "ten",       "eleven",   "twelve",    "thirteen", "forteen",
-        "fifteen",  "sixteen",  "seventeen", "eighteen", "ninteen",   "twenty"};
+        "one",     "two",     "three",     "four",     "five",    "six",      "seven",
+        "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen", "forteen",
+        "fifteen", "sixteen", "seventeen", "eighteen", "ninteen", "twenty"};
 
     std::vector<std::shared_ptr<Texture2D>> m_MainTexture;
 

@@ -4,7 +4,9 @@
 
 namespace fg {
 
-FG_REFLECT(carpositions, b) { b.field("carps", &carpositions::carps); }
+FG_REFLECT(carpositions, b) {
+    b.field("carps", &carpositions::carps);
+}
 
 GameObject* placeOnTagged(GameObject& self, const char* tag) {
     GameObject* spot = self.engine().findWithTag(tag);
@@ -18,6 +20,8 @@ GameObject* placeOnTagged(GameObject& self, const char* tag) {
     return spot;
 }
 
-void carpositions::start() { carps = placeOnTagged(*gameObject(), "pos"); }
+void carpositions::start() {
+    carps = placeOnTagged(*gameObject(), "pos");
+}
 
 }  // namespace fg

@@ -5,7 +5,9 @@
 
 namespace fg {
 
-FG_REFLECT(carpositionss, b) { b.field("carps", &carpositionss::carps); }
+FG_REFLECT(carpositionss, b) {
+    b.field("carps", &carpositionss::carps);
+}
 
 void carpositionss::start() {
     engine().setTimeScale(1);

@@ -2,8 +2,12 @@
 
 namespace fg {
 
-FG_REFLECT(changetexture, b) { TextureSkin::describeSteps(b); }
+FG_REFLECT(changetexture, b) {
+    TextureSkin::describeSteps(b);
+}
 
-void changetexture::start() { fetchRenderer(); }
+void changetexture::start() {
+    fetchRenderer();
+}
 
 }  // namespace fg

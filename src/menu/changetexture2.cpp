@@ -2,6 +2,8 @@
 
 namespace fg {
 
-FG_REFLECT(changetexture2, b) { CharacterSkin::describe(b); }
+FG_REFLECT(changetexture2, b) {
+    CharacterSkin::describe(b);
+}
 
 }  // namespace fg

@@ -51,7 +51,9 @@ void mainmenuScript::update() {
     }
 }
 
-void mainmenuScript::play() { menu::setShown(selectionsDialogue, true); }
+void mainmenuScript::play() {
+    menu::setShown(selectionsDialogue, true);
+}
 
 void mainmenuScript::more() {
     engine().application().openUrl(engine().settings().get(settings::moreGamesUrl));
@@ -67,13 +69,17 @@ void mainmenuScript::help() {
     helpbool = true;
 }
 
-void mainmenuScript::back() { menu::setShown(helpdialogue, false); }
+void mainmenuScript::back() {
+    menu::setShown(helpdialogue, false);
+}
 
 void mainmenuScript::onYes() {
     engine().log().info("Application quit from the quit dialogue");
     engine().quit();
 }
 
-void mainmenuScript::onNO() { menu::setShown(quitdialogue, false); }
+void mainmenuScript::onNO() {
+    menu::setShown(quitdialogue, false);
+}
 
 }  // namespace fg

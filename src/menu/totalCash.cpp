@@ -6,7 +6,9 @@
 
 namespace fg {
 
-FG_REFLECT(totalCash, b) { b.field("cashtotal", &totalCash::cashtotal); }
+FG_REFLECT(totalCash, b) {
+    b.field("cashtotal", &totalCash::cashtotal);
+}
 
 void totalCash::update() {
     if (Text* t = cashtotal.get()) {

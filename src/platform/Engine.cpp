@@ -572,7 +572,9 @@ void Engine::runFrame(float realDt) {
     // 8. Removal of destroyed objects.
     flushDestroyed();
 
-    // 9. Drawing.
+    // 9. Drawing: the gui pass collects its full-screen pictures (also headless, so the
+    // automation sees them), then the window draws.
+    ui_->runGuiPass();
     if (drawHook) {
         drawHook();
     }

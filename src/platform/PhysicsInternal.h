@@ -78,8 +78,8 @@ struct ColliderRec : Rec {
     Placement placement = Placement::None;
     BodyRec* body = nullptr;
     int child = -1;                              // Solid: index in the compound
-    std::unique_ptr<btCollisionObject> object;  // Static, Follower, Controller
     ShapeBuild build;
+    std::unique_ptr<btCollisionObject> object;  // Static, Follower, Controller
     btTransform inBody = btTransform::getIdentity();  // object pose in the body object's frame
     uint64_t stamp = 0;
     int layer = 0;
@@ -175,8 +175,10 @@ public:
     /// Game code moved an object by force: its bodies resync and lose their velocity.
     void teleported(GameObject& o);
 
-    /// Applies game-code changes; `force` also re-syncs poses when nothing was added.
+    /// Applies game-code changes: registrations, settings, moved objects.
     void refresh();
+    /// Refreshes before a query when something was added, or once per frame.
+    void refreshForQuery();
     void step(float dt);
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                  QueryTriggers triggers);
@@ -190,6 +192,10 @@ public:
     /// Re-applies the settings of a body (mass, kinematic ...) if they changed.
     void applySettings(BodyRec& b);
     btTransform bodyPose(const BodyRec& b) const;
+    void setGravity(Vec3 g);
+    void setLayerPair(int a, int b, bool collide);
+    /// Sweeps a controller's capsule by `motion`, sliding; returns CollisionFlags bits.
+    int moveController(CharacterController& c, Vec3 motion, std::vector<ControllerHit>& hits);
 
     PhysicsWorld& owner;
     Scene& scene;
@@ -211,14 +217,15 @@ private:
     void unplace(ColliderRec& r);
     void rebuildBody(BodyRec& b);
     void rebuildVehicle(BodyRec& b);
+    void syncVehicle(BodyRec& b);
+    void measureWheels(BodyRec& b);
     void syncPoses();
     void writeBack();
     void updateFollowers(BodyRec& b);
     void dispatchContacts();
     void markSubtree(GameObject* root);
     BodyRec* nearestBody(GameObject* o) const;
-    void readd(btCollisionObject* o);
-    void addObject(ColliderRec& r);
+    void addObject(ColliderRec& r, int layer);
     bool buildShape(ColliderRec& r, bool forceConvex);
     btTransform staticPose(const ColliderRec& r) const;
     void eraseCollider(ColliderRec* r);
@@ -226,16 +233,15 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<WheelRec>> wheels_;
+    std::vector<ShapeBuild> graveyard_;  // replaced shapes, kept until compounds are rebuilt
     bool pending_ = false;
-    bool refilter_ = false;
     int nextSerial_ = 1;
     uint64_t syncedFrame_ = ~0ull;
-    uint64_t syncedStep_ = ~0ull;
     // Pairs touching after the last step: trigger pairs by collider, solid pairs by body.
     std::unordered_set<uint64_t> touching_;
     std::unordered_set<uint64_t> nextTouching_;
 
-    friend class PhysicsWorld;
+    friend class fg::PhysicsWorld;
 };
 
 }  // namespace fg::physics

@@ -18,7 +18,6 @@ namespace fg::gl {
     X(Enable, ENABLE)                                                  \
     X(Disable, DISABLE)                                                \
     X(ClearColor, CLEARCOLOR)                                          \
-    X(ClearDepthf, CLEARDEPTHF)                                        \
     X(Clear, CLEAR)                                                    \
     X(BlendFuncSeparate, BLENDFUNCSEPARATE)                            \
     X(DepthFunc, DEPTHFUNC)                                            \

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/Engine.h"
 #include "render/Gl.h"
 #include "render/ImageFile.h"
 
@@ -92,7 +93,7 @@ bool OffscreenRenderer::init(std::string* err) {
     return true;
 }
 
-bool OffscreenRenderer::draw(const Engine& engine, std::string* err) {
+bool OffscreenRenderer::draw(Engine& engine, std::string* err) {
     if (!ready_) {
         if (err) {
             *err = "the offscreen renderer is not set up";
@@ -100,6 +101,7 @@ bool OffscreenRenderer::draw(const Engine& engine, std::string* err) {
         return false;
     }
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+    renderer_.setUi(&engine.ui(), &engine.input());
     renderer_.render(engine, width_, height_, fbo_);
     return true;
 }
@@ -118,7 +120,7 @@ std::vector<uint8_t> OffscreenRenderer::readPixels() {
     return px;
 }
 
-bool OffscreenRenderer::capture(const Engine& engine, const std::string& file, std::string* err) {
+bool OffscreenRenderer::capture(Engine& engine, const std::string& file, std::string* err) {
     if (!draw(engine, err)) {
         return false;
     }

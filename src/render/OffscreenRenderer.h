@@ -30,12 +30,12 @@ public:
     int height() const { return height_; }
     Renderer& renderer() { return renderer_; }
 
-    /// Draws the engine's scenes as they are now into the framebuffer.
-    bool draw(const Engine& engine, std::string* err);
+    /// Draws the engine's scenes and UI as they are now into the framebuffer.
+    bool draw(Engine& engine, std::string* err);
     /// The framebuffer's pixels, RGBA8, rows from the top.
     std::vector<uint8_t> readPixels();
     /// Draws and writes a PNG of the frame.
-    bool capture(const Engine& engine, const std::string& file, std::string* err);
+    bool capture(Engine& engine, const std::string& file, std::string* err);
 
 private:
     void release();

@@ -154,7 +154,6 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     gl::DepthMask(GL_TRUE);
     // What no camera covers stays black, as on a phone with no camera in the scene.
     gl::ClearColor(0, 0, 0, 1);
-    gl::ClearDepthf(1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const Camera* cam : Camera::drawingOrder(engine)) {

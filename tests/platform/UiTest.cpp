@@ -276,28 +276,27 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     struct Case {
         const char* name;
         Vec2 down, up;
-        bool lockBetween;
+        bool openAtPress, openAtRelease;  // whether Play is interactable then
         int clicks;
     };
     const Case cases[] = {
-        {"a tap on the button", {250, 150}, {250, 150}, false, 1},
-        {"a tap on its label", {115, 115}, {115, 115}, false, 1},
-        {"lifted inside after moving", {250, 150}, {290, 190}, false, 1},
-        {"slid off before lifting", {250, 150}, {600, 500}, false, 0},
-        {"pressed elsewhere, lifted on it", {600, 500}, {250, 150}, false, 0},
-        {"locked while held", {250, 150}, {250, 150}, true, 0},
-        {"a locked button on top blocks it", {160, 130}, {160, 130}, false, 0},
+        {"a tap on the button", {250, 150}, {250, 150}, true, true, 1},
+        {"a tap on its label", {115, 115}, {115, 115}, true, true, 1},
+        {"lifted inside after moving", {250, 150}, {290, 190}, true, true, 1},
+        {"slid off before lifting", {250, 150}, {600, 500}, true, true, 0},
+        {"pressed elsewhere, lifted on it", {600, 500}, {250, 150}, true, true, 0},
+        {"locked while held", {250, 150}, {250, 150}, true, false, 0},
+        {"unlocked while held", {250, 150}, {250, 150}, false, true, 0},
+        {"a locked button on top blocks it", {160, 130}, {160, 130}, true, true, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         probe->presses = 0;
         heard = 0;
-        play->interactable = true;
+        play->interactable = k.openAtPress;
         input.queuePointerDown(k.down.x, k.down.y);
         frames(1);
-        if (k.lockBetween) {
-            play->interactable = false;
-        }
+        play->interactable = k.openAtRelease;
         input.queuePointerMove(k.up.x, k.up.y);
         input.queuePointerUp(k.up.x, k.up.y);
         frames(2);
@@ -505,6 +504,8 @@ TEST_F(UiTest, HeldArrowKeyHoldsTheOnScreenPedal) {
     frames(1);
     EXPECT_EQ(probe->RaceFactor, 0) << "letting the key go lifts the pedal";
 
+    // The binding now reaches the pedal even while hidden, so the UI has to refuse it.
+    input.bindKeyToPointerTarget("up", [accel] { return accel; });
     accel->setActive(false);  // controls hidden, as in the pause panel
     input.queueKeyDown("up");
     frames(1);

@@ -51,8 +51,7 @@ protected:
         if (!gfx_) {
             GTEST_SKIP() << "no OpenGL context: " << why_;
         }
-        input.setScreenSize(kW, kH);
-        gfx_->renderer().setUi(&ui, &input);
+        engine.input().setScreenSize(kW, kH);
         gfx_->renderer().setAdOverlay(nullptr);
     }
     void TearDown() override {
@@ -114,8 +113,6 @@ protected:
     }
 
     Engine engine;
-    Input input;
-    UiSystem ui{engine, input};
     std::vector<uint8_t> pixels_;
     static OffscreenRenderer* gfx_;
     static std::string why_;
@@ -234,7 +231,7 @@ TEST_F(OffscreenRenderTest, ImagesFillAndDisabledButtonsAreTinted) {
 
 TEST_F(OffscreenRenderTest, GuiPassPictureCoversTheScreenAndAdsSitOnTop) {
     camera();
-    ui.drawFullScreen({}, {1, 1, 0, 1});
+    engine.ui().drawFullScreen({}, {1, 1, 0, 1});
     FakeAds ads;
     ads.banners[static_cast<int>(BannerSlot::BottomCentre)] = true;
     gfx_->renderer().setAdOverlay(&ads);

@@ -1,0 +1,394 @@
+#include "app/WindowApp.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "app/DevOverlay.h"
+#include "app/ScenarioRunner.h"
+#include "app/Script.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Ui.h"
+#include "render/OffscreenRenderer.h"
+#include "render/Renderer.h"
+
+namespace fg {
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+constexpr float kScreenshotDt = 1.0f / 60.0f;
+
+const char* kNoDisplay =
+    "farmgame: there is no display to open a window on; run it with --headless "
+    "(add --script FILE to play a scenario)";
+
+bool haveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // Without these SDL would fall back to drawing nowhere (and a Wayland probe would
+    // print its own complaint first).
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+/// Everything a window session owns; torn down in reverse.
+class Window {
+public:
+    ~Window() {
+        overlay.shutdown();
+        if (context) {
+            SDL_GL_MakeCurrent(window, context);
+            renderer.shutdown();
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        if (sdl) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+
+    bool sdl = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Renderer renderer;
+    DevOverlay overlay;
+};
+
+SDL_Window* createWindow(bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    return SDL_CreateWindow("Farm Tractor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            kWindowWidth, kWindowHeight,
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+/// Feeds SDL's events into the game's input: the mouse is pointer 0, fingers take the
+/// lowest free pointer ids, keys go by their names.
+class InputFeeder {
+public:
+    InputFeeder(SDL_Window* window, Input& input) : window_(window), input_(input) {}
+
+    /// The input's screen follows the window's drawable size.
+    void syncScreen() {
+        SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+        SDL_GetWindowSize(window_, &winW_, &winH_);
+        input_.setScreenSize(drawW_, drawH_);
+    }
+    int drawableWidth() const { return drawW_; }
+    int drawableHeight() const { return drawH_; }
+
+    void feed(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                    return;  // touches arrive as fingers below
+                }
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    Vec2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    input_.queuePointerDown(p.x, p.y, 0);
+                    mouseDown_ = true;
+                } else if (mouseDown_) {
+                    Vec2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    input_.queuePointerUp(p.x, p.y, 0);
+                    mouseDown_ = false;
+                }
+                return;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    Vec2 p = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    input_.queuePointerMove(p.x, p.y, 0);
+                }
+                return;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                finger(e.tfinger);
+                return;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) {
+                    return;
+                }
+                std::string name = keyNameForSdl(e.key.keysym.sym);
+                if (name.empty()) {
+                    return;
+                }
+                if (e.type == SDL_KEYDOWN) {
+                    input_.queueKeyDown(name);
+                } else {
+                    input_.queueKeyUp(name);
+                }
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+private:
+    Vec2 fromWindow(float x, float y) const {
+        // Window points to drawable pixels (they differ on high-density screens).
+        float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1;
+        float sy = winH_ > 0 ? static_cast<float>(drawH_) / static_cast<float>(winH_) : 1;
+        return input_.fromWindow(x * sx, y * sy);
+    }
+
+    void finger(const SDL_TouchFingerEvent& f) {
+        Vec2 p = input_.fromWindow(f.x * static_cast<float>(drawW_), f.y * static_cast<float>(drawH_));
+        auto it = fingers_.find(f.fingerId);
+        if (f.type == SDL_FINGERDOWN) {
+            auto taken = [this](int id) {
+                if (mouseDown_ && id == 0) {
+                    return true;
+                }
+                for (const auto& [fid, pid] : fingers_) {
+                    if (pid == id) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            int id = 0;
+            while (taken(id)) {
+                ++id;
+            }
+            fingers_[f.fingerId] = id;
+            input_.queuePointerDown(p.x, p.y, id);
+        } else if (it != fingers_.end()) {
+            if (f.type == SDL_FINGERMOTION) {
+                input_.queuePointerMove(p.x, p.y, it->second);
+            } else {
+                input_.queuePointerUp(p.x, p.y, it->second);
+                fingers_.erase(it);
+            }
+        }
+    }
+
+    SDL_Window* window_;
+    Input& input_;
+    int drawW_ = kWindowWidth, drawH_ = kWindowHeight;
+    int winW_ = kWindowWidth, winH_ = kWindowHeight;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+std::string keyNameForSdl(int sdlKeycode) {
+    const auto k = static_cast<SDL_Keycode>(sdlKeycode);
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) {
+        return std::string(1, static_cast<char>(k));
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
+        return "f" + std::to_string(k - SDLK_F1 + 1);
+    }
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key
+            return "escape";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        case SDLK_SPACE: return "space";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "return";
+        case SDLK_TAB: return "tab";
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_DELETE: return "delete";
+        case SDLK_INSERT: return "insert";
+        case SDLK_HOME: return "home";
+        case SDLK_END: return "end";
+        case SDLK_PAGEUP: return "pageup";
+        case SDLK_PAGEDOWN: return "pagedown";
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return "shift";
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return "ctrl";
+        case SDLK_LALT:
+        case SDLK_RALT: return "alt";
+        default: return {};
+    }
+}
+
+int runWindowed(const GameOptions& options, std::ostream& err) {
+    if (!haveDisplay()) {
+        err << kNoDisplay << "\n";
+        return 2;
+    }
+    Window w;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err << kNoDisplay << " (" << SDL_GetError() << ")\n";
+        return 2;
+    }
+    w.sdl = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy") {
+        err << kNoDisplay << "\n";
+        return 2;
+    }
+    w.window = createWindow(true);
+    if (!w.window) {
+        w.window = createWindow(false);  // no multisampling on this display
+    }
+    if (!w.window) {
+        err << "farmgame: cannot open a window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    w.context = SDL_GL_CreateContext(w.window);
+    if (!w.context) {
+        err << "farmgame: cannot get OpenGL 3.3 (core profile): " << SDL_GetError() << "\n";
+        return 2;
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    if (SDL_GL_SetSwapInterval(1) != 0) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    std::string why;
+    if (!w.renderer.init(&SDL_GL_GetProcAddress, &why)) {
+        err << "farmgame: cannot draw: " << why << "\n";
+        return 2;
+    }
+    if (!w.renderer.warning().empty()) {
+        err << "farmgame: " << w.renderer.warning() << "\n";
+    }
+    if (!w.overlay.init(w.window, w.context, &why)) {
+        err << "farmgame: " << why << "\n";
+    }
+
+    Game game(options);
+    Engine& engine = game.engine();
+    InputFeeder feeder(w.window, engine.input());
+    feeder.syncScreen();
+    w.renderer.setUi(&engine.ui(), &engine.input());
+    engine.drawHook = [&] {
+        engine.ui().runGuiPass();
+        w.renderer.render(engine, feeder.drawableWidth(), feeder.drawableHeight(), 0);
+        w.overlay.draw(engine);
+        SDL_GL_SwapWindow(w.window);
+    };
+
+    bool fullscreen = false;
+    bool running = true;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running && !engine.quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                running = false;
+                continue;
+            }
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                feeder.syncScreen();
+                continue;
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+                fullscreen = !fullscreen;
+                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                feeder.syncScreen();
+                continue;
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
+                w.overlay.toggle();
+                continue;
+            }
+            if ((e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_F1 ||
+                                         e.key.keysym.sym == SDLK_F11)) ||
+                w.overlay.processEvent(e)) {
+                continue;
+            }
+            feeder.feed(e);
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        w.overlay.addFrameTime(dt);
+        game.runFrame(dt);
+    }
+    game.shutdown();
+    engine.drawHook = nullptr;
+    return 0;
+}
+
+int runScreenshot(const GameOptions& options, const std::string& file, int frames,
+                  const std::string& script, std::ostream& out, std::ostream& err) {
+    OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
+    std::string why;
+    // Offscreen always: a screenshot needs no display, whatever SDL would pick by itself.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    bool drawable = gfx.init(&why);
+    if (drawable && !gfx.renderer().warning().empty()) {
+        err << "farmgame: " << gfx.renderer().warning() << "\n";
+    }
+    auto shoot = [&](Engine& engine) {
+        if (!drawable) {
+            err << "farmgame: cannot make a screenshot: " << why << "\n";
+            return false;
+        }
+        if (!gfx.capture(engine, file, &why)) {
+            err << "farmgame: cannot make a screenshot: " << why << "\n";
+            return false;
+        }
+        return true;
+    };
+    auto guiPass = [](Engine& engine) {
+        // The gui pass belongs to drawing; without a window it runs here so full-screen
+        // pictures of this frame are in the shot.
+        if (!engine.drawHook) {
+            engine.drawHook = [&engine] { engine.ui().runGuiPass(); };
+        }
+    };
+    int status = 0;
+    if (script.empty()) {
+        Game game(options);
+        guiPass(game.engine());
+        for (int i = 0; i < frames && !game.engine().quitRequested(); ++i) {
+            game.runFrame(kScreenshotDt);
+        }
+        status = shoot(game.engine()) ? 0 : 1;
+        game.engine().drawHook = nullptr;
+        game.shutdown();
+        return status;
+    }
+    std::ifstream in(script);
+    if (!in) {
+        err << "farmgame: cannot read script '" << script << "'\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Script parsed;
+    if (auto perr = parseScript(text.str(), parsed)) {
+        err << "farmgame: " << script << ": " << *perr << "\n";
+        return 2;
+    }
+    ScenarioRunner runner(options, kScreenshotDt, out);
+    guiPass(runner.game().engine());
+    status = runner.run(parsed);
+    if (!shoot(runner.game().engine())) {
+        status = status == 0 ? 1 : status;
+    }
+    runner.game().engine().drawHook = nullptr;
+    return status;
+}
+
+}  // namespace fg

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace fg {
+
+/// An image holder of an old screen: it carries its picture and nothing writes the key it
+/// would follow ("DBimg"), so it has nothing to do.
+class DBIMAGE : public Component {
+    FG_COMPONENT(DBIMAGE)
+public:
+    Ref<GameObject> DBimg;
+};
+
+}  // namespace fg

@@ -1,0 +1,46 @@
+#include "menu/LevelPages.h"
+
+#include <algorithm>
+
+#include "platform/Ui.h"
+
+namespace fg {
+
+FG_REFLECT(LevelPages, b) {
+    b.field("strips", &LevelPages::strips);
+    b.field("pageWidth", &LevelPages::pageWidth);
+    b.field("pageCount", &LevelPages::pageCount);
+    b.field("page", &LevelPages::page);
+    b.field("pageLabel", &LevelPages::pageLabel);
+    b.op("nextPage", &LevelPages::nextPage);
+    b.op("previousPage", &LevelPages::previousPage);
+    b.op("showPage", &LevelPages::showPage);
+}
+
+void LevelPages::start() {
+    showPage(page);
+}
+
+void LevelPages::nextPage() {
+    showPage(page + 1);
+}
+
+void LevelPages::previousPage() {
+    showPage(page - 1);
+}
+
+void LevelPages::showPage(int index) {
+    page = std::clamp(index, 0, std::max(pageCount, 1) - 1);
+    for (const auto& s : strips) {
+        if (GameObject* o = s.get()) {
+            if (auto* r = o->getComponent<RectTransform>()) {
+                r->anchoredPosition.x = -static_cast<float>(page) * pageWidth;
+            }
+        }
+    }
+    if (Text* t = pageLabel.get()) {
+        t->text = std::to_string(page + 1) + " / " + std::to_string(std::max(pageCount, 1));
+    }
+}
+
+}  // namespace fg

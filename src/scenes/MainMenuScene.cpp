@@ -1,0 +1,397 @@
+#include "scenes/MainMenuScene.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menu/ACHI.h"
+#include "menu/CameraClass.h"
+#include "menu/GuiManagers.h"
+#include "menu/LevelPages.h"
+#include "menu/changetexture.h"
+#include "menu/imageColor.h"
+#include "menu/totalCash.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/Texture.h"
+#include "platform/Ui.h"
+#include "scenes/Widgets.h"
+
+namespace fg::scenes {
+
+namespace {
+
+constexpr int kLevelCount = 200;
+constexpr int kColumns = 8;
+constexpr int kRows = 5;
+constexpr int kPerPage = kColumns * kRows;
+constexpr int kPages = (kLevelCount + kPerPage - 1) / kPerPage;
+// Pages lie this far apart, so a page off to the side stays off even a wide screen.
+constexpr float kPageWidth = 2400;
+constexpr Vec2 kCell{130, 96};
+constexpr Vec2 kLevelButton{110, 80};
+
+constexpr Color kBackdrop{0.05f, 0.1f, 0.05f, 0.55f};
+constexpr Color kDialog{0.12f, 0.16f, 0.12f, 0.95f};
+constexpr Color kGreen{0.2f, 0.45f, 0.2f, 1};
+constexpr Color kOrange{0.9f, 0.45f, 0.1f, 1};
+constexpr Color kGrey{0.35f, 0.35f, 0.4f, 1};
+constexpr Color kRed{0.7f, 0.15f, 0.12f, 1};
+constexpr Color kGold{1, 0.85f, 0.25f, 1};
+
+Color hsv(float h, float s, float v) {
+    h = h - std::floor(h);
+    const float c = v * s;
+    const float hp = h * 6;
+    const float x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hp) % 6) {
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
+    }
+    const float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+/// Tractor k's paint: its own hue (odd tractors darker, so neighbours differ twice over),
+/// a little grain, and a light stripe along the flank.
+std::shared_ptr<Texture2D> bodyTexture(int k) {
+    const float hue = static_cast<float>(k) / static_cast<float>(CameraClass::kTractors);
+    const Color paint = hsv(hue, 0.8f, k % 2 == 0 ? 0.9f : 0.6f);
+    auto tex = Texture2D::noise(64, 64, paint, 0.12f, 1000u + static_cast<uint32_t>(k));
+    const Color stripe = hsv(hue, 0.25f, 1.0f);
+    for (int y = 38; y < 44; ++y) {
+        for (int x = 0; x < tex->width(); ++x) {
+            tex->setPixel(x, y, stripe);
+        }
+    }
+    tex->apply();
+    tex->name = "tractor body " + std::to_string(k);
+    return tex;
+}
+
+GameObject* solid(Scene& s, const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh,
+                  std::shared_ptr<Material> mat, Vec3 pos, Vec3 euler = {}) {
+    GameObject* o = s.createObject(name, parent);
+    o->transform().setLocalPosition(pos);
+    o->transform().setLocalEulerAngles(euler);
+    o->addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+    return o;
+}
+
+std::shared_ptr<Material> paint(Color c, std::shared_ptr<Texture2D> tex = nullptr) {
+    return std::make_shared<Material>(c, std::move(tex));
+}
+
+/// The showroom: a floor, a turntable stand and one tractor whose body material takes the
+/// texture of the tractor on show. Returns the point the camera circles.
+GameObject* buildShowroom(Scene& s) {
+    GameObject* sun = s.createObject("Sun");
+    sun->addComponent<Light>()->intensity = 1.1f;
+    sun->transform().setEulerAngles({50, -35, 0});
+    sun->setTag("dir");
+
+    GameObject* room = s.createObject("Showroom");
+    auto floorTex =
+        Texture2D::checker(64, 64, Color(0.55f, 0.56f, 0.58f, 1), Color(0.48f, 0.49f, 0.51f, 1), 8);
+    auto floorMat = paint(Color::white(), floorTex);
+    floorMat->mainTextureScale = {6, 6};
+    solid(s, "Floor", room, Mesh::plane(40, 40), floorMat, {0, 0, 0});
+    solid(s, "Stand", room, Mesh::cylinder(3.2f, 0.3f, 48), paint(Color(0.2f, 0.22f, 0.25f, 1)),
+          {0, 0.15f, 0});
+    solid(s, "StandRim", room, Mesh::cylinder(3.35f, 0.12f, 48), paint(kGold), {0, 0.06f, 0});
+    GameObject* centre = s.createObject("StandCentre", room);
+    centre->transform().setLocalPosition({0, 1.1f, 0});
+
+    GameObject* tractor = s.createObject("Tractor", room);
+    tractor->transform().setLocalPosition({0, 0.3f, 0});
+    tractor->transform().setLocalEulerAngles({0, 35, 0});
+    auto bodyMat = paint(Color::white(), bodyTexture(0));
+    bodyMat->name = "tractor body";
+    auto dark = paint(Color(0.12f, 0.12f, 0.12f, 1));
+    auto rim = paint(kGold);
+    auto glass = paint(Color(0.6f, 0.8f, 0.95f, 0.45f));
+    glass->transparent = true;
+    auto chrome = paint(Color(0.75f, 0.75f, 0.78f, 1));
+
+    GameObject* body =
+        solid(s, "Body", tractor, Mesh::box({1.2f, 0.75f, 2.6f}), bodyMat, {0, 1.0f, 0.2f});
+    auto* skin = body->addComponent<changetexture>();
+    for (int k = 0; k < CameraClass::kTractors; ++k) {
+        skin->m_MainTexture.push_back(k == 0 ? bodyMat->mainTexture : bodyTexture(k));
+    }
+    solid(s, "Hood", tractor, Mesh::box({1.0f, 0.35f, 1.4f}), bodyMat, {0, 1.5f, 0.75f});
+    solid(s, "Grille", tractor, Mesh::box({0.9f, 0.6f, 0.05f}), chrome, {0, 1.05f, 1.52f});
+    solid(s, "Cabin", tractor, Mesh::box({1.3f, 1.1f, 1.1f}), glass, {0, 1.95f, -0.55f});
+    solid(s, "Roof", tractor, Mesh::box({1.5f, 0.1f, 1.3f}), bodyMat, {0, 2.55f, -0.55f});
+    solid(s, "Exhaust", tractor, Mesh::cylinder(0.06f, 1.0f), chrome, {0.35f, 2.0f, 1.0f});
+    struct Wheel {
+        const char* name;
+        float x, z, radius, width;
+    };
+    for (Wheel w : {Wheel{"RearWheelL", -0.95f, -0.7f, 0.8f, 0.45f},
+                    Wheel{"RearWheelR", 0.95f, -0.7f, 0.8f, 0.45f},
+                    Wheel{"FrontWheelL", -0.8f, 1.15f, 0.45f, 0.3f},
+                    Wheel{"FrontWheelR", 0.8f, 1.15f, 0.45f, 0.3f}}) {
+        GameObject* tyre = solid(s, w.name, tractor, Mesh::cylinder(w.radius, w.width, 24), dark,
+                                 {w.x, w.radius, w.z}, {0, 0, 90});
+        solid(s, "Hub", tyre, Mesh::cylinder(w.radius * 0.5f, w.width + 0.04f, 16), rim, {});
+    }
+    return centre;
+}
+
+/// The camera that circles the stand, carrying the garage's controller.
+CameraClass* buildShowroomCamera(Scene& s, GameObject* centre) {
+    GameObject* cam = s.createObject("ShowroomCamera");
+    cam->setTag("MainCamera");
+    auto* c = cam->addComponent<Camera>();
+    c->fieldOfView = 50;
+    c->backgroundColor = Color(0.62f, 0.76f, 0.9f, 1);
+    cam->transform().setPosition({0, 2.6f, -8});
+    cam->transform().lookAt(centre->transform().position());
+    auto* garage = cam->addComponent<CameraClass>();
+    garage->target = {centre};
+    return garage;
+}
+
+Text* cashLabel(GameObject* parent, Vec2 anchor, Vec2 pos) {
+    Text* t = ui::label(parent, "CashLabel", "CASH :0", anchor, pos, {360, 56}, 34, kGold);
+    t->gameObject()->addComponent<totalCash>()->cashtotal = t;
+    return t;
+}
+
+GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
+    GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
+    GameObject* column = ui::rect(p, "Menu", ui::kLeft, {40, 0}, {460, 640});
+    column->addComponent<Image>()->color = kBackdrop;
+    ui::label(column, "Title", "FARM TRACTOR", ui::kTop, {0, -40}, {440, 80}, 56, kOrange);
+    ui::button(column, "PlayButton", "PLAY", ui::kCentre, {0, 90}, {320, 90}, gui, "GuiButtons",
+               std::string("Play"), kGreen);
+    ui::button(column, "ModeButton", "MODES", ui::kCentre, {0, -20}, {320, 80}, gui, "GuiButtons",
+               std::string("Mode"));
+    ui::button(column, "RateButton", "RATE US", ui::kCentre, {0, -120}, {320, 70}, gui, "Openlinks",
+               std::string("Rate"), kGrey);
+    ui::button(column, "ExitButton", "EXIT", ui::kBottom, {0, 40}, {320, 70}, gui, "GuiButtons",
+               std::string("Exit"), kRed);
+    cashLabel(p, ui::kTopRight, {-40, -30});
+    GameObject* score = ui::rect(p, "Score", ui::kTopRight, {-40, -100}, {360, 56});
+    ui::label(score, "Caption", "SCORE", ui::kLeft, {0, 0}, {160, 56}, 30, Color::white());
+    Text* value = ui::label(score, "ScoreLabel", "0", ui::kRight, {0, 0}, {200, 56}, 34, kGold);
+    value->alignment = TextAlignment::MiddleRight;
+    value->gameObject()->addComponent<ACHI>()->achii = value;
+    Button* on = ui::button(p, "Sound_On", "SOUND ON", ui::kBottomRight, {-40, 40}, {240, 70}, gui,
+                            "SoundOn", {}, kGreen);
+    Button* off = ui::button(p, "Sound_Off", "SOUND OFF", ui::kBottomRight, {-40, 40}, {240, 70},
+                             gui, "SoundOff", {}, kGrey);
+    off->gameObject()->setActive(false);
+    gui->Sound_On = on->gameObject();
+    gui->Sound_Off = off->gameObject();
+    return p;
+}
+
+GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
+    GameObject* p = ui::panel(canvas, "LevelPanel", Color(0.08f, 0.14f, 0.08f, 0.92f));
+    ui::label(p, "Title", "SELECT LEVEL", ui::kTop, {0, -30}, {700, 70}, 48, kOrange);
+    ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, gui, "GuiButtons",
+               std::string("BackFromLevels"), kGrey);
+
+    GameObject* grid =
+        ui::rect(p, "Grid", ui::kCentre, {0, -10}, {kColumns * kCell.x - 20, kRows * kCell.y - 16});
+    GameObject* levels = ui::panel(grid, "Levels", Color::clear());
+    GameObject* locks = ui::panel(grid, "Locks", Color::clear());
+    for (int i = 0; i < kLevelCount; ++i) {
+        const int page = i / kPerPage;
+        const int row = (i % kPerPage) / kColumns;
+        const int col = i % kColumns;
+        const Vec2 at{static_cast<float>(page) * kPageWidth + static_cast<float>(col) * kCell.x,
+                      -static_cast<float>(row) * kCell.y};
+        const int n = i + 1;
+        Button* b = ui::button(levels, "Level" + std::to_string(n), std::to_string(n), ui::kTopLeft,
+                               at, kLevelButton, gui, "lvlSelection", n, kGreen);
+        b->interactable = false;
+        Image* lock = ui::image(locks, "Lock" + std::to_string(n), ui::kTopLeft, at, kLevelButton,
+                                Color(0.05f, 0.05f, 0.05f, 0.75f));
+        ui::label(lock->gameObject(), "Text", "LOCKED", ui::kCentre, {0, 0}, kLevelButton, 20,
+                  Color(0.85f, 0.85f, 0.85f, 1));
+    }
+    gui->levelsPanel = levels;
+    gui->levelLockedPanel = locks;
+
+    auto* pages = p->addComponent<LevelPages>();
+    pages->strips = {levels, locks};
+    pages->pageWidth = kPageWidth;
+    pages->pageCount = kPages;
+    pages->pageLabel =
+        ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
+    ui::button(p, "PreviousPageButton", "<", ui::kBottom, {-200, 25}, {110, 70}, pages,
+               "previousPage", {}, kGrey);
+    ui::button(p, "NextPageButton", ">", ui::kBottom, {200, 25}, {110, 70}, pages, "nextPage", {},
+               kGrey);
+    p->setActive(false);
+    return p;
+}
+
+GameObject* buildExitDialog(GameObject* canvas, GuiManagers* gui) {
+    GameObject* p = ui::panel(canvas, "ExitDialog", Color(0, 0, 0, 0.6f));
+    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {720, 360});
+    box->addComponent<Image>()->color = kDialog;
+    ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
+              Color::white());
+    ui::button(box, "YesButton", "YES", ui::kBottom, {-150, 60}, {240, 90}, gui, "GuiButtons",
+               std::string("Yes"), kRed);
+    ui::button(box, "NoButton", "NO", ui::kBottom, {150, 60}, {240, 90}, gui, "GuiButtons",
+               std::string("No"), kGreen);
+    p->setActive(false);
+    return p;
+}
+
+GameObject* buildLoadingPanel(GameObject* canvas) {
+    GameObject* p = ui::panel(canvas, "LoadingPanel", Color(0.06f, 0.1f, 0.06f, 1));
+    ui::label(p, "Title", "FARM TRACTOR", ui::kCentre, {0, 140}, {900, 100}, 72, kOrange);
+    Text* caption =
+        ui::label(p, "Caption", "LOADING...", ui::kCentre, {0, 20}, {600, 60}, 36, Color::white());
+    Image* frame = ui::image(p, "Bar", ui::kCentre, {0, -60}, {640, 36}, Color(0, 0, 0, 0.6f));
+    Image* fill = ui::image(frame->gameObject(), "Fill", ui::kCentre, {0, 0}, {628, 26}, kGold);
+    fill->fillMethod = FillMethod::Horizontal;
+    auto* progress = p->addComponent<imageColor>();
+    progress->ima = fill;
+    progress->image = caption->gameObject();
+    progress->images = frame->gameObject();
+    p->setActive(false);
+    return p;
+}
+
+GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* garage) {
+    GameObject* p = ui::panel(canvas, "GaragePanel", Color::clear());
+    ui::label(p, "Title", "GARAGE", ui::kTop, {0, -30}, {500, 70}, 52, kOrange);
+    ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, gui, "GuiButtons",
+               std::string("Back"), kGrey);
+    cashLabel(p, ui::kTopRight, {-40, -30});
+    ui::button(p, "FreeCashButton", "FREE CASH", ui::kTopRight, {-40, -100}, {260, 70}, garage,
+               "watchfreeCash", {}, kOrange);
+    ui::button(p, "PreviousButton", "<", ui::kLeft, {40, 0}, {120, 120}, garage, "previousv", {},
+               kGrey);
+    ui::button(p, "NextButton", ">", ui::kRight, {-40, 0}, {120, 120}, garage, "nextv", {}, kGrey);
+
+    GameObject* buys = ui::rect(p, "BuyButtons", ui::kBottom, {0, 40}, {360, 100});
+    garage->buyBTN.clear();
+    for (int k = 1; k < CameraClass::kTractors; ++k) {
+        Button* b =
+            ui::button(buys, "BuyButton" + std::to_string(k),
+                       "BUY " + std::to_string(k * CameraClass::kPricePerIndex), ui::kCentre,
+                       {0, 0}, {360, 100}, garage, "Buy" + std::to_string(k), {}, kOrange);
+        b->gameObject()->setActive(false);
+        garage->buyBTN.push_back(b->gameObject());
+    }
+    GameObject* selects = ui::rect(p, "SelectButtons", ui::kBottom, {0, 40}, {360, 100});
+    garage->selectBTN.clear();
+    for (int k = 0; k < CameraClass::kTractors; ++k) {
+        Button* b = ui::button(
+            selects, "SelectButton" + std::to_string(k), "SELECT", ui::kCentre, {0, 0}, {360, 100},
+            garage, k == 0 ? std::string("select") : "select" + std::to_string(k), {}, kGreen);
+        b->gameObject()->setActive(false);
+        garage->selectBTN.push_back(b->gameObject());
+    }
+
+    GameObject* buyPanel = ui::panel(p, "BuyPanel", Color(0, 0, 0, 0.6f));
+    GameObject* box = ui::rect(buyPanel, "Dialog", ui::kCentre, {0, 0}, {720, 380});
+    box->addComponent<Image>()->color = kDialog;
+    ui::label(box, "Message", "NOT ENOUGH CASH", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
+    ui::label(box, "Hint", "Win levels or watch a video for 100 cash.", ui::kCentre, {0, 20},
+              {660, 50}, 28, Color::white());
+    ui::button(box, "FreeCashButton", "WATCH VIDEO", ui::kBottom, {-150, 50}, {260, 90}, garage,
+               "watchfreeCash", {}, kOrange);
+    ui::button(box, "CloseButton", "CLOSE", ui::kBottom, {150, 50}, {260, 90}, garage,
+               "closeBuyPanel", {}, kGrey);
+    buyPanel->setActive(false);
+    garage->BuyPanel = buyPanel;
+    p->setActive(false);
+    return p;
+}
+
+GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
+    GameObject* p = ui::panel(canvas, "ModePanel", Color(0.08f, 0.14f, 0.08f, 0.9f));
+    ui::label(p, "Title", "SELECT MODE", ui::kTop, {0, -40}, {700, 70}, 52, kOrange);
+    ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, garage, "backfromMode",
+               {}, kGrey);
+    struct Mode {
+        const char* name;
+        const char* caption;
+        const char* op;
+        Color colour;
+    };
+    const Mode modes[] = {
+        {"MountainButton", "MOUNTAIN", "modemountain", Color(0.3f, 0.5f, 0.25f, 1)},
+        {"CityButton", "CITY", "modecity", Color(0.4f, 0.42f, 0.5f, 1)},
+        {"DesertButton", "DESERT", "modedesert", Color(0.8f, 0.62f, 0.3f, 1)},
+        {"SnowButton", "SNOW", "modesnow", Color(0.55f, 0.7f, 0.85f, 1)},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * 290;
+        ui::button(p, modes[i].name, modes[i].caption, ui::kCentre, {x, -20}, {260, 300}, garage,
+                   modes[i].op, {}, modes[i].colour);
+    }
+    p->setActive(false);
+    return p;
+}
+
+GameObject* buildNoLivesNotice(GameObject* canvas) {
+    GameObject* p = ui::panel(canvas, "NoLivesNotice", Color(0, 0, 0, 0.6f));
+    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {720, 340});
+    box->addComponent<Image>()->color = kDialog;
+    ui::label(box, "Message", "NO LIVES LEFT", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
+    ui::label(box, "Hint", "A life comes back every ten minutes.", ui::kCentre, {0, 10}, {660, 50},
+              28, Color::white());
+    Button* ok =
+        ui::button(box, "OkButton", "OK", ui::kBottom, {0, 50}, {240, 90}, nullptr, "", {}, kGreen);
+    Ref<GameObject> notice = p;
+    ok->addListener([notice] {
+        if (GameObject* o = notice.get()) {
+            o->setActive(false);
+        }
+    });
+    p->setActive(false);
+    return p;
+}
+
+}  // namespace
+
+void buildMainMenu(Scene& scene) {
+    GameObject* centre = buildShowroom(scene);
+    CameraClass* garage = buildShowroomCamera(scene, centre);
+
+    auto* gui = scene.createObject("GuiManagers")->addComponent<GuiManagers>();
+    GameObject* canvas = ui::canvas(scene, "Canvas");
+    gui->Guipanels = {buildMainPanel(canvas, gui),           buildLevelPanel(canvas, gui),
+                      buildExitDialog(canvas, gui),          buildLoadingPanel(canvas),
+                      buildGaragePanel(canvas, gui, garage), buildModePanel(canvas, garage)};
+    gui->checklife = buildNoLivesNotice(canvas);
+    garage->CameraclassGO = gui->Guipanels;
+    garage->levelsPanel = gui->levelsPanel;
+    garage->levelLockedPanel = gui->levelLockedPanel;
+}
+
+}  // namespace fg::scenes
