@@ -74,6 +74,8 @@ namespace fg::gl {
     X(DeleteRenderbuffers, DELETERENDERBUFFERS)                        \
     X(BindRenderbuffer, BINDRENDERBUFFER)                              \
     X(RenderbufferStorage, RENDERBUFFERSTORAGE)                        \
+    X(RenderbufferStorageMultisample, RENDERBUFFERSTORAGEMULTISAMPLE)  \
+    X(BlitFramebuffer, BLITFRAMEBUFFER)                                \
     X(ReadPixels, READPIXELS)                                          \
     X(Finish, FINISH)
 

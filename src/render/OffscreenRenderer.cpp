@@ -8,8 +8,8 @@
 
 namespace fg {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height)
-    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {}
+OffscreenRenderer::OffscreenRenderer(int width, int height, int samples)
+    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), samples_(samples) {}
 
 OffscreenRenderer::~OffscreenRenderer() { release(); }
 
@@ -17,9 +17,7 @@ void OffscreenRenderer::release() {
     if (context_) {
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
         if (gl::loaded()) {
-            gl::DeleteFramebuffers(1, &fbo_);
-            gl::DeleteRenderbuffers(1, &colour_);
-            gl::DeleteRenderbuffers(1, &depth_);
+            freeTargets();
         }
         renderer_.shutdown();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -33,7 +31,6 @@ void OffscreenRenderer::release() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         ownsVideo_ = false;
     }
-    fbo_ = colour_ = depth_ = 0;
     ready_ = false;
 }
 
@@ -74,22 +71,71 @@ bool OffscreenRenderer::init(std::string* err) {
     if (!renderer_.init(&SDL_GL_GetProcAddress, &why)) {
         return fail(why);
     }
-    gl::GenFramebuffers(1, &fbo_);
-    gl::GenRenderbuffers(1, &colour_);
-    gl::GenRenderbuffers(1, &depth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, colour_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    if (samples_ > 1 && !makeTargets(samples_, &why)) {
+        samples_ = 1;  // this driver cannot multisample offscreen
+    }
+    if (samples_ <= 1 && !makeTargets(1, &why)) {
+        return fail(why);
+    }
+    ready_ = true;
+    return true;
+}
+
+void OffscreenRenderer::freeTargets() {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    unsigned fbos[2] = {drawFbo_, readFbo_};
+    unsigned rbs[3] = {drawColour_, drawDepth_, readColour_};
+    gl::DeleteFramebuffers(readFbo_ == drawFbo_ ? 1 : 2, fbos);
+    gl::DeleteRenderbuffers(readColour_ == drawColour_ ? 2 : 3, rbs);
+    drawFbo_ = readFbo_ = drawColour_ = drawDepth_ = readColour_ = 0;
+}
+
+bool OffscreenRenderer::makeTargets(int samples, std::string* err) {
+    auto storage = [&](GLenum format, bool multi) {
+        if (multi) {
+            gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width_, height_);
+        } else {
+            gl::RenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
+        }
+    };
+    const bool multi = samples > 1;
+    gl::GenFramebuffers(1, &drawFbo_);
+    gl::GenRenderbuffers(1, &drawColour_);
+    gl::GenRenderbuffers(1, &drawDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, drawColour_);
+    storage(GL_RGBA8, multi);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
+    storage(GL_DEPTH24_STENCIL8, multi);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                drawColour_);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                depth_);
-    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        return fail("the offscreen framebuffer is incomplete");
+                                drawDepth_);
+    bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    readFbo_ = drawFbo_;
+    readColour_ = drawColour_;
+    if (ok && multi) {
+        gl::GenFramebuffers(1, &readFbo_);
+        gl::GenRenderbuffers(1, &readColour_);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, readColour_);
+        storage(GL_RGBA8, false);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                    readColour_);
+        ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    ready_ = true;
+    while (gl::GetError() != GL_NO_ERROR) {
+        ok = false;  // a refused sample count shows up here
+    }
+    if (!ok) {
+        freeTargets();
+        if (err) {
+            *err = "the offscreen framebuffer is incomplete";
+        }
+        return false;
+    }
+    samples_ = multi ? samples : 1;
     return true;
 }
 
@@ -102,7 +148,14 @@ bool OffscreenRenderer::draw(Engine& engine, std::string* err) {
     }
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
     renderer_.setUi(&engine.ui(), &engine.input());
-    renderer_.render(engine, width_, height_, fbo_);
+    renderer_.render(engine, width_, height_, drawFbo_);
+    if (readFbo_ != drawFbo_) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo_);
+        gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     return true;
 }
 
@@ -112,7 +165,7 @@ std::vector<uint8_t> OffscreenRenderer::readPixels() {
         return px;
     }
     px.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

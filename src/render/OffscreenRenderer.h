@@ -17,7 +17,9 @@ class Engine;
 
 class OffscreenRenderer {
 public:
-    explicit OffscreenRenderer(int width = 1280, int height = 720);
+    /// A framebuffer of `width` x `height`; with `samples` > 1 edges are smoothed by
+    /// multisampling (when the driver cannot, frames are drawn without it).
+    explicit OffscreenRenderer(int width = 1280, int height = 720, int samples = 4);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -28,6 +30,8 @@ public:
     bool ready() const { return ready_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Samples per pixel in use (1: no multisampling).
+    int samples() const { return samples_; }
     Renderer& renderer() { return renderer_; }
 
     /// Draws the engine's scenes and UI as they are now into the framebuffer.
@@ -39,6 +43,8 @@ public:
 
 private:
     void release();
+    bool makeTargets(int samples, std::string* err);
+    void freeTargets();
 
     int width_;
     int height_;
@@ -46,9 +52,13 @@ private:
     bool ownsVideo_ = false;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
-    unsigned fbo_ = 0;
-    unsigned colour_ = 0;
-    unsigned depth_ = 0;
+    int samples_;
+    // Drawn into `drawFbo_`; with multisampling it is resolved into `readFbo_`.
+    unsigned drawFbo_ = 0;
+    unsigned readFbo_ = 0;
+    unsigned drawColour_ = 0;
+    unsigned drawDepth_ = 0;
+    unsigned readColour_ = 0;
     Renderer renderer_;
 };
 

@@ -71,7 +71,6 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() : input(engine.input()), ui(engine.ui()) {
         engine.log().setQuiet(true);
-        engine.drawHook = [this] { ui.runGuiPass(); };
         probe = scene().createObject("Probe")->addComponent<Probe>();
     }
 
