@@ -1,1 +1,236 @@
+// One physics step of a farm-sized world through the engine's physics layer, beside raw
+// Bullet stepping the same world: a four-wheeled tractor under throttle on a ground box,
+// 200 static fence posts and 176 field cells (small triggers) that the tractor drives
+// through. The layer's step includes syncing transforms, writing poses back and dispatching
+// the trigger entries; both worlds use the same shapes, vehicle and world settings. The run
+// ends by printing both times and their ratio.
+
 #include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWheel.h"
+#include "platform/PhysicsWorld.h"
+
+using namespace fg;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerRun = 500;  // the tractor goes back to the start after this many
+constexpr float kMass = 1000;
+constexpr float kRadius = 0.4f;
+constexpr float kSuspension = 0.3f;
+constexpr float kSpring = 35000;
+constexpr float kDamper = 4500;
+constexpr float kFriction = 1.2f;
+constexpr float kMotor = 300;  // newton-metres on each rear wheel
+const Vec3 kChassis{1.8f, 0.8f, 3.6f};
+const Vec3 kWheels[4] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f},
+                         {0.9f, -0.3f, -1.4f}};
+const Vec3 kStart{0, 1, 0};
+
+/// The fence posts and the field cells, shared by both worlds.
+struct Layout {
+    std::vector<Vec3> posts;
+    std::vector<Vec3> cells;
+    Layout() {
+        for (int i = 0; i < 100; ++i) {
+            posts.push_back({-20, 0.75f, -10 + static_cast<float>(i)});
+            posts.push_back({20, 0.75f, -10 + static_cast<float>(i)});
+        }
+        for (int row = 0; row < 11; ++row) {
+            for (int col = 0; col < 16; ++col) {
+                cells.push_back({-7.5f + static_cast<float>(col), 0.5f, 10 + static_cast<float>(row)});
+            }
+        }
+    }
+};
+const Vec3 kPost{0.3f, 1.5f, 0.3f};
+const Vec3 kCell{1, 1, 1};
+
+/// What a spray task does on the implement: counts the cells it enters.
+class CellCounter : public Component {
+    FG_COMPONENT(CellCounter)
+public:
+    int count = 0;
+    void onTriggerEnter(Collider&) override { ++count; }
+};
+FG_REFLECT(CellCounter, b) { b.field("count", &CellCounter::count); }
+
+void BM_StepThroughLayer(benchmark::State& state) {
+    Engine engine;
+    engine.log().setQuiet(true);
+    Scene& s = engine.activeScene();
+    const Layout layout;
+    GameObject* ground = s.createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {400, 1, 400};
+    for (Vec3 p : layout.posts) {
+        GameObject* o = s.createObject("Post");
+        o->transform().setPosition(p);
+        o->addComponent<BoxCollider>()->size = kPost;
+    }
+    for (Vec3 p : layout.cells) {
+        GameObject* o = s.createObject("Cell");
+        o->transform().setPosition(p);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = kCell;
+        c->isTrigger = true;
+    }
+    GameObject* tractor = s.createObject("Tractor");
+    tractor->transform().setPosition(kStart);
+    auto* rb = tractor->addComponent<Rigidbody>();
+    rb->mass = kMass;
+    tractor->addComponent<BoxCollider>()->size = kChassis;
+    auto* counter = tractor->addComponent<CellCounter>();
+    std::vector<WheelCollider*> wheels;
+    for (Vec3 at : kWheels) {
+        GameObject* w = s.createObject("Wheel", tractor);
+        w->transform().setLocalPosition(at);
+        auto* wc = w->addComponent<WheelCollider>();
+        wc->radius = kRadius;
+        wc->suspensionDistance = kSuspension;
+        wc->spring = kSpring;
+        wc->damper = kDamper;
+        wc->friction = kFriction;
+        wc->motorTorque = at.z < 0 ? kMotor : 0;
+        wheels.push_back(wc);
+    }
+    FixedStepper& stepper = PhysicsWorld::of(s);
+    int n = 0;
+    for (auto _ : state) {
+        stepper.step(kStep);
+        if (++n % kStepsPerRun == 0) {
+            state.PauseTiming();
+            tractor->transform().setPosition(kStart);
+            tractor->transform().setRotation(Quat::identity());
+            rb->onTeleported();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["cells_entered"] = counter->count;
+    state.counters["z"] = tractor->transform().position().z;
+}
+BENCHMARK(BM_StepThroughLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_StepRawBullet(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity({0, -9.81f, 0});
+    world.setForceUpdateAllAabbs(false);  // as the layer sets it
+    const Layout layout;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    auto addStatic = [&](Vec3 pos, Vec3 size, bool trigger) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+        btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shapes.back().get());
+        bodies.push_back(std::make_unique<btRigidBody>(ci));
+        btRigidBody& b = *bodies.back();
+        b.setWorldTransform(btTransform(btQuaternion::getIdentity(), {pos.x, pos.y, pos.z}));
+        if (trigger) {
+            b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+        world.addRigidBody(&b);
+    };
+    addStatic({0, -0.5f, 0}, {400, 1, 400}, false);
+    for (Vec3 p : layout.posts) {
+        addStatic(p, kPost, false);
+    }
+    for (Vec3 p : layout.cells) {
+        addStatic(p, kCell, true);
+    }
+    btBoxShape chassisBox(btVector3(kChassis.x, kChassis.y, kChassis.z) * 0.5f);
+    btCompoundShape compound;
+    compound.addChildShape(btTransform::getIdentity(), &chassisBox);
+    btVector3 inertia;
+    chassisBox.calculateLocalInertia(kMass, inertia);
+    btRigidBody chassis(btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, &compound, inertia));
+    const btTransform start(btQuaternion::getIdentity(), {kStart.x, kStart.y, kStart.z});
+    chassis.setWorldTransform(start);
+    chassis.setSleepingThresholds(0.1f, 0.1f);
+    world.addRigidBody(&chassis);
+    btDefaultVehicleRaycaster raycaster(&world);
+    btRaycastVehicle::btVehicleTuning tuning;
+    btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
+    vehicle.setCoordinateSystem(0, 1, 2);
+    for (Vec3 at : kWheels) {
+        btWheelInfo& w = vehicle.addWheel({at.x, at.y, at.z}, {0, -1, 0}, {-1, 0, 0}, kSuspension,
+                                          kRadius, tuning, at.z > 0);
+        w.m_suspensionStiffness = kSpring / kMass;
+        w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = kDamper / kMass;
+        w.m_frictionSlip = kFriction;
+        w.m_maxSuspensionForce = 1e9f;
+        w.m_maxSuspensionTravelCm = kSuspension * 100;
+        w.m_rollInfluence = 0.1f;
+    }
+    world.addAction(&vehicle);
+    for (int i = 2; i < 4; ++i) {
+        vehicle.applyEngineForce(kMotor / kRadius, i);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        world.stepSimulation(kStep, 0, kStep);
+        if (++n % kStepsPerRun == 0) {
+            state.PauseTiming();
+            chassis.setWorldTransform(start);
+            chassis.setInterpolationWorldTransform(start);
+            chassis.setLinearVelocity({0, 0, 0});
+            chassis.setAngularVelocity({0, 0, 0});
+            state.ResumeTiming();
+        }
+    }
+    state.counters["z"] = chassis.getWorldTransform().getOrigin().z();
+    world.removeAction(&vehicle);
+    world.removeRigidBody(&chassis);
+    for (auto& b : bodies) {
+        world.removeRigidBody(b.get());
+    }
+}
+BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMicrosecond);
+
+/// Prints as usual and keeps each benchmark's time per step for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                microseconds[r.benchmark_name()] =
+                    r.real_accumulated_time * 1e6 / static_cast<double>(r.iterations);
+            }
+        }
+    }
+    std::map<std::string, double> microseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto layer = reporter.microseconds.find("BM_StepThroughLayer");
+    const auto raw = reporter.microseconds.find("BM_StepRawBullet");
+    if (layer != reporter.microseconds.end() && raw != reporter.microseconds.end()) {
+        std::printf("one step: layer %.2f us, raw Bullet %.2f us, layer / raw = %.2f\n",
+                    layer->second, raw->second, layer->second / raw->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,7 +2,8 @@
 // on machines without a GPU): a textured field, 200 crops, a tractor of boxes and
 // cylinders, a minimap camera and a HUD of 30 UI elements with text. Each case reports the
 // median and the worst frame; compare "paint" with "scene" for the cost of re-sending the
-// painted field texture every frame, and "ui" with "scene" for the share of the HUD.
+// painted field texture every frame, "ui" with "scene" for the share of the HUD, and
+// "no_msaa" with "scene" for the price of 4x multisampled edges.
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +28,16 @@ namespace {
 constexpr int kCrops = 200;
 constexpr int kHudElements = 30;
 
-OffscreenRenderer* renderer() {
-    static OffscreenRenderer* r = [] {
-        auto* o = new OffscreenRenderer(1280, 720);
+// One context per sample count, kept for the whole run.
+OffscreenRenderer* renderer(int samples) {
+    static OffscreenRenderer* single = nullptr;
+    static OffscreenRenderer* multi = nullptr;
+    OffscreenRenderer*& r = samples > 1 ? multi : single;
+    if (!r) {
+        auto* o = new OffscreenRenderer(1280, 720, samples);
         std::string err;
-        return o->init(&err) ? o : nullptr;
-    }();
+        r = o->init(&err) ? o : nullptr;
+    }
     return r;
 }
 
@@ -100,8 +105,8 @@ void buildScene(Scene& s, bool with3d, bool withUi, std::shared_ptr<Texture2D>& 
     }
 }
 
-void runFrames(benchmark::State& state, bool with3d, bool withUi, bool paint) {
-    OffscreenRenderer* gfx = renderer();
+void runFrames(benchmark::State& state, bool with3d, bool withUi, bool paint, int samples = 4) {
+    OffscreenRenderer* gfx = renderer(samples);
     if (!gfx) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -140,11 +145,13 @@ void BM_Frame_Scene(benchmark::State& state) { runFrames(state, true, true, fals
 void BM_Frame_ScenePaint(benchmark::State& state) { runFrames(state, true, true, true); }
 void BM_Frame_SceneNoUi(benchmark::State& state) { runFrames(state, true, false, false); }
 void BM_Frame_UiOnly(benchmark::State& state) { runFrames(state, false, true, false); }
+void BM_Frame_SceneNoMsaa(benchmark::State& state) { runFrames(state, true, true, false, 1); }
 
 BENCHMARK(BM_Frame_Scene)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Frame_ScenePaint)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Frame_SceneNoUi)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Frame_UiOnly)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_Frame_SceneNoMsaa)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 

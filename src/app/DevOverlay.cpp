@@ -171,8 +171,8 @@ void DevOverlay::draw(Engine& engine) {
     if (ImGui::Begin("Developer (F1)")) {
         float worst = *std::max_element(frameTimes_.begin(), frameTimes_.end());
         float last = frameTimes_[(nextFrame_ + frameTimes_.size() - 1) % frameTimes_.size()];
-        ImGui::Text("frame %.2f ms (worst of the last %zu: %.2f ms), time scale %.4g", last,
-                    frameTimes_.size(), worst, engine.time().timeScale);
+        ImGui::Text("frame %.2f ms, worst %.2f ms, time scale %.4g", last, worst,
+                    engine.time().timeScale);
         ImGui::PlotLines("##frames", frameTimes_.data(), static_cast<int>(frameTimes_.size()),
                          static_cast<int>(nextFrame_), nullptr, 0, std::max(worst, 20.0f),
                          ImVec2(-1, 50));

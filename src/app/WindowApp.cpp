@@ -333,8 +333,6 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
                   const std::string& script, std::ostream& out, std::ostream& err) {
     OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
     std::string why;
-    // Offscreen always: a screenshot needs no display, whatever SDL would pick by itself.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     bool drawable = gfx.init(&why);
     if (drawable && !gfx.renderer().warning().empty()) {
         err << "farmgame: " << gfx.renderer().warning() << "\n";

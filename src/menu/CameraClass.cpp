@@ -22,13 +22,12 @@ void registerTractorEntries(ClassBuilder<CameraClass>& b, std::index_sequence<I.
     (b.op(("select" + std::to_string(I + 1)).c_str(), &CameraClass::selectEntry<I + 1>), ...);
 }
 
-// Panel indices of the main menu, as GuiManagers has them.
-constexpr int kMain = 0;
-constexpr int kLevels = 1;
-constexpr int kExit = 2;
-constexpr int kLoading = 3;
-constexpr int kGarage = 4;
-constexpr int kModes = 5;
+using menu::kExit;
+using menu::kGarage;
+using menu::kLevels;
+using menu::kLoading;
+using menu::kMain;
+using menu::kModes;
 
 }  // namespace
 

@@ -33,13 +33,12 @@ FG_REFLECT(GuiManagers, b) {
 
 namespace {
 
-// Panel indices of the main menu.
-constexpr int kMain = 0;
-constexpr int kLevels = 1;
-constexpr int kExit = 2;
-constexpr int kLoading = 3;
-constexpr int kGarage = 4;
-constexpr int kModes = 5;
+using menu::kExit;
+using menu::kGarage;
+using menu::kLevels;
+using menu::kLoading;
+using menu::kMain;
+using menu::kModes;
 
 /// The banner layout while the player is choosing: bottom-left instead of the medium one.
 void choosingBanners() {

@@ -15,6 +15,14 @@ class Store;
 
 namespace menu {
 
+// The main-menu panels, by their index in GuiManagers.Guipanels and CameraClass.CameraclassGO.
+inline constexpr int kMain = 0;
+inline constexpr int kLevels = 1;
+inline constexpr int kExit = 2;
+inline constexpr int kLoading = 3;
+inline constexpr int kGarage = 4;
+inline constexpr int kModes = 5;
+
 /// The number of level buttons (and lock overlays) the mode selection covers.
 inline constexpr int kLevelButtons = 200;
 

@@ -218,10 +218,14 @@ void Rigidbody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
     btRigidBody& b = *rec_->body;
     const btVector3 f = toBt(force * massFactor(mode, mass));
     const btVector3 rel = toBt(worldPoint) - b.getCenterOfMassPosition();
+    // Bullet's own applyForce drops the turn of a push along a frozen axis; a frozen
+    // position must not stop the body from turning.
     if (isImpulse(mode)) {
-        b.applyImpulse(f, rel);
+        b.applyCentralImpulse(f);
+        b.applyTorqueImpulse(rel.cross(f));
     } else {
-        b.applyForce(f, rel);
+        b.applyCentralForce(f);
+        b.applyTorque(rel.cross(f));
     }
     b.activate(true);
 }

@@ -39,6 +39,11 @@ enum ObjectFlag : int {
 };
 constexpr int kMoving = kDynamic | kKinematic | kController | kFollower;
 
+/// Exact ray test against a fixed box object (Bullet's general ray test strays by up to a
+/// few centimetres on boxes the size of a field). False when the ray misses or starts inside.
+bool rayBox(const btCollisionObject& o, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal);
+
 /// A stamp of the world pose of `o` as far as its Transforms tell: it changes whenever the
 /// object or an ancestor below `stop` is moved or re-parented.
 uint64_t poseStamp(const GameObject* o, const GameObject* stop = nullptr);
@@ -100,7 +105,8 @@ struct WheelRec {
 
 class WorldImpl;
 
-/// Bullet's ray-cast vehicle with motor and brake acting together.
+/// Bullet's ray-cast vehicle with motor and brake acting together. It is updated before each
+/// step (not as a Bullet action, which runs after the bodies have moved).
 class Vehicle final : public btRaycastVehicle {
 public:
     Vehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster,
@@ -187,6 +193,8 @@ public:
                      Vec3 normal, RaycastHit& hit) const;
     /// The collider of a Bullet object hit at child/triangle info.
     ColliderRec* colliderOf(const btCollisionObject* obj, int shapePart, int index) const;
+    /// Bullet's pre-step hook: the vehicles' springs, tyres, motors and brakes.
+    static void beforeStep(btDynamicsWorld* w, btScalar dt);
     bool layersCollide(int a, int b) const { return (layerMasks[a & 31] >> (b & 31)) & 1u; }
 
     /// Re-applies the settings of a body (mass, kinematic ...) if they changed.

@@ -1,5 +1,5 @@
-// Ray casts: Bullet finds the closest object; hits on mesh colliders are then intersected
-// with the hit triangle again so that the texture coordinate under the point is exact.
+// Ray casts: Bullet finds the closest object (boxes are tested exactly here); hits on mesh
+// colliders report the texture coordinate of the hit triangle under the point.
 
 #include <cmath>
 #include <limits>
@@ -11,18 +11,37 @@ namespace fg::physics {
 namespace {
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to) : from(from), to(to) {}
+    btVector3 from, to;
     LayerMask mask = kAllLayers;
     bool triggers = false;
-    btVector3 normal{0, 1, 0};
-    int shapePart = -1;
-    int triangle = -1;
+    mutable btVector3 normal{0, 1, 0};
+    mutable int shapePart = -1;
+    mutable int triangle = -1;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!o->getUserPointer() || !((mask >> (o->getUserIndex() & 31)) & 1u)) {
             return false;
         }
-        return triggers || !(o->getUserIndex2() & kTrigger);
+        if (!triggers && (o->getUserIndex2() & kTrigger)) {
+            return false;
+        }
+        if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            return true;
+        }
+        // Boxes are tested here, exactly; Bullet then skips them.
+        float f = 0;
+        btVector3 n;
+        if (rayBox(*o, from, to, f, n) && f < m_closestHitFraction) {
+            auto* self = const_cast<RayCallback*>(this);
+            self->m_closestHitFraction = f;
+            self->m_collisionObject = o;
+            normal = n;
+            shapePart = -1;
+            triangle = -1;
+        }
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -40,27 +59,52 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
-/// Ray against triangle (a, b, c): distance along the unit direction and the weights of
-/// the corners, or false when the ray runs parallel to it.
-bool intersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c, float& t, Vec3& w) {
-    const Vec3 e1 = b - a;
-    const Vec3 e2 = c - a;
-    const Vec3 p = cross(d, e2);
-    const float det = dot(e1, p);
-    if (std::fabs(det) < 1e-12f) {
-        return false;
+}  // namespace
+
+bool rayBox(const btCollisionObject& o, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) {
+    const auto* box = static_cast<const btBoxShape*>(o.getCollisionShape());
+    const btVector3 h = box->getHalfExtentsWithMargin();
+    const btTransform inv = o.getWorldTransform().inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv * to - a;
+    float tmin = 0;
+    float tmax = 1;
+    int axis = -1;
+    float side = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-12f) {
+            if (a[k] < -h[k] || a[k] > h[k]) {
+                return false;
+            }
+            continue;
+        }
+        float t1 = (-h[k] - a[k]) / d[k];
+        float t2 = (h[k] - a[k]) / d[k];
+        float s = -1;  // moving up the axis, the ray enters through the low face
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = k;
+            side = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) {
+            return false;
+        }
     }
-    const float inv = 1.0f / det;
-    const Vec3 s = o - a;
-    const float u = dot(s, p) * inv;
-    const Vec3 q = cross(s, e1);
-    const float v = dot(d, q) * inv;
-    t = dot(e2, q) * inv;
-    w = {1 - u - v, u, v};
+    if (axis < 0) {
+        return false;  // starts inside: rays do not hit the shape they start in
+    }
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    fraction = tmin;
+    normal = o.getWorldTransform().getBasis() * n;
     return true;
 }
-
-}  // namespace
 
 void WorldImpl::describeHit(const btCollisionObject* obj, int shapePart, int triangle, Vec3 point,
                             Vec3 normal, RaycastHit& hit) const {
@@ -117,33 +161,16 @@ bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMas
     const float reach = std::min(maxDistance, far.length() + 1.0f);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * reach);
-    RayCallback cb;
+    RayCallback cb(from, to);
     cb.mask = mask;
     cb.triggers = triggers == QueryTriggers::Collide;
     world.rayTest(from, to, cb);
     if (!cb.hasHit()) {
         return false;
     }
-    float distance = cb.m_closestHitFraction * reach;
-    Vec3 point = origin + dir * distance;
-    Vec3 normal = toFg(cb.normal);
-    // Mesh hits: the exact crossing of the ray with the triangle Bullet reports.
-    ColliderRec* r = colliderOf(cb.m_collisionObject, cb.shapePart, cb.triangle);
-    if (r && r->build.mesh && r->build.shape && !r->build.shape->isConvex() &&
-        cb.triangle >= 0 && static_cast<size_t>(cb.triangle) < r->build.mesh->triangleCount()) {
-        const MeshData& m = *r->build.mesh;
-        const Transform& t = r->collider->transform();
-        const size_t base = static_cast<size_t>(cb.triangle) * 3;
-        float exact = 0;
-        Vec3 w;
-        if (intersect(origin, dir, t.transformPoint(m.positions[m.indices[base]]),
-                      t.transformPoint(m.positions[m.indices[base + 1]]),
-                      t.transformPoint(m.positions[m.indices[base + 2]]), exact, w) &&
-            exact >= 0 && std::fabs(exact - distance) < 0.01f + 1e-3f * distance) {
-            distance = exact;
-            point = origin + dir * exact;
-        }
-    }
+    const float distance = cb.m_closestHitFraction * reach;
+    const Vec3 point = origin + dir * distance;
+    const Vec3 normal = toFg(cb.normal);
     describeHit(cb.m_collisionObject, cb.shapePart, cb.triangle, point, normal, hit);
     hit.distance = distance;
     return true;

@@ -25,9 +25,25 @@ struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != chassis && o->getUserPointer() && !(o->getUserIndex2() & kTrigger) &&
-               o->getUserIndex3() != chassis->getUserIndex3() &&
-               world.layersCollide(chassis->getUserIndex(), o->getUserIndex());
+        if (o == chassis || !o->getUserPointer() || (o->getUserIndex2() & kTrigger) ||
+            o->getUserIndex3() == chassis->getUserIndex3() ||
+            !world.layersCollide(chassis->getUserIndex(), o->getUserIndex())) {
+            return false;
+        }
+        if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            return true;
+        }
+        // Ground boxes are tested exactly here, or the springs would feel Bullet's error.
+        float f = 0;
+        btVector3 n;
+        if (rayBox(*o, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
+            auto* self = const_cast<WheelRayCallback*>(this);
+            self->m_closestHitFraction = f;
+            self->m_collisionObject = o;
+            self->m_hitNormalWorld = n;
+            self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
+        }
+        return false;
     }
 };
 
@@ -105,11 +121,8 @@ void Vehicle::updateFriction(btScalar dt) {
 
 void WorldImpl::rebuildVehicle(BodyRec& b) {
     b.wheelsDirty = false;
-    if (b.vehicle) {
-        world.removeAction(b.vehicle.get());
-        b.vehicle.reset();
-        b.raycaster.reset();
-    }
+    b.vehicle.reset();
+    b.raycaster.reset();
     if (b.wheels.empty()) {
         return;
     }
@@ -137,7 +150,6 @@ void WorldImpl::rebuildVehicle(BodyRec& b) {
         w.stamp = poseStamp(wc.gameObject(), bo);
     }
     syncVehicle(b);
-    world.addAction(b.vehicle.get());
 }
 
 void WorldImpl::syncVehicle(BodyRec& b) {
@@ -221,8 +233,12 @@ void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
         rotation = t.rotation();
         return;
     }
-    const physics::BodyRec& b = *rec_->body;
-    const btWheelInfo& info = b.vehicle->getWheelInfo(rec_->index);
+    physics::BodyRec& b = *rec_->body;
+    btWheelInfo& info = b.vehicle->getWheelInfo(rec_->index);
+    // The step measured the springs before the body moved; measure again where it is now.
+    if (b.body->isActive()) {
+        b.vehicle->rayCast(info);
+    }
     const btTransform& chassis = b.body->getWorldTransform();
     const btVector3 hard = chassis * info.m_chassisConnectionPointCS;
     const btVector3 down = chassis.getBasis() * btVector3(0, -1, 0);

@@ -46,9 +46,13 @@ bool OffscreenRenderer::init(std::string* err) {
         return false;
     };
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        // No display is needed: the offscreen driver draws through EGL.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // No display is needed, whatever SDL would pick by itself: the offscreen driver
+        // draws through EGL. The choice is taken back at once so that it binds no later
+        // start of SDL's video in this process.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (started != 0) {
             return fail(std::string("cannot start SDL video offscreen: ") + SDL_GetError());
         }
         ownsVideo_ = true;

@@ -25,7 +25,8 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     /// Makes the context and the framebuffer; false with the reason in `err`. When SDL's
-    /// video is not yet running it is started on the `offscreen` driver.
+    /// video is not yet running it is started on the `offscreen` driver (even where there
+    /// is a display).
     bool init(std::string* err);
     bool ready() const { return ready_; }
     int width() const { return width_; }

@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Light.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
 #include "render/RendererImpl.h"
 
 namespace fg {
@@ -116,6 +118,19 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     d.white = std::make_shared<Texture2D>(1, 1, false);
     d.white->setPixel(0, 0, Color::white());
     d.white->apply(false);
+    // A soft round puff: particles read as dust and smoke rather than squares.
+    const int puffSize = 32;
+    d.puff = std::make_shared<Texture2D>(puffSize, puffSize);
+    d.puff->wrapMode = WrapMode::Clamp;
+    for (int y = 0; y < puffSize; ++y) {
+        for (int x = 0; x < puffSize; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / puffSize * 2 - 1;
+            float dy = (static_cast<float>(y) + 0.5f) / puffSize * 2 - 1;
+            float k = clampf(1 - std::sqrt(dx * dx + dy * dy), 0, 1);
+            d.puff->setPixel(x, y, {1, 1, 1, k * k * (3 - 2 * k)});
+        }
+    }
+    d.puff->apply();
     d.warning.clear();
     d.font.load(Font::kDefaultPath, &d.warning);
     d.ready = true;
@@ -286,7 +301,58 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     gl::Disable(GL_SCISSOR_TEST);
 }
 
-void Renderer::Impl::drawParticles(const Engine& /*engine*/, const Camera& /*cam*/,
-                                   const Mat4& /*viewProj*/) {}
+void Renderer::Impl::drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
+    struct Billboard {
+        const Particle* p;
+        float depth;
+    };
+    std::vector<Billboard> all;
+    const Vec3 eye = cam.transform().position();
+    const Vec3 forward = cam.transform().forward();
+    for (const ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || !cam.drawsLayer(ps->gameObject()->layer())) {
+            continue;
+        }
+        for (const Particle& p : ps->particles()) {
+            float depth = dot(p.position - eye, forward);
+            if (depth > 0 && p.color.a > 0 && p.size > 0) {
+                all.push_back({&p, depth});
+            }
+        }
+    }
+    if (all.empty()) {
+        return;
+    }
+    // Far to near: smoke in front covers smoke behind.
+    std::sort(all.begin(), all.end(),
+              [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+    const Vec3 right = cam.transform().right();
+    const Vec3 up = cam.transform().up();
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch.begin(viewProj);
+    batch.setTexture(gpu.texture(*puff));
+    for (const Billboard& b : all) {
+        const Particle& p = *b.p;
+        Vec3 r = right * (p.size * 0.5f);
+        Vec3 u = up * (p.size * 0.5f);
+        Color c = p.color;
+        auto v = [&](Vec3 q, float tu, float tv) {
+            return SpriteVertex{q.x, q.y, q.z, tu, tv, c.r, c.g, c.b, c.a};
+        };
+        SpriteVertex a = v(p.position - r - u, 0, 0);
+        SpriteVertex bb = v(p.position + r - u, 1, 0);
+        SpriteVertex cc = v(p.position + r + u, 1, 1);
+        SpriteVertex d = v(p.position - r + u, 0, 1);
+        batch.triangle(a, bb, cc);
+        batch.triangle(a, cc, d);
+    }
+    batch.flush();
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
 
 }  // namespace fg

@@ -47,6 +47,7 @@ struct Renderer::Impl {
             lightDir, lightColor, unlit;
     } litLoc{};
     std::shared_ptr<Texture2D> white;
+    std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     Font font;
     const UiSystem* ui = nullptr;
     const Input* input = nullptr;

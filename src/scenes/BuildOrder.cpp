@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SceneBuilders.h"
 
 namespace fg::scenes {
@@ -18,7 +19,7 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     // Index 0 is the start-up scene, 1 the main menu, 2 the bus showroom's level and 8 the
     // seventh task scene; the rest are ours to place.
     engine.addScene(kStartup, [options](Scene& s) { buildStartup(s, options); });  // 0
-    engine.addScene(kMainMenu, placeholder);                                       // 1
+    engine.addScene(kMainMenu, buildMainMenu);                                     // 1
     engine.addScene(kBusLevel, placeholder);                                       // 2
     engine.addScene("Start Up", placeholder);                                      // 3
     engine.addScene("Level 1", placeholder);                                       // 4

@@ -185,16 +185,16 @@ Text* cashLabel(GameObject* parent, Vec2 anchor, Vec2 pos) {
 
 GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    GameObject* column = ui::rect(p, "Menu", ui::kLeft, {40, 0}, {460, 640});
-    column->addComponent<Image>()->color = kBackdrop;
-    ui::label(column, "Title", "FARM TRACTOR", ui::kTop, {0, -40}, {440, 80}, 56, kOrange);
-    ui::button(column, "PlayButton", "PLAY", ui::kCentre, {0, 90}, {320, 90}, gui, "GuiButtons",
+    // A column on the left; the tractor turns on its stand to the right of it.
+    ui::image(p, "Column", ui::kLeft, {40, 0}, {460, 640}, kBackdrop);
+    ui::label(p, "Title", "FARM TRACTOR", ui::kLeft, {50, 260}, {440, 80}, 56, kOrange);
+    ui::button(p, "PlayButton", "PLAY", ui::kLeft, {110, 90}, {320, 90}, gui, "GuiButtons",
                std::string("Play"), kGreen);
-    ui::button(column, "ModeButton", "MODES", ui::kCentre, {0, -20}, {320, 80}, gui, "GuiButtons",
+    ui::button(p, "ModeButton", "MODES", ui::kLeft, {110, -20}, {320, 80}, gui, "GuiButtons",
                std::string("Mode"));
-    ui::button(column, "RateButton", "RATE US", ui::kCentre, {0, -120}, {320, 70}, gui, "Openlinks",
+    ui::button(p, "RateButton", "RATE US", ui::kLeft, {110, -120}, {320, 70}, gui, "Openlinks",
                std::string("Rate"), kGrey);
-    ui::button(column, "ExitButton", "EXIT", ui::kBottom, {0, 40}, {320, 70}, gui, "GuiButtons",
+    ui::button(p, "ExitButton", "EXIT", ui::kLeft, {110, -245}, {320, 70}, gui, "GuiButtons",
                std::string("Exit"), kRed);
     cashLabel(p, ui::kTopRight, {-40, -30});
     GameObject* score = ui::rect(p, "Score", ui::kTopRight, {-40, -100}, {360, 56});
@@ -233,7 +233,7 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
                                at, kLevelButton, gui, "lvlSelection", n, kGreen);
         b->interactable = false;
         Image* lock = ui::image(locks, "Lock" + std::to_string(n), ui::kTopLeft, at, kLevelButton,
-                                Color(0.05f, 0.05f, 0.05f, 0.75f));
+                                Color(0.1f, 0.12f, 0.1f, 0.96f));
         ui::label(lock->gameObject(), "Text", "LOCKED", ui::kCentre, {0, 0}, kLevelButton, 20,
                   Color(0.85f, 0.85f, 0.85f, 1));
     }
@@ -351,8 +351,10 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
     };
     for (int i = 0; i < 4; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 290;
-        ui::button(p, modes[i].name, modes[i].caption, ui::kCentre, {x, -20}, {260, 300}, garage,
-                   modes[i].op, {}, modes[i].colour);
+        Button* card = ui::button(p, modes[i].name, "", ui::kCentre, {x, -20}, {260, 300}, garage,
+                                  modes[i].op, {}, modes[i].colour);
+        ui::label(card->gameObject(), "Caption", modes[i].caption, ui::kCentre, {0, 0}, {240, 60},
+                  40, Color::white());
     }
     p->setActive(false);
     return p;

@@ -1,9 +1,9 @@
 // The main menu's panels, its named buttons, the escape key, the lives gate in front of a
 // level with its frame-counted interstitial and level load, the sound buttons and labels.
 
+#include "MenuFixture.h"
 #include "menu/ACHI.h"
 #include "menu/totalCash.h"
-#include "tests/menu/MenuFixture.h"
 
 namespace fg::testing {
 namespace {

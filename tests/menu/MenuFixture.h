@@ -47,8 +47,9 @@ inline void buildTestMenu(Scene& s, MenuParts parts) {
     GameObject* levels = s.createObject("Levels");
     GameObject* locks = s.createObject("Locks");
     for (int i = 0; i < kGridLevels; ++i) {
-        s.createObject("Level" + std::to_string(i + 1), levels)->addComponent<Button>()->interactable =
-            false;
+        s.createObject("Level" + std::to_string(i + 1), levels)
+            ->addComponent<Button>()
+            ->interactable = false;
         s.createObject("Lock" + std::to_string(i + 1), locks);
     }
     if (parts.gui) {
@@ -96,6 +97,7 @@ protected:
         LivesService::instance().reset();
         engine.log().setQuiet(true);
         engine.setAsyncLoadFrames(1);
+        startProcess();
     }
     void TearDown() override {
         StaticFields::instance().resetAll();
@@ -104,8 +106,9 @@ protected:
         LivesService::instance().reset();
     }
 
-    /// Starts the process (ads, sound) and then opens `menu` as "MainMenu".
-    void open(std::function<void(Scene&)> menu) {
+    /// The start-up scene's process objects: the ad facade with its start-up (which writes
+    /// "completNext" = 20 once) and the sound player.
+    void startProcess() {
         engine.addScene("Boot", [](Scene& s) {
             GameObject* ads = s.createObject("Ads");
             ads->addComponent<AdsManager>();
@@ -116,18 +119,20 @@ protected:
             GameObject* sound = s.createObject("Sound");
             sound->addComponent<AudioSource>();
             auto* player = sound->addComponent<Bgsoundscript>();
-            player->impact = &s.engine().audio().addClip(
-                AudioClip::tone("click", 1000, 0.05f, ToneShape::Square));
+            AudioSystem& audio = s.engine().audio();
+            player->impact =
+                &audio.addClip(AudioClip::tone("click", 1000, 0.05f, ToneShape::Square));
             player->hornsound =
-                &s.engine().audio().addClip(AudioClip::tone("horn", 330, 0.5f, ToneShape::Square));
+                &audio.addClip(AudioClip::tone("horn", 330, 0.5f, ToneShape::Square));
         });
-        engine.addScene("MainMenu", std::move(menu));
+        engine.addScene("MainMenu", [this](Scene& s) { menuBuilder_(s); });
         engine.addScene("GP1", [](Scene& s) { s.createObject("Level"); });
         engine.loadScene("Boot");
         frames(2);  // the ads have loaded
-        if (beforeMenu) {
-            beforeMenu();
-        }
+    }
+    /// (Re)opens `menu` as "MainMenu".
+    void open(std::function<void(Scene&)> menu) {
+        menuBuilder_ = std::move(menu);
         engine.loadScene("MainMenu");
         frames(1);
     }
@@ -186,7 +191,7 @@ protected:
     CameraClass* garage() { return engine.findObjectOfType<CameraClass>(true); }
     Store& prefs() { return engine.store(); }
 
-    std::function<void()> beforeMenu;
+    std::function<void(Scene&)> menuBuilder_;
     Engine engine;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Light.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
 #include "platform/Ui.h"
 #include "render/AdOverlay.h"
 #include "render/OffscreenRenderer.h"
@@ -250,6 +251,38 @@ TEST_F(OffscreenRenderTest, GuiPassPictureCoversTheScreenAndAdsSitOnTop) {
     draw();
     EXPECT_FALSE(close(at(kW / 2, kH / 2), {1, 1, 0, 1}));
     gfx_->renderer().setAdOverlay(nullptr);
+}
+
+TEST_F(OffscreenRenderTest, ParticlesAreSoftDiscsFacingTheCameraBehindNearerObjects) {
+    camera();
+    GameObject* smoke = scene().createObject("Smoke");
+    smoke->transform().setEulerAngles({0, 90, 0});  // the emitter faces sideways
+    ParticleSystem* ps = smoke->addComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSizeMultiplier = 2;
+    ps->startColor = {1, 1, 1, 1};
+    ps->emit(1);
+    // A small dark box in front of the particle's lower part.
+    GameObject* post = scene().createObject("Post");
+    post->transform().setPosition({0, -0.6f, -1});
+    post->addComponent<MeshRenderer>(Mesh::box({0.3f, 0.3f, 0.3f}),
+                                     std::make_shared<Material>(Color::black()));
+    draw();
+    // 2 units wide at 5 units with a 60 degree view: about 112 px across on this screen.
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), Color::white(), 10));  // full in the middle
+    Color32 edge = at(kW / 2 + 45, kH / 2);
+    EXPECT_GT(edge.r, toColor32(kSky).r + 10);  // fading towards its rim
+    EXPECT_LT(edge.r, 245);
+    EXPECT_TRUE(close(at(kW / 2 + 60, kH / 2 + 60), kSky));  // round: the quad's corner is sky
+    // Seen face on, not edge on, although the emitter is turned away: as bright to the
+    // left as to the right (the centre lies between pixels kW / 2 - 1 and kW / 2).
+    EXPECT_NEAR(at(kW / 2 - 31, kH / 2).r, at(kW / 2 + 30, kH / 2).r, 3);
+    EXPECT_GT(at(kW / 2 - 31, kH / 2).r, 140);
+    EXPECT_TRUE(close(at(kW / 2, 133), Color::black(), 12));  // the nearer box covers it
+
+    ps->gameObject()->setActive(false);
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), kSky));
 }
 
 TEST_F(OffscreenRenderTest, NoCameraLeavesTheFrameBlack) {

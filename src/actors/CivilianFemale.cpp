@@ -1,0 +1,7 @@
+#include "actors/CivilianFemale.h"
+
+namespace fg {
+
+FG_REFLECT(CivilianFemale, b) { WalkingCivilian::reflectShared(b); }
+
+}  // namespace fg

@@ -1,0 +1,7 @@
+#include "actors/CivilianMale.h"
+
+namespace fg {
+
+FG_REFLECT(CivilianMale, b) { WalkingCivilian::reflectShared(b); }
+
+}  // namespace fg

@@ -1,0 +1,380 @@
+// The farm level scene "GP1": every level's objects at once. Level2Enable and GameManager
+// switch on what the current level needs when the scene starts.
+
+#include "scenes/FarmLevelScene.h"
+
+#include <string>
+
+#include "audio/soundmanage.h"
+#include "audio/soundsbtn.h"
+#include "flow/demoscene.h"
+#include "flow/introo.h"
+#include "level/GameManager.h"
+#include "level/Level2Enable.h"
+#include "level/failedreason.h"
+#include "level/landmineactivittt.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "scenes/FarmLayouts.h"
+#include "scenes/FarmParts.h"
+#include "scenes/Props.h"
+#include "scenes/Widgets.h"
+
+namespace fg::scenes {
+
+namespace {
+
+using props::Solid;
+
+constexpr Color kGrass{0.36f, 0.6f, 0.25f, 1};
+constexpr Color kRoad{0.55f, 0.45f, 0.32f, 1};
+constexpr Color kYard{0.85f, 0.8f, 0.3f, 0.6f};
+constexpr Color kHay{0.9f, 0.78f, 0.35f, 1};
+constexpr Color kCrate{0.55f, 0.35f, 0.18f, 1};
+constexpr Color kTrunk{0.4f, 0.26f, 0.14f, 1};
+constexpr Color kLeaves{0.2f, 0.45f, 0.18f, 1};
+constexpr Color kFence{0.75f, 0.7f, 0.6f, 1};
+constexpr Color kPanel{0.08f, 0.12f, 0.08f, 0.85f};
+
+// Layout names, shown on the intro panels.
+constexpr const char* kLayoutTitles[farm::kLayoutCount] = {
+    "Valley road: pick up the farm folk at the yard",
+    "Side track: the workers wait at the yard",
+    "Orchard lane: drive round the field to the yard",
+    "Hill track: join the valley road to the yard",
+    "Barn road: bring the tractor to the yard",
+    "Pasture track: the yard is past the pasture",
+    "River road: keep off the hay bales",
+    "Meadow track: the family waits at the yard",
+    "Mill road: round the crates to the yard",
+    "Forest track: the yard is beyond the trees",
+    "Harvest road: drive the harvester to the yard",
+    "Silo track: pick the farm folk up at the yard",
+    "Pond road: the yard is by the pond",
+    "Last track: the whole village waits at the yard",
+};
+
+/// A road as flat strips between its points (no colliders: the ground carries the car).
+void buildRoad(Scene& s, GameObject* parent, const std::vector<Vec3>& road) {
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        Vec3 a = road[i];
+        Vec3 b = road[i + 1];
+        Vec3 d = b - a;
+        float len = d.length();
+        GameObject* strip = props::box(s, parent, "Road" + std::to_string(i), (a + b) * 0.5f,
+                                       {farm::kRoadWidth, 0.04f, len + farm::kRoadWidth}, kRoad);
+        strip->transform().setLocalPosition((a + b) * 0.5f + Vec3{0, 0.02f, 0});
+        strip->transform().setLocalRotation(Quat::euler(0, std::atan2(d.x, d.z) * kRad2Deg, 0));
+    }
+}
+
+/// Points along the road at every `step` metres, each with the road's direction.
+template <class F>
+void alongRoad(const std::vector<Vec3>& road, float step, F&& visit) {
+    float carried = step * 0.5f;
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        Vec3 d = road[i + 1] - road[i];
+        float len = d.length();
+        Vec3 dir = d / len;
+        for (float t = carried; t < len; t += step) {
+            visit(road[i] + dir * t, dir);
+            carried = t + step - len;
+        }
+    }
+}
+
+/// The environment of one layout: its road, obstacles beside it, trees, props that blow
+/// up with a wrecked vehicle, and the parking yard with its zone.
+GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
+    GameObject* env = s.createObject("Layout" + std::to_string(layout), parent);
+    env->setActive(false);
+    const auto road = farm::roadOf(layout);
+    buildRoad(s, env, road);
+
+    // Waypoints along the road's middle, for guidance and for testing that every layout can
+    // be driven.
+    GameObject* wp = s.createObject("Waypoints", env);
+    for (size_t i = 0; i < road.size(); ++i) {
+        props::marker(s, wp, "Point" + std::to_string(i), road[i]);
+    }
+
+    int n = 0;
+    alongRoad(road, 18.0f, [&](Vec3 p, Vec3 dir) {
+        Vec3 side{dir.z, 0, -dir.x};  // right of the road
+        float flip = (n % 2 == 0) ? 1.0f : -1.0f;
+        const float off = farm::kRoadWidth * 0.5f + 3.5f;
+        if (n % 3 == 0) {
+            props::box(s, env, "HayBale" + std::to_string(n), p + side * (off * flip) + Vec3{0, 0.75f, 0},
+                       {1.6f, 1.5f, 1.6f}, kHay, Solid::Static);
+        } else if (n % 3 == 1) {
+            props::box(s, env, "Crate" + std::to_string(n), p + side * (off * flip) + Vec3{0, 0.6f, 0},
+                       {1.2f, 1.2f, 1.2f}, kCrate, Solid::Static);
+        } else {
+            makeExplodingProp(s, env, "Barrel" + std::to_string(n),
+                              p + side * (off * flip) + Vec3{0, 0.6f, 0});
+        }
+        GameObject* tree = s.createObject("Tree" + std::to_string(n), env);
+        tree->transform().setLocalPosition(p + side * (-(off + 9) * flip));
+        props::cylinder(s, tree, "Trunk", {0, 1.5f, 0}, 0.35f, 3, kTrunk, Solid::Static);
+        props::sphere(s, tree, "Crown", {0, 4, 0}, 1.8f, kLeaves);
+        ++n;
+    });
+
+    // The parking yard: a painted square with the zone's trigger.
+    Vec3 yard = farm::parkingCentreOf(layout);
+    props::box(s, env, "YardPaint", yard + Vec3{0, 0.05f, 0},
+               {farm::kParkingSize.x, 0.04f, farm::kParkingSize.z}, kYard);
+    makeParkingZone(s, env, yard);
+    return env;
+}
+
+void buildRegionScenery(Scene& s, GameObject* parent, int region) {
+    GameObject* r = s.createObject("Region" + std::to_string(region + 1), parent);
+    Vec3 o = farm::regionOrigin(region);
+    // Fences on both sides keep the region apart from its neighbours.
+    for (float side : {-1.0f, 1.0f}) {
+        props::box(s, r, side < 0 ? "FenceWest" : "FenceEast",
+                   o + Vec3{side * 150.0f, 0.6f, 110.0f}, {0.3f, 1.2f, 280.0f}, kFence,
+                   Solid::Static);
+    }
+    props::box(s, r, "FenceNorth", o + Vec3{0, 0.6f, 245.0f}, {300.0f, 1.2f, 0.3f}, kFence,
+               Solid::Static);
+    props::box(s, r, "FenceSouth", o + Vec3{0, 0.6f, -25.0f}, {300.0f, 1.2f, 0.3f}, kFence,
+               Solid::Static);
+    // A barn by the yard.
+    Vec3 yard = farm::regionOrigin(region) + Vec3{0, 0, 110.0f + 15.0f * region};
+    props::box(s, r, "Barn", yard + Vec3{-16, 3, 8}, {10, 6, 8}, Color(0.65f, 0.15f, 0.12f, 1),
+               Solid::Static);
+}
+
+struct Hud {
+    GameObject* canvas = nullptr;
+    GameObject* timerPanel = nullptr;
+    Text* timer = nullptr;
+    GameObject* controls = nullptr;
+    GameObject* pause = nullptr;
+    GameObject* completeBg = nullptr;
+    GameObject* failedBg = nullptr;
+    GameObject* completePanel = nullptr;
+    GameObject* failedPanel = nullptr;
+    GameObject* completeCaption = nullptr;
+    GameObject* failedCaption = nullptr;
+    GameObject* introBG = nullptr;
+    GameObject* texttt = nullptr;
+    GameObject* soundControls = nullptr;
+    GameObject* healthBar = nullptr;
+    DrivingControls driving;
+};
+
+GameObject* hiddenPanel(GameObject* canvas, const std::string& name, Color c) {
+    GameObject* p = ui::panel(canvas, name, c);
+    p->setActive(false);
+    return p;
+}
+
+Hud buildHud(Scene& s, GameManager* gm) {
+    Hud h;
+    h.canvas = ui::canvas(s, "Canvas");
+
+    h.timerPanel = ui::rect(h.canvas, "TimerPanel", ui::kTop, {0, -40}, {220, 60});
+    h.timerPanel->addComponent<Image>()->color = kPanel;
+    h.timer = ui::label(h.timerPanel, "Timer", "", ui::kCentre, {0, 0}, {200, 56}, 40);
+    h.timerPanel->setActive(false);
+
+    GameObject* bar = ui::rect(h.canvas, "HealthBar", ui::kTopLeft, {170, -40}, {300, 28});
+    bar->addComponent<Image>()->color = Color(0.2f, 0.05f, 0.05f, 0.8f);
+    h.healthBar = ui::rect(bar, "Fill", ui::kLeft, {0, 0}, {300, 28});
+    h.healthBar->getComponent<RectTransform>()->pivot = {0, 0.5f};
+    h.healthBar->addComponent<Image>()->color = Color(0.2f, 0.85f, 0.2f, 1);
+    ui::label(bar, "Label", "HEALTH", ui::kCentre, {0, 0}, {300, 28}, 20);
+
+    h.controls = ui::panel(h.canvas, "Controls", Color::clear());
+    h.driving = buildDrivingControls(s, h.controls);
+    ui::button(h.canvas, "PauseButton", "II", ui::kTopRight, {-60, -60}, {80, 80}, gm, "Pause");
+
+    // Sound buttons of the level screen, shown once the phone call is over.
+    h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopRight, {-160, -60}, {80, 80});
+    auto* sb = h.soundControls->addComponent<soundsbtn>();
+    Button* on = ui::button(h.soundControls, "SoundOn", "ON", ui::kCentre, {0, 0}, {80, 80}, sb,
+                            "soundon");
+    Button* off = ui::button(h.soundControls, "SoundOff", "OFF", ui::kCentre, {0, 0}, {80, 80},
+                             sb, "soudoff", {}, Color(0.4f, 0.4f, 0.4f, 1));
+    sb->so = on->gameObject();
+    sb->sof = off->gameObject();
+    h.soundControls->setActive(false);
+
+    // Intro panels, one per layout, each going away after 3 s.
+    h.introBG = ui::panel(h.canvas, "IntroPanels", Color::clear());
+    for (int l = 1; l <= farm::kLayoutCount; ++l) {
+        GameObject* p = ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 150},
+                                 {900, 90});
+        p->addComponent<Image>()->color = kPanel;
+        ui::label(p, "Text", kLayoutTitles[l - 1], ui::kCentre, {0, 0}, {880, 80}, 30);
+        p->addComponent<introo>();
+        p->setActive(false);
+    }
+    h.texttt = ui::label(h.canvas, "HintText", "Stop in the yellow yard", ui::kBottom,
+                         {0, 180}, {700, 50}, 30, Color(1, 0.95f, 0.4f, 1))
+                   ->gameObject();
+    h.texttt->setActive(false);
+
+    h.completeCaption = hiddenPanel(h.canvas, "CompleteCaption", Color::clear());
+    ui::label(h.completeCaption, "Text", "LEVEL COMPLETE", ui::kCentre, {0, 0}, {900, 120}, 80,
+              Color(1, 0.9f, 0.2f, 1));
+    h.failedCaption = hiddenPanel(h.canvas, "FailedCaption", Color::clear());
+    ui::label(h.failedCaption, "Text", "LEVEL FAILED", ui::kCentre, {0, 0}, {900, 120}, 80,
+              Color(1, 0.3f, 0.2f, 1));
+
+    h.pause = hiddenPanel(h.canvas, "PausePanel", kPanel);
+    ui::label(h.pause, "Title", "PAUSED", ui::kCentre, {0, 180}, {600, 90}, 64);
+    ui::button(h.pause, "ResumeButton", "Resume", ui::kCentre, {0, 40}, {320, 90}, gm, "Resume");
+    ui::button(h.pause, "RestartButton", "Restart", ui::kCentre, {0, -70}, {320, 90}, gm,
+               "Restart");
+    ui::button(h.pause, "MenuButton", "Menu", ui::kCentre, {0, -180}, {320, 90}, gm, "MainMenu");
+
+    h.completeBg = hiddenPanel(h.canvas, "CompleteBackground", Color(0.05f, 0.2f, 0.05f, 0.7f));
+    h.completePanel = hiddenPanel(h.canvas, "CompletePanel", Color::clear());
+    ui::label(h.completePanel, "Title", "Well done!", ui::kCentre, {0, 190}, {700, 90}, 64);
+    ui::label(h.completePanel, "Reward", "+100 cash  +1 life", ui::kCentre, {0, 100},
+              {700, 60}, 36, Color(1, 0.9f, 0.3f, 1));
+    ui::button(h.completePanel, "NextButton", "Next", ui::kCentre, {0, -20}, {320, 90}, gm,
+               "Next");
+    ui::button(h.completePanel, "RestartButton", "Restart", ui::kCentre, {0, -130}, {320, 90},
+               gm, "Restart");
+    ui::button(h.completePanel, "MenuButton", "Menu", ui::kCentre, {0, -240}, {320, 90}, gm,
+               "MainMenu");
+
+    h.failedBg = hiddenPanel(h.canvas, "FailedBackground", Color(0.25f, 0.04f, 0.04f, 0.7f));
+    h.failedPanel = hiddenPanel(h.canvas, "FailedPanel", Color::clear());
+    ui::label(h.failedPanel, "Title", "Level failed", ui::kCentre, {0, 200}, {700, 90}, 64);
+    GameObject* reason = ui::label(h.failedPanel, "Reason", "", ui::kCentre, {0, 120},
+                                   {900, 60}, 36, Color(1, 0.8f, 0.7f, 1))
+                             ->gameObject();
+    reason->addComponent<failedreason>()->lvls = reason->getComponent<Text>();
+    ui::button(h.failedPanel, "RestartButton", "Restart", ui::kCentre, {0, 0}, {320, 90}, gm,
+               "Restart");
+    ui::button(h.failedPanel, "SkipButton", "Skip level (video)", ui::kCentre, {0, -110},
+               {420, 90}, gm, "SKIP", {}, Color(0.6f, 0.4f, 0.1f, 1));
+    ui::button(h.failedPanel, "MenuButton", "Menu", ui::kCentre, {0, -220}, {320, 90}, gm,
+               "MainMenu");
+    return h;
+}
+
+/// The phone call at the start of odd levels: it hides the driving interface while it
+/// plays; the sound controls come once it is over.
+void buildCutScene(Scene& s, Hud& h) {
+    GameObject* cut = s.createObject("CutScene");
+    auto* d = cut->addComponent<demoscene>();
+    GameObject* view = hiddenPanel(h.canvas, "PhoneCall", Color(0.05f, 0.05f, 0.1f, 0.9f));
+    ui::label(view, "Text", "The farm calls...", ui::kCentre, {0, 200}, {800, 80}, 48);
+    ui::button(view, "SkipButton", "Skip", ui::kBottomRight, {-140, 80}, {200, 80}, d, "skip");
+    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, 60}, {400, 120},
+                                  96, Color(1, 0.95f, 0.3f, 1))
+                            ->gameObject();
+    after->addComponent<introo>();
+    after->setActive(false);
+    GameObject* ring = ui::label(view, "Ringing", "RING RING", ui::kCentre, {0, 40},
+                                 {600, 90}, 64, Color(1, 0.4f, 0.3f, 1))
+                           ->gameObject();
+    ring->setActive(false);
+    GameObject* answered = ui::label(view, "Answered",
+                                     "\"Please bring the workers from the yard!\"", ui::kCentre,
+                                     {0, -80}, {1000, 70}, 34)
+                               ->gameObject();
+    answered->setActive(false);
+    d->onstartfalse = {h.controls, h.timerPanel, h.healthBar->parent(), view, after, ring,
+                       answered};
+    auto* sm = s.createObject("SoundManager")->addComponent<soundmanage>();
+    sm->soundon = h.soundControls;
+    sm->demoact = cut;
+}
+
+}  // namespace
+
+void buildFarmLevel(Scene& s) {
+    // Light and ground.
+    GameObject* sun = s.createObject("Sun");
+    sun->setTag("dir");
+    sun->addComponent<Light>();
+    sun->transform().setEulerAngles({50, -30, 0});
+    props::box(s, nullptr, "Ground", {1200, -1, 100}, {3000, 2, 800}, kGrass, Solid::Static);
+
+    GameObject* world = s.createObject("World");
+    for (int r = 0; r < farm::kRegionCount; ++r) {
+        buildRegionScenery(s, world, r);
+    }
+
+    auto* gm = s.createObject("GameManager")->addComponent<GameManager>();
+    auto* setup = s.createObject("LevelSetup")->addComponent<Level2Enable>();
+
+    GameObject* envs = s.createObject("Environments");
+    for (int l = 1; l <= farm::kLayoutCount; ++l) {
+        gm->Levels.push_back(buildEnvironment(s, envs, l));
+    }
+
+    // Start markers: child n - 1 for level n, on its layout's start line, hidden.
+    GameObject* starts = s.createObject("LevelStart");
+    for (int n = 1; n <= farm::kLevelMarkers; ++n) {
+        int layout = levelLayout(n);
+        GameObject* m = props::marker(s, starts, "Start" + std::to_string(n),
+                                      farm::startOf(layout) + Vec3{0, 0.6f, 0},
+                                      farm::startYawOf(layout));
+        props::box(s, m, "Arrow", {0, -0.55f, 2.5f}, {1.2f, 0.06f, 2.5f},
+                   Color(1, 1, 1, 0.7f));
+        m->setActive(false);
+    }
+
+    // End markers: a tall flag over each layout's yard.
+    GameObject* ends = s.createObject("LevelEnd");
+    for (int l = 1; l <= farm::kLayoutCount; ++l) {
+        GameObject* e = props::marker(s, ends, "End" + std::to_string(l), farm::parkingCentreOf(l));
+        props::cylinder(s, e, "Pole", {farm::kParkingSize.x * 0.5f + 0.5f, 3, 0}, 0.1f, 6,
+                        Color(0.9f, 0.9f, 0.9f, 1));
+        props::box(s, e, "Flag", {farm::kParkingSize.x * 0.5f + 1.3f, 5.4f, 0}, {1.5f, 1, 0.05f},
+                   Color(0.95f, 0.2f, 0.1f, 1));
+        e->setActive(false);
+    }
+
+    Hud hud = buildHud(s, gm);
+    Rigs rigs = buildRigs(s, hud.driving, hud.healthBar);
+    FarmCivilians civilians = buildCivilians(s, rigs);
+    (void)civilians;
+
+    GameObject* mines = s.createObject("Landmines");
+    for (int r = 0; r < farm::kRegionCount; ++r) {
+        Vec3 o = farm::regionOrigin(r) + Vec3{-30, 0.1f, 60};
+        props::cylinder(s, mines, "Mine" + std::to_string(r), o, 0.4f, 0.15f,
+                        Color(0.25f, 0.25f, 0.2f, 1));
+    }
+    mines->setActive(false);
+    s.createObject("LandmineSwitch")->addComponent<landmineactivittt>()->landminn = mines;
+
+    // Wiring of the set-up and the session.
+    setup->LevelStart = starts;
+    setup->LevelEnd = ends;
+    setup->Player = {rigs.tractorRig, rigs.harvesterRig};
+    setup->Tractors = {rigs.tractor};
+    setup->harvesters = rigs.harvester;
+    setup->TractorParts = rigs.attachments;
+    setup->texttt = hud.texttt;
+    setup->introBG = hud.introBG;
+    setup->minimapz = {rigs.tractorMap, rigs.harvesterMap};
+
+    gm->rcc = rigs.tractor;
+    gm->LevelStart = starts;
+    gm->MapCam = rigs.mapCams;
+    gm->_timer = hud.timer;
+    gm->panels = {hud.pause, hud.completeBg, hud.failedBg, hud.controls};
+    gm->completePanel = hud.completePanel;
+    gm->failedPanel = hud.failedPanel;
+    gm->completePaneltext = hud.completeCaption;
+    gm->failedPaneltext = hud.failedCaption;
+
+    buildCutScene(s, hud);
+}
+
+}  // namespace fg::scenes

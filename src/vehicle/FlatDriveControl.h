@@ -1,0 +1,101 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/PhysicsWheel.h"
+
+namespace fg {
+
+class Rigidbody;
+
+/// The wheel-collider drive shared by the tractor and the harvester: the rear wheels drive
+/// and brake from the pedal state, the front wheels steer from the on-screen wheel on
+/// "Steer", and the visible wheel meshes spin and steer with their colliders.
+class FlatDriveControl : public Component {
+public:
+    /// What the tractor and the harvester do differently.
+    struct Variant {
+        /// Centre of mass height set at start (kept low on the tractor, high on the harvester).
+        float centerOfMassY = 0;
+        /// Starts the engine sound on the same object at start.
+        bool startsEngineSound = false;
+        /// Asks the wheel for GetClampedValue() instead of dividing its fields.
+        bool readsClampedValue = false;
+    };
+
+    explicit FlatDriveControl(Variant variant) : variant_(variant) {}
+
+    Ref<WheelCollider> WheelFL;
+    Ref<WheelCollider> WheelFR;
+    Ref<WheelCollider> WheelRL;
+    Ref<WheelCollider> WheelRR;
+    Ref<GameObject> WheelFLtransform;
+    Ref<GameObject> WheelFRtransform;
+    Ref<GameObject> WheelRLtransform;
+    Ref<GameObject> WheelRRtransform;
+    float decellarationSpeed = 5;
+    float lowestSteerAtSpeed = 50;
+    float lowSpeedSteerAngel = 10;
+    float highSpeedSteerAngel = 1;
+    float MaxMotorTorque = 20;
+    float RaceFactor = 0;
+    float currentSpeed = 0;
+    float topSpeed = 70;
+    float maxReverseSpeed = 25;
+
+    // Pedal buttons.
+    void onRace() { RaceFactor = 1; }
+    void onLeave() { RaceFactor = 0; }
+    void onBreak() { RaceFactor = -1; }
+
+    void start() override;
+    void fixedUpdate() override;
+    void update() override;
+
+    /// One physics step's work once the speeds are measured: `speedFigure` becomes
+    /// currentSpeed, `bodySpeed` (metres per second) sets the steering authority and
+    /// `steerFraction` (-1 .. 1) the share of it the front wheels get.
+    void driveStep(float speedFigure, float bodySpeed, float steerFraction);
+    /// Front-wheel angle at full lock for a body speed in metres per second.
+    float steerLimit(float bodySpeed) const;
+
+    /// The speedometer figure of a wheel: 6 x radius x rpm x 60 / 1000 in single precision,
+    /// rounded to a whole number with halves to the even neighbour.
+    static float speedFigure(float radius, float rpm);
+    static float roundHalfToEven(float value);
+
+    /// Puts the shared fields and pedal operations into a derived class's table.
+    template <class T>
+    static void reflectDrive(ClassBuilder<T>& b);
+
+private:
+    float steeringFraction() const;
+
+    Variant variant_;
+    Ref<Rigidbody> body_;
+};
+
+template <class T>
+void FlatDriveControl::reflectDrive(ClassBuilder<T>& b) {
+    using D = FlatDriveControl;
+    b.template field<Ref<WheelCollider>>("WheelFL", &D::WheelFL);
+    b.template field<Ref<WheelCollider>>("WheelFR", &D::WheelFR);
+    b.template field<Ref<WheelCollider>>("WheelRL", &D::WheelRL);
+    b.template field<Ref<WheelCollider>>("WheelRR", &D::WheelRR);
+    b.template field<Ref<GameObject>>("WheelFLtransform", &D::WheelFLtransform);
+    b.template field<Ref<GameObject>>("WheelFRtransform", &D::WheelFRtransform);
+    b.template field<Ref<GameObject>>("WheelRLtransform", &D::WheelRLtransform);
+    b.template field<Ref<GameObject>>("WheelRRtransform", &D::WheelRRtransform);
+    b.template field<float>("decellarationSpeed", &D::decellarationSpeed);
+    b.template field<float>("lowestSteerAtSpeed", &D::lowestSteerAtSpeed);
+    b.template field<float>("lowSpeedSteerAngel", &D::lowSpeedSteerAngel);
+    b.template field<float>("highSpeedSteerAngel", &D::highSpeedSteerAngel);
+    b.template field<float>("MaxMotorTorque", &D::MaxMotorTorque);
+    b.template field<float>("RaceFactor", &D::RaceFactor);
+    b.template field<float>("currentSpeed", &D::currentSpeed);
+    b.template field<float>("topSpeed", &D::topSpeed);
+    b.template field<float>("maxReverseSpeed", &D::maxReverseSpeed);
+    b.op("onRace", &D::onRace);
+    b.op("onLeave", &D::onLeave);
+    b.op("onBreak", &D::onBreak);
+}
+
+}  // namespace fg

@@ -1,0 +1,7 @@
+#include "vehicle/HarvesterControlFlat.h"
+
+namespace fg {
+
+FG_REFLECT(HarvesterControlFlat, b) { FlatDriveControl::reflectDrive(b); }
+
+}  // namespace fg

@@ -1,0 +1,14 @@
+#include "vehicle/TractorControlFLAT.h"
+
+#include "platform/Engine.h"
+
+namespace fg {
+
+FG_REFLECT(TractorControlFLAT, b) {
+    FlatDriveControl::reflectDrive(b);
+    b.op("onTest", &TractorControlFLAT::onTest);
+}
+
+void TractorControlFLAT::onTest() { engine().loadScene("Level 3"); }
+
+}  // namespace fg

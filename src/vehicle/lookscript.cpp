@@ -1,0 +1,16 @@
+#include "vehicle/lookscript.h"
+
+#include "platform/Engine.h"
+
+namespace fg {
+
+FG_REFLECT(lookscript, b) { b.field("target", &lookscript::target); }
+
+void lookscript::aim() {
+    target = engine().findWithTag("CheckPoint");
+    if (const GameObject* t = target.get()) {
+        transform().lookAt(t->transform().position());
+    }
+}
+
+}  // namespace fg

@@ -1,0 +1,14 @@
+#include "vehicle/rotationsss.h"
+
+#include "platform/Store.h"
+#include "state/Keys.h"
+
+namespace fg {
+
+FG_REFLECT(rotationsss, b) {}
+
+bool rotationsss::spinning() const {
+    return prefs().getString(keys::pcollides) != "playercollide";
+}
+
+}  // namespace fg

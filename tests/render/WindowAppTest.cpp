@@ -1,0 +1,130 @@
+// The window app's edges that run anywhere: no display means one line and status 2, keys
+// arrive under the game's names, and a screenshot run writes a real picture of the game.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/WindowApp.h"
+#include "platform/Input.h"
+#include "render/OffscreenRenderer.h"
+
+using namespace fg;
+
+namespace {
+
+/// Sets or clears an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvVar() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+GameOptions quietOptions() {
+    GameOptions o;
+    o.quiet = true;
+    return o;
+}
+
+}  // namespace
+
+TEST(WindowAppTest, WithoutADisplayItSaysSoInOneLineAndPointsAtHeadless) {
+    EnvVar display("DISPLAY", nullptr);
+    EnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    EnvVar driver("SDL_VIDEODRIVER", nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(runWindowed(quietOptions(), err), 2);
+    std::string text = err.str();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
+    EXPECT_NE(text.find("--headless"), std::string::npos);
+    EXPECT_NE(text.find("no display"), std::string::npos);
+}
+
+TEST(WindowAppTest, KeysArriveUnderTheGameNames) {
+    struct Case {
+        SDL_Keycode key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}, {SDLK_LEFT, "left"},
+        {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},          {SDLK_DOWN, "down"},
+        {SDLK_w, "w"},           {SDLK_a, "a"},            {SDLK_s, "s"},
+        {SDLK_d, "d"},           {SDLK_SPACE, "space"},    {SDLK_7, "7"},
+        {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"}, {SDLK_F5, "f5"},
+        {SDLK_RSHIFT, "shift"},  {SDLK_PAGEDOWN, "pagedown"}, {SDLK_CAPSLOCK, ""},
+        {SDLK_KP_5, ""},
+    };
+    for (const Case& c : cases) {
+        std::string name = keyNameForSdl(c.key);
+        EXPECT_EQ(name, c.name) << c.key;
+        if (!name.empty()) {
+            // What the window sends, the input accepts as it is.
+            EXPECT_EQ(Input::keyName(name), name);
+        }
+    }
+}
+
+TEST(WindowAppTest, AScreenshotRunWritesAPictureOfTheGame) {
+    std::string file = ::testing::TempDir() + "farmgame-shot.png";
+    std::remove(file.c_str());
+    {
+        OffscreenRenderer probe(16, 16);
+        std::string why;
+        if (!probe.init(&why)) {
+            GTEST_SKIP() << "no OpenGL context: " << why;
+        }
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(runScreenshot(quietOptions(), file, 3, "", out, err), 0) << err.str();
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // The start-up screen is more than one flat colour.
+    int differing = 0;
+    for (int i = 0; i < w * h; i += 97) {
+        differing += px[i * 4] != px[0] || px[i * 4 + 1] != px[1] || px[i * 4 + 2] != px[2];
+    }
+    stbi_image_free(px);
+    EXPECT_GT(differing, 100);
+}
+
+TEST(WindowAppTest, ScreenshotFailuresHaveTheirStatus) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runScreenshot(quietOptions(), ::testing::TempDir() + "x.png", 1,
+                            "/nonexistent/script.scn", out, err),
+              2);
+    EXPECT_NE(err.str().find("cannot read script"), std::string::npos);
+
+    std::ostringstream err2;
+    int status = runScreenshot(quietOptions(), "/nonexistent/dir/shot.png", 1, "", out, err2);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err2.str().find("cannot make a screenshot"), std::string::npos);
+}
