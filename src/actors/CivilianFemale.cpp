@@ -2,6 +2,8 @@
 
 namespace fg {
 
-FG_REFLECT(CivilianFemale, b) { WalkingCivilian::reflectShared(b); }
+FG_REFLECT(CivilianFemale, b) {
+    WalkingCivilian::reflectShared(b);
+}
 
 }  // namespace fg

@@ -15,7 +15,9 @@ void CivilianFemaleDEMO::start() {
     invoke("demoonetrue", kWaitSeconds);
 }
 
-void CivilianFemaleDEMO::demoonetrue() { demoone = true; }
+void CivilianFemaleDEMO::demoonetrue() {
+    demoone = true;
+}
 
 void CivilianFemaleDEMO::arrive() {
     faceRickshaw();

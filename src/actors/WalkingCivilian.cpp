@@ -18,7 +18,9 @@ void WalkingCivilian::start() {
     anim = gameObject()->getComponentInChildren<Animation>(true);
 }
 
-bool WalkingCivilian::mayWalk() const { return ParkingManagerShared::iscivilianwalk; }
+bool WalkingCivilian::mayWalk() const {
+    return ParkingManagerShared::iscivilianwalk;
+}
 
 void WalkingCivilian::playClip(const char* name) {
     if (Animation* a = anim.get()) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "platform/Animation.h"
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -29,8 +27,6 @@ public:
 
     void start() override;
     void update() override;
-
-    const CivilianGait& gait() const { return gait_; }
 
     /// Registers the fields every walking civilian shares.
     template <class T>

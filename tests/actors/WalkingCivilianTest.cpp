@@ -74,7 +74,14 @@ public:
         }
     }
     GameObject* person() { return engine.find("Civilian", true); }
-    Vec3 where() { return person()->transform().position(); }
+    Vec3 where() {
+        GameObject* p = person();
+        if (!p) {
+            ADD_FAILURE() << "the civilian is gone";
+            return {};
+        }
+        return p->transform().position();
+    }
     Animation& anim() { return *engine.find("Civilian/Model", true)->getComponent<Animation>(); }
     WalkingCivilian& civ() { return *person()->getComponent<WalkingCivilian>(); }
     Engine engine;
@@ -128,15 +135,14 @@ TEST(WalkingCivilianTest, SixMetresAtWalkingPaceTakeAboutThreeSeconds) {
 }
 
 TEST(WalkingCivilianTest, ALongStepLandsOnThePointAndNeverPastIt) {
-    Street st(kMale, {0, 0, 0.3f}, 2);
+    Street st(kMale, {0.3f, 0, 0}, 2);
     st.frames(1);
     st.civ().minimumdistance = 0.2f;
     ParkingManagerShared::iscivilianwalk = true;
     st.frames(1, 1.0f / 3);  // a step of 0.5 m towards a point 0.3 m away
-    EXPECT_EQ(st.where(), Vec3(0, 0, 0.3f));
-    const Quat q = st.person()->transform().rotation();
-    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
-                std::isfinite(q.w));
+    EXPECT_EQ(st.where(), Vec3(0.3f, 0, 0));
+    // The turn (5 x 1/3 s: all the way) still aims at the point it stepped onto.
+    EXPECT_NEAR(st.person()->transform().localEulerAngles().y, 90, 0.01f);
 }
 
 TEST(WalkingCivilianTest, TurnsOnlyAboutTheVerticalTowardsItsGoal) {
@@ -164,7 +170,7 @@ TEST(WalkingCivilianTest, ArrivalWinsAndLeavesOnOddLevelsOnly) {
         st.frames(2);
         SCOPED_TRACE(::testing::Message() << c.kind->name << " level " << c.level);
         EXPECT_TRUE(GameManagerShared::gamewin);
-        EXPECT_EQ(st.person() == nullptr, c.leaves);
+        ASSERT_EQ(st.person() == nullptr, c.leaves);
         if (c.leaves) {
             continue;
         }
@@ -196,16 +202,16 @@ TEST(WalkingCivilianTest, DemoCivilianSetsOffAfterFiveSecondsWhateverTheParking)
         EXPECT_NEAR(st.where().z - before, 2.5f * kFrame, 1e-4f) << "her pace";
         // 5.5 m at 2.5 m/s: 2.2 s, then she hands over to the stand-in.
         int frames = 0;
-        while (st.person()->activeSelf() && frames < 300) {
+        while (st.person() && st.person()->activeSelf() && frames < 300) {
             st.frames(1);
             ++frames;
         }
+        ASSERT_NE(st.person(), nullptr) << "hidden, not removed";
         EXPECT_GT(st.where().z, 6 - 0.5f) << "inside half a metre";
         EXPECT_LE(st.where().z, 6 - 0.5f + 2.5f * kFrame + 1e-4f) << "by the last step";
         EXPECT_FALSE(st.person()->activeSelf());
         EXPECT_TRUE(st.engine.find("Other", true)->activeSelf());
         EXPECT_FALSE(GameManagerShared::gamewin) << "the demo never wins a level";
-        EXPECT_NE(st.engine.find("Civilian", true), nullptr) << "hidden, not removed";
     }
 }
 

@@ -116,13 +116,10 @@ TEST(HealthTest, CollisionsWearHealthDownAndTheDisplayFollows) {
         bool wrecked;
     };
     const Case cases[] = {
-        {100, 0.5f, {10}, 95, 0.95f, 1, false},
-        {100, 0.5f, {10, 40}, 75, 0.75f, 5, false},
-        {200, 1, {50}, 150, 0.75f, 5, false},
-        {100, 0.5f, {199}, 0.5f, 0.005f, 19.9f, false},
+        {100, 0.5f, {10}, 95, 0.95f, 1, false}, {100, 0.5f, {10, 40}, 75, 0.75f, 5, false},
+        {200, 1, {50}, 150, 0.75f, 5, false},   {100, 0.5f, {199}, 0.5f, 0.005f, 19.9f, false},
         {100, 0.5f, {200}, 0, 0, 20, true},  // exactly 0 wrecks
-        {100, 0.5f, {150, 50}, 0, 0, 20, true},
-        {100, 0.5f, {300}, -50, 0, 20, true},
+        {100, 0.5f, {150, 50}, 0, 0, 20, true}, {100, 0.5f, {300}, -50, 0, 20, true},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -267,8 +264,8 @@ TEST_F(CameraShakeTest, ShakeOfOneLastsCeilOfOneOverDecayFramesAroundTheStartPos
         float decay;
         int frames;
     };
-    for (Case c : {Case{0.5f, 2}, Case{0.25f, 4}, Case{0.3f, 4}, Case{0.2f, 5},
-                   Case{0.02f, 50}, Case{0.07f, 15}, Case{1, 1}, Case{2, 1}}) {
+    for (Case c : {Case{0.5f, 2}, Case{0.25f, 4}, Case{0.3f, 4}, Case{0.2f, 5}, Case{0.02f, 50},
+                   Case{0.07f, 15}, Case{1, 1}, Case{2, 1}}) {
         CameraShake& cs = *engine.findObjectOfType<CameraShake>();
         cs._shakeDecay = c.decay;
         const Vec3 centre = shaker().position();
