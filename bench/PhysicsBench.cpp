@@ -38,8 +38,8 @@ constexpr float kDamper = 4500;
 constexpr float kFriction = 1.2f;
 constexpr float kMotor = 300;  // newton-metres on each rear wheel
 const Vec3 kChassis{1.8f, 0.8f, 3.6f};
-const Vec3 kWheels[4] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f},
-                         {0.9f, -0.3f, -1.4f}};
+const Vec3 kWheels[4] = {
+    {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
 const Vec3 kStart{0, 1, 0};
 
 /// The fence posts and the field cells, shared by both worlds.
@@ -53,7 +53,8 @@ struct Layout {
         }
         for (int row = 0; row < 11; ++row) {
             for (int col = 0; col < 16; ++col) {
-                cells.push_back({-7.5f + static_cast<float>(col), 0.5f, 10 + static_cast<float>(row)});
+                cells.push_back(
+                    {-7.5f + static_cast<float>(col), 0.5f, 10 + static_cast<float>(row)});
             }
         }
     }
@@ -68,7 +69,9 @@ public:
     int count = 0;
     void onTriggerEnter(Collider&) override { ++count; }
 };
-FG_REFLECT(CellCounter, b) { b.field("count", &CellCounter::count); }
+FG_REFLECT(CellCounter, b) {
+    b.field("count", &CellCounter::count);
+}
 
 void BM_StepThroughLayer(benchmark::State& state) {
     Engine engine;
@@ -160,7 +163,8 @@ void BM_StepRawBullet(benchmark::State& state) {
     compound.addChildShape(btTransform::getIdentity(), &chassisBox);
     btVector3 inertia;
     chassisBox.calculateLocalInertia(kMass, inertia);
-    btRigidBody chassis(btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, &compound, inertia));
+    btRigidBody chassis(
+        btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, &compound, inertia));
     const btTransform start(btQuaternion::getIdentity(), {kStart.x, kStart.y, kStart.z});
     chassis.setWorldTransform(start);
     chassis.setSleepingThresholds(0.1f, 0.1f);
@@ -204,15 +208,16 @@ void BM_StepRawBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps each benchmark's time per step for the closing ratio.
+/// Prints as usual and keeps each benchmark's time per step (the mean, when repeated) for
+/// the closing ratio. Both benchmarks report in microseconds.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                microseconds[r.benchmark_name()] =
-                    r.real_accumulated_time * 1e6 / static_cast<double>(r.iterations);
+            const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
+            if (mean || r.run_type == Run::RT_Iteration) {
+                microseconds[r.run_name.function_name] = r.GetAdjustedRealTime();
             }
         }
     }

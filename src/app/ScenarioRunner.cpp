@@ -599,21 +599,13 @@ void ScenarioRunner::execute(const Command& c) {
                 fail(c, why);
                 return;
             }
-            obj->transform().setPosition(target->transform().position());
-            obj->transform().setRotation(target->transform().rotation());
+            obj->teleportTo(target->transform().position(), target->transform().rotation());
         } else {
             Vec3 p{std::strtof(c.word(2).c_str(), nullptr), std::strtof(c.word(3).c_str(), nullptr),
                    std::strtof(c.word(4).c_str(), nullptr)};
-            obj->transform().setPosition(p);
-            if (c.size() == 6) {
-                obj->transform().setRotation(
-                    Quat::euler(0, std::strtof(c.word(5).c_str(), nullptr), 0));
-            }
-        }
-        for (const auto& comp : obj->components()) {
-            if (comp->alive()) {
-                comp->onTeleported();
-            }
+            Quat rot = c.size() == 6 ? Quat::euler(0, std::strtof(c.word(5).c_str(), nullptr), 0)
+                                     : obj->transform().rotation();
+            obj->teleportTo(p, rot);
         }
         return;
     }

@@ -79,11 +79,7 @@ void GameManager::awake() {
     if (GameObject* body = rcc.get()) {
         GameObject* marker = LevelStart ? LevelStart->child(n - 1) : nullptr;
         if (marker) {
-            body->transform().setPosition(marker->transform().position());
-            body->transform().setRotation(marker->transform().rotation());
-            for (const auto& c : body->components()) {
-                c->onTeleported();
-            }
+            body->teleportTo(marker->transform().position(), marker->transform().rotation());
         }
     }
     _targetTimeCount = n <= 10 ? random().range(60, 120) : random().range(100, 110);

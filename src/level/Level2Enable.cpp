@@ -44,11 +44,7 @@ GameObject* childOf(const Ref<GameObject>& parent, int i) {
 
 void moveTo(GameObject* o, const GameObject* marker) {
     if (o && marker) {
-        o->transform().setPosition(marker->transform().position());
-        o->transform().setRotation(marker->transform().rotation());
-        for (const auto& c : o->components()) {
-            c->onTeleported();
-        }
+        o->teleportTo(marker->transform().position(), marker->transform().rotation());
     }
 }
 

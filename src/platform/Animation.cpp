@@ -12,11 +12,11 @@ namespace clips {
 
 AnimationClip bob(std::string name, Vec3 axis, float amplitude, float period) {
     const float p = period > 0 ? period : 1;
-    return {std::move(name), p, true,
-            [axis, amplitude, p](Transform& t, const AnimationPose& rest, float time) {
-                t.setLocalPosition(rest.position +
-                                   axis * (amplitude * std::sin(2 * kPi * time / p)));
-            }};
+    return {
+        std::move(name), p, true,
+        [axis, amplitude, p](Transform& t, const AnimationPose& rest, float time) {
+            t.setLocalPosition(rest.position + axis * (amplitude * std::sin(2 * kPi * time / p)));
+        }};
 }
 
 AnimationClip spin(std::string name, Vec3 axis, float degreesPerSecond) {
@@ -77,7 +77,9 @@ const Animation::State* Animation::find(const std::string& name) const {
     return const_cast<Animation*>(this)->find(name);
 }
 
-bool Animation::hasClip(const std::string& name) const { return find(name) != nullptr; }
+bool Animation::hasClip(const std::string& name) const {
+    return find(name) != nullptr;
+}
 
 void Animation::takeRest() {
     if (!hasRest_) {
@@ -219,9 +221,13 @@ bool Animator::getBool(const std::string& name) const {
     return it != params_.end() && it->second.b;
 }
 
-void Animator::setTrigger(std::string name) { setBool(std::move(name), true); }
+void Animator::setTrigger(std::string name) {
+    setBool(std::move(name), true);
+}
 
-void Animator::resetTrigger(std::string name) { setBool(std::move(name), false); }
+void Animator::resetTrigger(std::string name) {
+    setBool(std::move(name), false);
+}
 
 void Animator::addState(AnimationClip clip) {
     if (current_.empty()) {
@@ -295,8 +301,8 @@ void Animator::update() {
         bool moved = false;
         for (const Rule& r : rules_) {
             const bool anyState = r.from.empty();
-            if (anyState != (pass == 0) || (!anyState && r.from != current_) ||
-                r.to == current_ || !clipOf(r.to) || !passes(r)) {
+            if (anyState != (pass == 0) || (!anyState && r.from != current_) || r.to == current_ ||
+                !clipOf(r.to) || !passes(r)) {
                 continue;
             }
             if (r.test == Test::Trigger) {

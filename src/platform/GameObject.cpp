@@ -199,6 +199,24 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     }
 }
 
+void GameObject::teleportTo(Vec3 position, Quat rotation) {
+    transform_.setPosition(position);
+    transform_.setRotation(rotation);
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->components_[i]->alive()) {
+                o->components_[i]->onTeleported();
+            }
+        }
+        for (GameObject* c : o->children_) {
+            stack.push_back(c);
+        }
+    }
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->gameObject_ = this;

@@ -110,6 +110,9 @@ public:
     /// Puts this object under `parent` (nullptr: a root), keeping the world pose by default.
     void setParent(GameObject* parent, bool worldPositionStays = true);
     int siblingIndex() const;
+    /// Moves the object to a world pose by force: every component of it and its
+    /// descendants hears of it (bodies drop their velocity and resync).
+    void teleportTo(Vec3 position, Quat rotation);
 
     template <class T, class... Args>
     T* addComponent(Args&&... args) {

@@ -8,7 +8,9 @@
 
 namespace fg {
 
-void ParticleSystem::emit(int count) { spawn(count); }
+void ParticleSystem::emit(int count) {
+    spawn(count);
+}
 
 void ParticleSystem::spawn(int count) {
     const int room = std::max(0, maxParticles - particleCount());

@@ -1,5 +1,7 @@
 #include "platform/Physics.h"
 
+#include <algorithm>
+
 #include "platform/PhysicsInternal.h"
 #include "platform/PhysicsWorld.h"
 
@@ -23,7 +25,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return gameObject()->getComponentInParent<Rigidbody>();
 }
 
-void Collider::onEnable() { PhysicsWorld::of(gameObject()->scene()).impl().addCollider(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::of(gameObject()->scene()).impl().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (world_) {
@@ -71,7 +75,9 @@ ColliderShape MeshCollider::shape() const {
     return s;
 }
 
-FG_REFLECT(BoxCollider, b) { b.field<bool>("isTrigger", &BoxCollider::isTrigger); }
+FG_REFLECT(BoxCollider, b) {
+    b.field<bool>("isTrigger", &BoxCollider::isTrigger);
+}
 
 FG_REFLECT(SphereCollider, b) {
     b.field<bool>("isTrigger", &SphereCollider::isTrigger);
@@ -98,7 +104,9 @@ Rigidbody::~Rigidbody() {
     }
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::of(gameObject()->scene()).impl().addBody(*this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::of(gameObject()->scene()).impl().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (world_) {
@@ -178,7 +186,9 @@ Vec3 Rigidbody::getPointVelocity(Vec3 worldPoint) const {
 namespace {
 
 /// Forces and accelerations act over the next step; impulses and velocity changes at once.
-bool isImpulse(ForceMode m) { return m == ForceMode::Impulse || m == ForceMode::VelocityChange; }
+bool isImpulse(ForceMode m) {
+    return m == ForceMode::Impulse || m == ForceMode::VelocityChange;
+}
 float massFactor(ForceMode m, float mass) {
     return (m == ForceMode::Acceleration || m == ForceMode::VelocityChange) ? mass : 1.0f;
 }
@@ -187,6 +197,10 @@ float massFactor(ForceMode m, float mass) {
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (!rec_) {
+        // Not simulated yet (its scene is still being built): impulses wait as velocity.
+        if (isImpulse(mode) && !isKinematic) {
+            velocity_ += mode == ForceMode::Impulse ? force / std::max(mass, 1e-4f) : force;
+        }
         return;
     }
     world_->impl().applySettings(*rec_);

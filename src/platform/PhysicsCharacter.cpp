@@ -90,8 +90,8 @@ int WorldImpl::moveController(CharacterController& c, Vec3 motion,
             flags |= CollisionFlags::Sides;
         }
         RaycastHit h;
-        describeHit(cb.m_hitCollisionObject, cb.shapePart, cb.triangle,
-                    toFg(cb.m_hitPointWorld), n, h);
+        describeHit(cb.m_hitCollisionObject, cb.shapePart, cb.triangle, toFg(cb.m_hitPointWorld), n,
+                    h);
         ControllerHit hit;
         hit.controller = &c;
         hit.collider = h.collider.raw();

@@ -55,7 +55,9 @@ struct ContactEvent {
     Vec3 relativeVelocity;  // of b minus a
 };
 
-Rigidbody* bodyOf(const ColliderRec* r) { return r->body ? r->body->rb : nullptr; }
+Rigidbody* bodyOf(const ColliderRec* r) {
+    return r->body ? r->body->rb : nullptr;
+}
 
 }  // namespace
 
@@ -83,7 +85,6 @@ ColliderRec* WorldImpl::colliderOf(const btCollisionObject* obj, int shapePart, 
     return b->solids.front();
 }
 
-
 void WorldImpl::dispatchContacts() {
     struct Candidate {
         uint64_t key;
@@ -108,8 +109,8 @@ void WorldImpl::dispatchContacts() {
         const auto* r0 = static_cast<const Rec*>(m->getBody0()->getUserPointer());
         const auto* r1 = static_cast<const Rec*>(m->getBody1()->getUserPointer());
         const bool trigger = c0->trigger || c1->trigger;
-        const uint64_t key =
-            trigger ? pairKey(c0->serial, c1->serial) | kTriggerKey : pairKey(r0->serial, r1->serial);
+        const uint64_t key = trigger ? pairKey(c0->serial, c1->serial) | kTriggerKey
+                                     : pairKey(r0->serial, r1->serial);
         if (touching_.count(key)) {
             nextTouching_.insert(key);  // still touching: it stays while any point is left
             continue;
@@ -201,8 +202,8 @@ void WorldImpl::dispatchContacts() {
                     std::swap(p.thisCollider, p.otherCollider);
                 }
             }
-            col.collider = col.contacts.empty() ? otherSide.self.raw()
-                                                : col.contacts.front().otherCollider;
+            col.collider =
+                col.contacts.empty() ? otherSide.self.raw() : col.contacts.front().otherCollider;
             if (!col.collider) {
                 continue;
             }

@@ -21,12 +21,21 @@
 
 namespace fg::physics {
 
-static_assert(sizeof(btScalar) == sizeof(float), "the physics layer expects single-precision Bullet");
+static_assert(sizeof(btScalar) == sizeof(float),
+              "the physics layer expects single-precision Bullet");
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 toFg(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toFg(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 toFg(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat toFg(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// Kinds of Bullet object, kept in each object's user index 2 so that the pair filter and
 /// the queries can decide without looking at the records.
@@ -82,11 +91,12 @@ struct ColliderRec : Rec {
     Collider* collider = nullptr;  // valid while registered (removed before it is freed)
     Placement placement = Placement::None;
     BodyRec* body = nullptr;
-    int child = -1;                              // Solid: index in the compound
+    int child = -1;  // Solid: index in the compound
     ShapeBuild build;
-    std::unique_ptr<btCollisionObject> object;  // Static, Follower, Controller
+    std::unique_ptr<btCollisionObject> object;        // Static, Follower, Controller
     btTransform inBody = btTransform::getIdentity();  // object pose in the body object's frame
     uint64_t stamp = 0;
+    const GameObject* parent = nullptr;  // a new parent may bring a new body
     int layer = 0;
     bool trigger = false;
     bool pending = false;  // placement to be (re)decided at the next refresh
@@ -100,6 +110,7 @@ struct WheelRec {
     float rotation = 0;
     float rpm = 0;
     uint64_t stamp = 0;
+    const GameObject* parent = nullptr;
     bool pending = false;
 };
 
@@ -152,12 +163,11 @@ struct BodyRec : Rec {
     bool kinematic = false;
     int constraints = -1;
     int layer = -1;
-    Vec3 com;                       // in use (explicit or computed)
-    Vec3 autoCom;                   // computed from the colliders
+    Vec3 com;                        // in use (explicit or computed)
+    Vec3 autoCom;                    // computed from the colliders
     btVector3 unitInertia{1, 1, 1};  // inertia per kilogram about the computed centre
     uint64_t stamp = 0;
-    btVector3 preLinear{0, 0, 0};  // velocities before the current step
-    btVector3 preAngular{0, 0, 0};
+    btVector3 preLinear{0, 0, 0};  // velocity before the current step
 };
 
 /// Broad-phase pair filter: the layer matrix, and only pairs that can produce something.

@@ -99,8 +99,8 @@ void Vehicle::updateFriction(btScalar dt) {
         drive += w.motorTorque / info.m_wheelsRadius * dt;
         capacity += std::fabs(w.brakeTorque) / info.m_wheelsRadius * dt;
     }
-    const float predicted = chassis->getLinearVelocity().dot(fwd) + drive / mass +
-                            chassis->getGravity().dot(fwd) * dt;
+    const float predicted =
+        chassis->getLinearVelocity().dot(fwd) + drive / mass + chassis->getGravity().dot(fwd) * dt;
     const float brake = capacity > 0 ? std::clamp(-predicted * mass, -capacity, capacity) : 0.0f;
     for (int i = 0; i < n; ++i) {
         btWheelInfo& info = m_wheelInfo[i];
@@ -198,7 +198,9 @@ WheelCollider::~WheelCollider() {
     }
 }
 
-void WheelCollider::onEnable() { PhysicsWorld::of(gameObject()->scene()).impl().addWheel(*this); }
+void WheelCollider::onEnable() {
+    PhysicsWorld::of(gameObject()->scene()).impl().addWheel(*this);
+}
 
 void WheelCollider::onDisable() {
     if (world_) {
@@ -206,7 +208,9 @@ void WheelCollider::onDisable() {
     }
 }
 
-float WheelCollider::rpm() const { return rec_ ? rec_->rpm : 0.0f; }
+float WheelCollider::rpm() const {
+    return rec_ ? rec_->rpm : 0.0f;
+}
 
 bool WheelCollider::isGrounded() const {
     if (!rec_ || !rec_->body || !rec_->body->vehicle || rec_->index < 0) {

@@ -21,7 +21,9 @@ btTransform poseOf(const GameObject& o) {
     return btTransform(toBt(t.rotation()), toBt(t.position()));
 }
 
-float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float maxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 /// Bullet damping is a fraction of velocity lost per second; the game's drag is the
 /// per-step factor 1 / (1 + drag * dt).
@@ -236,7 +238,8 @@ void WorldImpl::markSubtree(GameObject* root) {
         return;
     }
     for (const auto& c : root->components()) {
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->rec_ && col->world_ == &owner) {
+        if (auto* col = dynamic_cast<Collider*>(c.get());
+            col && col->rec_ && col->world_ == &owner) {
             col->rec_->pending = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(c.get());
                    w && w->rec_ && w->world_ == &owner) {
@@ -292,8 +295,7 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
     const Vec3 sc = r.collider->transform().lossyScale();
     const bool convex = desc.convex || forceConvex;
     if (r.build.shape && r.build.desc == desc && r.build.scale == sc &&
-        (desc.kind != ColliderShape::Kind::Mesh ||
-         (r.build.shape->isConvex() == convex))) {
+        (desc.kind != ColliderShape::Kind::Mesh || (r.build.shape->isConvex() == convex))) {
         return true;
     }
     if (r.build.shape) {
@@ -322,8 +324,9 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
         case ColliderShape::Kind::Capsule: {
             const int dir = std::clamp(desc.direction, 0, 2);
             const float axial = dir == 0 ? a.x : dir == 1 ? a.y : a.z;
-            const float radial = dir == 0 ? maxAbs(a.y, a.z) : dir == 1 ? maxAbs(a.x, a.z)
-                                                                       : maxAbs(a.x, a.y);
+            const float radial = dir == 0   ? maxAbs(a.y, a.z)
+                                 : dir == 1 ? maxAbs(a.x, a.z)
+                                            : maxAbs(a.x, a.y);
             const float rad = std::max(std::fabs(desc.radius) * radial, 1e-4f);
             const float cyl = std::max(std::fabs(desc.height) * axial - 2 * rad, 0.0f);
             if (dir == 0) {
@@ -349,7 +352,8 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
                 hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
             }
             Vec3 ext = hi - lo;
-            r.build.volume = std::max(ext.x, 1e-3f) * std::max(ext.y, 1e-3f) * std::max(ext.z, 1e-3f);
+            r.build.volume =
+                std::max(ext.x, 1e-3f) * std::max(ext.y, 1e-3f) * std::max(ext.z, 1e-3f);
             if (convex) {
                 auto hull = std::make_unique<btConvexHullShape>();
                 for (Vec3 p : m.positions) {
@@ -366,7 +370,8 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
                     static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(m.vertexCount()),
                     reinterpret_cast<btScalar*>(const_cast<Vec3*>(m.positions.data())),
                     static_cast<int>(sizeof(Vec3)));
-                auto tri = std::make_unique<btBvhTriangleMeshShape>(r.build.meshInterface.get(), true);
+                auto tri =
+                    std::make_unique<btBvhTriangleMeshShape>(r.build.meshInterface.get(), true);
                 tri->setLocalScaling(toBt(sc));
                 r.build.shape = std::move(tri);
             }
@@ -439,6 +444,7 @@ void WorldImpl::place(ColliderRec& r) {
     GameObject* go = c->gameObject();
     r.trigger = c->isTrigger;
     r.layer = go->layer() & 31;
+    r.parent = go->parent();
     Placement want = Placement::Static;
     BodyRec* body = nullptr;
     if (dynamic_cast<CharacterController*>(c)) {
@@ -461,9 +467,9 @@ void WorldImpl::place(ColliderRec& r) {
             r.object->setCollisionShape(r.build.shape.get());
             int flags = 0;
             if (want == Placement::Static) {
-                r.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                                            (r.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE
-                                                       : 0));
+                r.object->setCollisionFlags(
+                    btCollisionObject::CF_STATIC_OBJECT |
+                    (r.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
                 flags = r.trigger ? kTrigger : 0;
             } else {
                 r.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -641,9 +647,9 @@ void WorldImpl::applySettings(BodyRec& b) {
         } else {
             const float m = std::max(rb.mass, 1e-4f);
             body.setMassProps(m, b.unitInertia * m);
-            body.setCollisionFlags(body.getCollisionFlags() &
-                                   ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                     btCollisionObject::CF_STATIC_OBJECT));
+            body.setCollisionFlags(
+                body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
             body.setUserIndex2(kDynamic);
             if (body.getActivationState() == DISABLE_DEACTIVATION) {
                 body.forceActivationState(ACTIVE_TAG);
@@ -729,7 +735,7 @@ void WorldImpl::detectChanges() {
         if (s == r.stamp) {
             continue;
         }
-        if (c->transform().lossyScale() != r.build.scale) {
+        if (go->parent() != r.parent || c->transform().lossyScale() != r.build.scale) {
             r.pending = true;
             pending_ = true;
             continue;
@@ -753,8 +759,14 @@ void WorldImpl::detectChanges() {
         }
     }
     for (auto& w : wheels_) {
-        if (w->body && !w->pending &&
-            poseStamp(w->wheel->gameObject(), w->body->rb->gameObject()) != w->stamp) {
+        GameObject* go = w->wheel->gameObject();
+        if (w->pending) {
+            continue;
+        }
+        if (go->parent() != w->parent) {
+            w->pending = true;
+            pending_ = true;
+        } else if (w->body && poseStamp(go, w->body->rb->gameObject()) != w->stamp) {
             w->body->wheelsDirty = true;
         }
     }
@@ -785,6 +797,7 @@ void WorldImpl::resolvePending() {
             continue;
         }
         w.pending = false;
+        w.parent = w.wheel->gameObject()->parent();
         BodyRec* b = nearestBody(w.wheel->gameObject());
         if (b == w.body) {
             if (b) {
@@ -873,7 +886,6 @@ void WorldImpl::step(float dt) {
     refresh();
     for (auto& up : bodies_) {
         up->preLinear = up->body->getLinearVelocity();
-        up->preAngular = up->body->getAngularVelocity();
     }
     world.stepSimulation(dt, 0, dt);
     ++steps;
@@ -929,13 +941,21 @@ PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
     return dynamic_cast<PhysicsWorld*>(scene.stepper());
 }
 
-void PhysicsWorld::step(float dt) { impl_->step(dt); }
+void PhysicsWorld::step(float dt) {
+    impl_->step(dt);
+}
 
-uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
-Vec3 PhysicsWorld::gravity() const { return physics::toFg(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return physics::toFg(impl_->world.getGravity());
+}
 
-void PhysicsWorld::setGravity(Vec3 g) { impl_->setGravity(g); }
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->setGravity(g);
+}
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -957,10 +977,12 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit) {
-    return raycast(origin, direction, std::numeric_limits<float>::infinity(),
-                   kDefaultRaycastLayers, hit);
+    return raycast(origin, direction, std::numeric_limits<float>::infinity(), kDefaultRaycastLayers,
+                   hit);
 }
 
-void PhysicsWorld::syncTransforms() { impl_->refresh(); }
+void PhysicsWorld::syncTransforms() {
+    impl_->refresh();
+}
 
 }  // namespace fg

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneBuilders.h"
 
@@ -28,7 +29,7 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     engine.addScene("Level 3", placeholder);                                       // 7
     engine.addScene("Harvest", placeholder);                                       // 8
     engine.addScene("Trolly", placeholder);                                        // 9
-    engine.addScene(kFarmLevel, placeholder);                                      // 10
+    engine.addScene(kFarmLevel, buildFarmLevel);                                   // 10
     engine.addScene(kTaskMenu, placeholder);                                       // 11
     engine.addScene(kRace, placeholder);                                           // 12
     engine.addScene(kRaceMenu, placeholder);                                       // 13

@@ -364,7 +364,7 @@ void buildFarmLevel(Scene& s) {
     setup->introBG = hud.introBG;
     setup->minimapz = {rigs.tractorMap, rigs.harvesterMap};
 
-    gm->rcc = rigs.tractor;
+    gm->rcc = rigs.tractorRig;  // the rig carries the body at its origin
     gm->LevelStart = starts;
     gm->MapCam = rigs.mapCams;
     gm->_timer = hud.timer;

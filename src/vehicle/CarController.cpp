@@ -101,9 +101,14 @@ void CarController::start() {
 }
 
 void CarController::readInputs() {
-    throttleInput = held(gasPedal) ? 1.0f : 0.0f;
-    brakeInput = held(brakePedal) ? 1.0f : 0.0f;
-    handbrakeInput = held(handbrakeButton);
+    const bool stepped = stepsSinceInputs_ > 0;
+    stepsSinceInputs_ = 0;
+    auto read = [stepped](const Ref<PedalButton>& pedal, bool was) {
+        return held(pedal) || (was && !stepped && false);
+    };
+    throttleInput = read(gasPedal, throttleInput > 0) ? 1.0f : 0.0f;
+    brakeInput = read(brakePedal, brakeInput > 0) ? 1.0f : 0.0f;
+    handbrakeInput = read(handbrakeButton, handbrakeInput);
     if (const SteeringScriptCS* wheel = steeringWheel.get()) {
         steerInput = clampf(wheel->GetClampedValue(), -1, 1);
     } else {
@@ -141,6 +146,7 @@ float CarController::steerLimit(float speedKmh) const {
 }
 
 void CarController::fixedUpdate() {
+    ++stepsSinceInputs_;
     if (const Rigidbody* rb = body_.get()) {
         speed = dot(rb->velocity(), transform().forward()) * 3.6f;
     }

@@ -20,9 +20,10 @@ struct Collision;
 /// held handbrake locks all four wheels. Hard hits report their speed to the vehicle's
 /// health manager.
 ///
-/// Inputs are read once per frame, as a player's fingers are, and applied in the physics
-/// steps of the next frame; so a handbrake that code holds on in every physics step stays
-/// on even in the step right after the player lets go of the button.
+/// Inputs are read once per frame, after the physics steps, and applied in the steps of the
+/// next frame. A let-go counts only in a frame that ran a physics step, so a button that
+/// code holds on in every physics step (the parking zone's handbrake lock) never looks
+/// released, whichever of the two runs first.
 class CarController : public Component {
     FG_COMPONENT(CarController)
 public:
@@ -96,6 +97,7 @@ private:
     void placeMeshes() const;
 
     Ref<Rigidbody> body_;
+    int stepsSinceInputs_ = 0;
 };
 
 }  // namespace fg

@@ -43,8 +43,14 @@ TEST_F(AnimationTest, ClipsMoveTheObjectFromItsRestPoseAtTheirSpeed) {
         {clips::bob("bob", Vec3::up(), 0.5f, 1), 1, {1, 2.5f, 3}, Quat::identity()},
         {clips::bob("bob", Vec3::up(), 0.5f, 1), 2, {1, 2, 3}, Quat::identity()},  // half a wave
         {clips::bob("bob", Vec3::up(), 0.5f, 1), -1, {1, 1.5f, 3}, Quat::identity()},
-        {clips::spin("pedal", Vec3::right(), 360), 1, {1, 2, 3}, Quat::angleAxis(90, Vec3::right())},
-        {clips::swing("leg", Vec3::right(), 30, 1), 1, {1, 2, 3}, Quat::angleAxis(30, Vec3::right())},
+        {clips::spin("pedal", Vec3::right(), 360),
+         1,
+         {1, 2, 3},
+         Quat::angleAxis(90, Vec3::right())},
+        {clips::swing("leg", Vec3::right(), 30, 1),
+         1,
+         {1, 2, 3},
+         Quat::angleAxis(30, Vec3::right())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip.name + " x" + std::to_string(c.speed));

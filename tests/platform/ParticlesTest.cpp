@@ -32,7 +32,9 @@ public:
         }
     }
 };
-FG_REFLECT(HitCounter, b) { (void)b; }
+FG_REFLECT(HitCounter, b) {
+    (void)b;
+}
 
 class ParticlesTest : public ::testing::Test {
 protected:
@@ -60,12 +62,11 @@ TEST_F(ParticlesTest, EmitsByRateAndOnDemandAndParticlesDieOfAge) {
         int expected;
     };
     const Case cases[] = {
-        {true, 50, 10, 0, 50, 50},   // 50 per second for one second
-        {true, 25, 10, 0, 50, 25},
-        {false, 50, 10, 0, 50, 0},   // emission off: nothing by rate
-        {false, 50, 10, 7, 50, 7},   // but emit() still works
-        {true, 50, 0.5f, 0, 100, 25},  // steady state: rate x life
-        {true, 0, 0.3f, 9, 20, 0},   // on-demand particles die too
+        {true, 50, 10, 0, 50, 50},                                // 50 per second for one second
+        {true, 25, 10, 0, 50, 25},    {false, 50, 10, 0, 50, 0},  // emission off: nothing by rate
+        {false, 50, 10, 7, 50, 7},                                // but emit() still works
+        {true, 50, 0.5f, 0, 100, 25},                             // steady state: rate x life
+        {true, 0, 0.3f, 9, 20, 0},                                // on-demand particles die too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);

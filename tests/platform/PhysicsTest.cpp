@@ -42,7 +42,9 @@ public:
     std::vector<ControllerHit> controllerHits;
     std::vector<std::string> controllerHitNames;
 
-    void onTriggerEnter(Collider& other) override { triggers.push_back(other.gameObject()->name()); }
+    void onTriggerEnter(Collider& other) override {
+        triggers.push_back(other.gameObject()->name());
+    }
     void onCollisionEnter(const Collision& c) override {
         Hit h;
         h.other = c.gameObject->name();
@@ -57,7 +59,9 @@ public:
         controllerHitNames.push_back(hit.gameObject ? hit.gameObject->name() : "");
     }
 };
-FG_REFLECT(ContactProbe, b) { (void)b; }
+FG_REFLECT(ContactProbe, b) {
+    (void)b;
+}
 
 /// Destroys what touches it, and itself, at the first contact. The counts live in the test,
 /// since the components are freed with their objects.
@@ -75,7 +79,9 @@ private:
         engine().destroy(gameObject());
     }
 };
-FG_REFLECT(Wrecker, b) { (void)b; }
+FG_REFLECT(Wrecker, b) {
+    (void)b;
+}
 
 class Tally : public Component {
     FG_COMPONENT(Tally)
@@ -84,7 +90,9 @@ public:
     void onTriggerEnter(Collider&) override { ++*count; }
     void onCollisionEnter(const Collision&) override { ++*count; }
 };
-FG_REFLECT(Tally, b) { (void)b; }
+FG_REFLECT(Tally, b) {
+    (void)b;
+}
 
 /// Destroys its target from the next fixed step, in the middle of a frame.
 class Demolisher : public Component {
@@ -97,7 +105,9 @@ public:
         }
     }
 };
-FG_REFLECT(Demolisher, b) { (void)b; }
+FG_REFLECT(Demolisher, b) {
+    (void)b;
+}
 
 struct Car {
     GameObject* root = nullptr;
@@ -117,16 +127,15 @@ struct Car {
     }
 };
 
-class PhysicsTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine.log().setQuiet(true); }
+/// An engine with an empty active scene, and builders for the worlds the tests need.
+struct Sandbox {
+    Sandbox() { engine.log().setQuiet(true); }
 
     Scene& scene() { return engine.activeScene(); }
     PhysicsWorld& world() { return PhysicsWorld::of(scene()); }
-
-    void steps(int n) {
+    void steps(int n, float dt = kStep) {
         for (int i = 0; i < n; ++i) {
-            engine.runFrame(kStep);
+            engine.runFrame(dt);
         }
     }
 
@@ -140,18 +149,19 @@ protected:
         }
         return o;
     }
-    GameObject* ground() { return box("Ground", {0, -0.5f, 0}, {200, 1, 200}); }
-
-    Car car(Vec3 pos, float yawDeg = 0) {
+    /// A ground box whose top is at y = 0.
+    GameObject* ground(float size = 200) { return box("Ground", {0, -0.5f, 0}, {size, 1, size}); }
+    /// A 1000 kg car whose springs carry it 0.93 m above flat ground.
+    Car car(Vec3 pos, float yawDeg = 0, float pitchDeg = 0) {
         Car c;
         c.root = scene().createObject("Tractor");
         c.root->transform().setPosition(pos);
-        c.root->transform().setEulerAngles({0, yawDeg, 0});
+        c.root->transform().setEulerAngles({pitchDeg, yawDeg, 0});
         c.body = c.root->addComponent<Rigidbody>();
         c.body->mass = 1000;
         c.root->addComponent<BoxCollider>()->size = {1.8f, 0.8f, 3.6f};
-        const Vec3 at[4] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f},
-                            {0.9f, -0.3f, -1.4f}};
+        const Vec3 at[4] = {
+            {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             GameObject* w = scene().createObject("Wheel" + std::to_string(i), c.root);
             w->transform().setLocalPosition(at[i]);
@@ -164,72 +174,59 @@ protected:
     Engine engine;
 };
 
-float along(Vec3 v, Vec3 axis) { return dot(v, axis); }
+float along(Vec3 v, Vec3 axis) {
+    return dot(v, axis);
+}
 
 // --- bodies --------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, FallingBoxFallsUnderGravityThenRestsOnTheGround) {
-    struct Case {
-        const char* ground;
-    };
-    for (Case c : {Case{"box"}, Case{"mesh"}}) {
-        SCOPED_TRACE(c.ground);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        GameObject* g = s.createObject("Ground");
-        if (std::string(c.ground) == "box") {
-            g->transform().setPosition({0, -0.5f, 0});
-            g->addComponent<BoxCollider>()->size = {20, 1, 20};
-        } else {
-            g->addComponent<MeshCollider>()->mesh =
+TEST(PhysicsTest, FallingBoxFallsUnderGravityThenRestsOnTheGround) {
+    for (bool meshGround : {false, true}) {
+        SCOPED_TRACE(meshGround ? "mesh ground" : "box ground");
+        Sandbox w;
+        if (meshGround) {
+            w.scene().createObject("Ground")->addComponent<MeshCollider>()->mesh =
                 std::make_shared<MeshData>(MeshData::plane(20, 20, 2, 2));
+        } else {
+            w.ground(20);
         }
-        GameObject* b = s.createObject("Crate");
-        b->transform().setPosition({0, 3, 0});
-        b->addComponent<BoxCollider>();
-        auto* rb = b->addComponent<Rigidbody>();
-        for (int i = 0; i < 25; ++i) {
-            fresh.runFrame(kStep);
-        }
+        GameObject* b = w.box("Crate", {0, 3, 0}, {1, 1, 1}, 1);
+        auto* rb = b->getComponent<Rigidbody>();
+        w.steps(25);
         // Half a second of free fall from rest: g t^2 / 2 = 1.23 m, heading down.
         EXPECT_NEAR(b->transform().position().y, 3 - 0.5f * 9.81f * 0.25f, 0.05f);
         EXPECT_LT(rb->velocity().y, -4.5f);
-        for (int i = 0; i < 125; ++i) {
-            fresh.runFrame(kStep);
-        }
+        w.steps(125);
         EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
         EXPECT_LT(rb->velocity().length(), 0.05f);
         EXPECT_LT(angleBetween(b->transform().rotation(), Quat::identity()), 1.0f);
         for (int i = 0; i < 200 && !rb->isSleeping(); ++i) {
-            fresh.runFrame(kStep);
+            w.steps(1);
         }
         EXPECT_TRUE(rb->isSleeping());
         rb->addForce({0, 2000, 0});
         EXPECT_FALSE(rb->isSleeping());
-        fresh.runFrame(kStep);
+        w.steps(1);
         EXPECT_GT(b->transform().position().y, 0.52f);
     }
 }
 
-TEST_F(PhysicsTest, CenterOfMassComesFromTheCollidersAndCanBeMoved) {
-    world().setGravity({});
-    GameObject* o = scene().createObject("Cart");
-    auto* rb = o->addComponent<Rigidbody>();
+TEST(PhysicsTest, CenterOfMassComesFromTheCollidersAndCanBeMoved) {
+    Sandbox w;
+    w.world().setGravity({});
     // A 1 m cube at x = 0 and a 2 m cube at x = 3: volumes 1 and 8.
-    o->addComponent<BoxCollider>();
-    GameObject* second = scene().createObject("Load", o);
-    second->transform().setLocalPosition({3, 0, 0});
-    second->addComponent<BoxCollider>()->size = {2, 2, 2};
+    GameObject* o = w.box("Cart", {}, {1, 1, 1}, 1);
+    auto* rb = o->getComponent<Rigidbody>();
+    w.box("Load", {3, 0, 0}, {2, 2, 2}, 0, o);
     EXPECT_NEAR(rb->centerOfMass().x, 3.0f * 8 / 9, 1e-4f);
 
     rb->setCenterOfMass({0, -0.75f, 0.5f});
     EXPECT_EQ(rb->centerOfMass(), (Vec3{0, -0.75f, 0.5f}));
-    steps(1);
+    w.steps(1);
     EXPECT_NEAR(distance(o->transform().position(), Vec3{}), 0, 1e-5f);
     // A push through the new centre moves the body without turning it.
     rb->addForceAtPosition({0, 0, 10}, rb->worldCenterOfMass(), ForceMode::Impulse);
-    steps(10);
+    w.steps(10);
     EXPECT_LT(rb->angularVelocity().length(), 1e-4f);
     EXPECT_GT(o->transform().position().z, 0.01f);
     rb->addForceAtPosition({0, 0, 10}, o->transform().position() + Vec3{0, 1, 0},
@@ -237,7 +234,7 @@ TEST_F(PhysicsTest, CenterOfMassComesFromTheCollidersAndCanBeMoved) {
     EXPECT_GT(rb->angularVelocity().length(), 0.01f);
 }
 
-TEST_F(PhysicsTest, ConstraintsFreezeMotionPerAxis) {
+TEST(PhysicsTest, ConstraintsFreezeMotionPerAxis) {
     namespace C = RigidbodyConstraints;
     struct Case {
         int constraints;
@@ -250,111 +247,163 @@ TEST_F(PhysicsTest, ConstraintsFreezeMotionPerAxis) {
                           {C::FreezeAll, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.constraints);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        PhysicsWorld::of(s).setGravity({});
-        GameObject* o = s.createObject("Box");
-        o->addComponent<BoxCollider>();
-        auto* rb = o->addComponent<Rigidbody>();
+        Sandbox w;
+        w.world().setGravity({});
+        GameObject* o = w.box("Box", {}, {1, 1, 1}, 1);
+        auto* rb = o->getComponent<Rigidbody>();
         rb->constraints = c.constraints;
         // A push along +X at the top edge both moves and spins a free box.
         rb->addForceAtPosition({5, 0, 0}, {0, 0.5f, 0}, ForceMode::Impulse);
-        for (int i = 0; i < 20; ++i) {
-            fresh.runFrame(kStep);
-        }
+        w.steps(20);
         EXPECT_EQ(angleBetween(o->transform().rotation(), Quat::identity()) > 1.0f, c.turns);
         EXPECT_EQ(o->transform().position().x > 0.1f, c.movesX);
         EXPECT_NEAR(o->transform().position().y, 0, 1e-4f);
     }
 }
 
-TEST_F(PhysicsTest, KinematicBodyFollowsGameCodeAndPushesOthers) {
-    ground();
-    GameObject* pusher = box("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, 50);
+TEST(PhysicsTest, DragAndGravitySettingsShapeTheFlight) {
+    struct Case {
+        float drag;
+        bool useGravity;
+        float vz, vy;  // after one second
+    };
+    const Case cases[] = {
+        {0, false, 10, 0},
+        {1, false, 10 * std::pow(1 / 1.02f, 50), 0},  // each step keeps 1 / (1 + drag dt)
+        {5, false, 10 * std::pow(1 / 1.1f, 50), 0},
+        {0, true, 10, -9.81f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Sandbox w;
+        auto* rb = w.box("Crate", {}, {1, 1, 1}, 1)->getComponent<Rigidbody>();
+        rb->drag = c.drag;
+        rb->useGravity = c.useGravity;
+        rb->setVelocity({0, 0, 10});
+        w.steps(50);
+        EXPECT_NEAR(rb->velocity().z, c.vz, 1e-3f * 10);
+        EXPECT_NEAR(rb->velocity().y, c.vy, 1e-3f * 10);
+    }
+}
+
+TEST(PhysicsTest, KinematicBodyFollowsGameCodeAndPushesOthers) {
+    Sandbox w;
+    w.ground();
+    GameObject* pusher = w.box("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, 50);
     auto* rb = pusher->getComponent<Rigidbody>();
     rb->isKinematic = true;
-    GameObject* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    GameObject* crate = w.box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
     rb->addForce({0, 1e5f, 0});  // kinematic bodies feel nothing
     for (int i = 1; i <= 60; ++i) {
-        rb->movePosition({-2 + 0.05f * static_cast<float>(i), 0.5f, 0});
-        steps(1);
+        const Vec3 at{-2 + 0.05f * static_cast<float>(i), 0.5f, 0};
+        rb->movePosition(at);
+        w.steps(1);
         // Exactly where game code put it: neither gravity nor the crate moves it.
-        EXPECT_EQ(pusher->transform().position(), (Vec3{-2 + 0.05f * i, 0.5f, 0}));
+        EXPECT_EQ(pusher->transform().position(), at);
     }
     EXPECT_GT(crate->transform().position().x, 1.0f - 0.05f);
 }
 
-TEST_F(PhysicsTest, InactiveAndMovedCollidersLeaveTheirOldPlace) {
-    struct Case {
-        const char* change;
-        bool boxFalls;
-    };
-    for (Case c : {Case{"none", false}, Case{"deactivate", true}, Case{"move", true},
-                   Case{"destroy", true}}) {
-        SCOPED_TRACE(c.change);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        GameObject* g = s.createObject("Ground");
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<BoxCollider>()->size = {4, 1, 4};
-        GameObject* b = s.createObject("Crate");
-        b->transform().setPosition({0, 2, 0});
-        b->addComponent<BoxCollider>();
-        b->addComponent<Rigidbody>();
-        const std::string change = c.change;
+TEST(PhysicsTest, InactiveMovedAndDestroyedCollidersLeaveTheirOldPlace) {
+    for (std::string change : {"none", "deactivate", "move", "destroy"}) {
+        SCOPED_TRACE(change);
+        Sandbox w;
+        GameObject* g = w.ground(4);
+        GameObject* b = w.box("Crate", {0, 2, 0}, {1, 1, 1}, 1);
         if (change == "deactivate") {
             g->setActive(false);
         } else if (change == "move") {
             g->transform().setPosition({10, -0.5f, 0});
         } else if (change == "destroy") {
-            fresh.destroy(g);
+            w.engine.destroy(g);
         }
-        for (int i = 0; i < 60; ++i) {
-            fresh.runFrame(kStep);
-        }
-        EXPECT_EQ(b->transform().position().y < -1, c.boxFalls);
+        w.steps(60);
+        EXPECT_EQ(b->transform().position().y < -1, change != "none");
         RaycastHit hit;
-        EXPECT_EQ(PhysicsWorld::of(s).raycast({10, 5, 0}, {0, -1, 0}, hit), change == "move");
+        EXPECT_EQ(w.world().raycast({10, 5, 0}, {0, -1, 0}, hit), change == "move");
     }
 }
 
-TEST_F(PhysicsTest, ColliderDestroyedMidFrameLeavesTheWorldForTheNextSteps) {
-    GameObject* floor = ground();
-    GameObject* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
-    steps(20);
-    scene().createObject("Demolisher")->addComponent<Demolisher>()->target = floor;
+TEST(PhysicsTest, ColliderDestroyedMidFrameLeavesTheWorldForTheNextSteps) {
+    Sandbox w;
+    GameObject* floor = w.ground();
+    GameObject* crate = w.box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    w.steps(20);
+    w.scene().createObject("Demolisher")->addComponent<Demolisher>()->target = floor;
     // One frame of five fixed steps: the floor is destroyed in the first and freed after the
     // last; in between the crate must already fall.
-    engine.runFrame(5 * kStep);
+    w.steps(1, 5 * kStep);
     EXPECT_LT(crate->getComponent<Rigidbody>()->velocity().y, -0.5f);
+}
+
+TEST(PhysicsTest, ColliderReparentedUnderABodyMovesWithIt) {
+    Sandbox w;
+    GameObject* cart = w.box("Cart", {0, 0.5f, 0}, {1, 1, 1}, 10);
+    cart->getComponent<Rigidbody>()->isKinematic = true;
+    GameObject* crate = w.box("Crate", {3, 0.5f, 0}, {1, 1, 1});
+    w.steps(1);
+    crate->setParent(cart);
+    for (int i = 1; i <= 10; ++i) {
+        cart->transform().setPosition({0, 0.5f, static_cast<float>(i)});
+        w.steps(1);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(w.world().raycast({3, 5, 10}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), crate);
+    EXPECT_EQ(hit.rigidbody.get(), cart->getComponent<Rigidbody>());
+    EXPECT_FALSE(w.world().raycast({3, 5, 0}, {0, -1, 0}, hit));
+}
+
+TEST(PhysicsTest, WreckedVehicleStopsAndThrowsItsPartsOff) {
+    Sandbox w;
+    w.ground();
+    Car c = w.car({0, 1, 0});
+    GameObject* shell = w.box("Body", {0, 1.5f, 0}, {1.6f, 0.6f, 2}, 0, c.root);
+    w.steps(50);
+    const Vec3 parked = c.root->transform().position();
+    // As the health manager wrecks it: the vehicle freezes, its shell flies off on layer 10.
+    c.body->isKinematic = true;
+    c.body->useGravity = false;
+    auto* shellBody = shell->addComponent<Rigidbody>();
+    shellBody->mass = 50;
+    shell->setLayer(kWreckLayer);
+    shellBody->addForce({150, 400, 0}, ForceMode::Impulse);
+    w.steps(15);
+    EXPECT_EQ(c.root->transform().position(), parked);
+    EXPECT_GT(shell->transform().position().y, 2.5f);
+    EXPECT_EQ(shell->getComponent<BoxCollider>()->attachedRigidbody(), shellBody);
+    w.steps(150);
+    // Landed beside the car, on the ground, and came to rest there.
+    EXPECT_GT(shell->transform().position().x, 1.5f);
+    EXPECT_LT(shell->transform().position().y, 1.1f);
+    EXPECT_LT(shellBody->velocity().length(), 0.1f);
 }
 
 // --- contacts ------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, TriggerReportsEachEntryOnceToBothSidesAndTheBody) {
-    GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
+TEST(PhysicsTest, TriggerReportsEachEntryOnceToBothSidesAndTheBody) {
+    Sandbox w;
+    GameObject* zone = w.box("Zone", {0, 0, 0}, {2, 2, 2});
     zone->getComponent<BoxCollider>()->isTrigger = true;
     auto* zoneProbe = zone->addComponent<ContactProbe>();
-    GameObject* cart = scene().createObject("Cart");
+    // A kinematic cart whose collider sits on a child, as the game's vehicles have them.
+    GameObject* cart = w.scene().createObject("Cart");
     cart->transform().setPosition({-5, 0, 0});
-    auto* rb = cart->addComponent<Rigidbody>();
-    rb->isKinematic = true;
+    cart->addComponent<Rigidbody>()->isKinematic = true;
     auto* cartProbe = cart->addComponent<ContactProbe>();
-    GameObject* bumper = box("Bumper", {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, cart);
+    GameObject* bumper = w.box("Bumper", {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, cart);
     auto* bumperProbe = bumper->addComponent<ContactProbe>();
 
     struct Move {
         float x;
         size_t entries;
     };
-    const Move moves[] = {{-5, 0}, {-0.5f, 1}, {0, 1}, {0.5f, 1}, {0, 1},
-                          {6, 1},  {0.2f, 2},  {0.1f, 2}, {9, 2}, {9, 2}};
+    const Move moves[] = {{-5, 0}, {-0.5f, 1}, {0, 1},    {0.5f, 1}, {0, 1},
+                          {6, 1},  {0.2f, 2},  {0.1f, 2}, {9, 2},    {9, 2}};
     for (const Move& m : moves) {
         SCOPED_TRACE(m.x);
         cart->transform().setPosition({m.x, 0, 0});
-        steps(2);
+        w.steps(2);
         EXPECT_EQ(zoneProbe->triggers.size(), m.entries);
         EXPECT_EQ(cartProbe->triggers.size(), m.entries);
         EXPECT_EQ(bumperProbe->triggers.size(), m.entries);
@@ -364,24 +413,17 @@ TEST_F(PhysicsTest, TriggerReportsEachEntryOnceToBothSidesAndTheBody) {
     EXPECT_TRUE(zoneProbe->collisions.empty());
 }
 
-TEST_F(PhysicsTest, CollisionReportsTheImpactSpeedOnce) {
+TEST(PhysicsTest, CollisionReportsTheImpactSpeedOnce) {
     for (float drop : {1.0f, 3.0f}) {
         SCOPED_TRACE(drop);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        GameObject* g = s.createObject("Ground");
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<BoxCollider>()->size = {20, 1, 20};
-        auto* groundProbe = g->addComponent<ContactProbe>();
-        GameObject* ball = s.createObject("Ball");
+        Sandbox w;
+        auto* groundProbe = w.ground(20)->addComponent<ContactProbe>();
+        GameObject* ball = w.scene().createObject("Ball");
         ball->transform().setPosition({0, 0.5f + drop, 0});
         ball->addComponent<SphereCollider>();
         ball->addComponent<Rigidbody>();
         auto* probe = ball->addComponent<ContactProbe>();
-        for (int i = 0; i < 150; ++i) {
-            fresh.runFrame(kStep);
-        }
+        w.steps(150);
         ASSERT_EQ(probe->collisions.size(), 1u);
         ASSERT_EQ(groundProbe->collisions.size(), 1u);
         const ContactProbe::Hit& h = probe->collisions.front();
@@ -400,15 +442,11 @@ TEST_F(PhysicsTest, CollisionReportsTheImpactSpeedOnce) {
     }
 }
 
-TEST_F(PhysicsTest, ObjectsDestroyedByACallbackGetNoMoreCallbacks) {
+TEST(PhysicsTest, ObjectsDestroyedByACallbackGetNoMoreCallbacks) {
     for (bool trigger : {true, false}) {
         SCOPED_TRACE(trigger);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        GameObject* trap = s.createObject("Trap");
-        trap->transform().setPosition({0, -0.5f, 0});
-        trap->addComponent<BoxCollider>()->size = {10, 1, 10};
+        Sandbox w;
+        GameObject* trap = w.box("Trap", {0, -0.5f, 0}, {10, 1, 10});
         trap->getComponent<BoxCollider>()->isTrigger = trigger;
         int wrecks = 0;
         trap->addComponent<Wrecker>()->calls = &wrecks;
@@ -416,18 +454,12 @@ TEST_F(PhysicsTest, ObjectsDestroyedByACallbackGetNoMoreCallbacks) {
         int heard[2] = {0, 0};
         Ref<GameObject> crates[2];
         for (int i = 0; i < 2; ++i) {
-            GameObject* c = s.createObject("Crate");
-            c->transform().setPosition({i == 0 ? -2.0f : 2.0f, 0.6f, 0});
-            c->addComponent<BoxCollider>();
-            c->addComponent<Rigidbody>();
-            c->addComponent<Tally>()->count = &heard[i];
-            crates[i] = c;
+            crates[i] = w.box("Crate", {i == 0 ? -2.0f : 2.0f, 0.6f, 0}, {1, 1, 1}, 1);
+            crates[i]->addComponent<Tally>()->count = &heard[i];
         }
         // Three fixed steps per frame: the steps after a wreck run while the wrecked objects
         // still wait for the end of the frame.
-        for (int i = 0; i < 30; ++i) {
-            fresh.runFrame(3 * kStep);
-        }
+        w.steps(30, 3 * kStep);
         EXPECT_EQ(wrecks, 1);
         ASSERT_EQ(static_cast<int>(!crates[0]) + static_cast<int>(!crates[1]), 1);
         const int survivor = crates[0] ? 0 : 1;
@@ -436,16 +468,17 @@ TEST_F(PhysicsTest, ObjectsDestroyedByACallbackGetNoMoreCallbacks) {
         // The trap is gone: the survivor falls through where it was.
         EXPECT_LT(crates[survivor]->transform().position().y, -5);
         RaycastHit hit;
-        EXPECT_FALSE(PhysicsWorld::of(s).raycast({0, 5, 0}, {0, -1, 0}, 10, kAllLayers, hit,
-                                                 QueryTriggers::Collide));
+        EXPECT_FALSE(
+            w.world().raycast({0, 5, 0}, {0, -1, 0}, 10, kAllLayers, hit, QueryTriggers::Collide));
     }
 }
 
 // --- queries -------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, RaycastOnAMeshReportsTheTextureCoordinateUnderIt) {
+TEST(PhysicsTest, RaycastOnAMeshReportsTheTextureCoordinateUnderIt) {
+    Sandbox w;
     // A 10 m plane, moved to (3, 1, -2) and scaled by 2: it spans x -7..13 and z -12..8.
-    GameObject* field = scene().createObject("Field");
+    GameObject* field = w.scene().createObject("Field");
     field->transform().setPosition({3, 1, -2});
     field->transform().setLocalScale({2, 1, 2});
     field->addComponent<MeshCollider>()->mesh =
@@ -454,14 +487,14 @@ TEST_F(PhysicsTest, RaycastOnAMeshReportsTheTextureCoordinateUnderIt) {
         float x, z, u, v;
     };
     const Case cases[] = {
-        {3, -2, 0.5f, 0.5f},          {-6.9f, -11.9f, 0.005f, 0.005f},
+        {3, -2, 0.5f, 0.5f},           {-6.9f, -11.9f, 0.005f, 0.005f},
         {12.5f, 7.5f, 0.975f, 0.975f}, {0.37f, 4.21f, 0.3685f, 0.8105f},
         {8, -7, 0.75f, 0.25f},         {-2.0f, 3.0f, 0.25f, 0.75f},  // on a triangle edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
         RaycastHit hit;
-        ASSERT_TRUE(world().raycast({c.x, 5, c.z}, {0, -1, 0}, hit));
+        ASSERT_TRUE(w.world().raycast({c.x, 5, c.z}, {0, -1, 0}, hit));
         EXPECT_EQ(hit.gameObject(), field);
         EXPECT_NEAR(hit.textureCoord.x, c.u, 1e-4f);
         EXPECT_NEAR(hit.textureCoord.y, c.v, 1e-4f);
@@ -470,15 +503,15 @@ TEST_F(PhysicsTest, RaycastOnAMeshReportsTheTextureCoordinateUnderIt) {
         EXPECT_GT(hit.normal.y, 0.999f);
     }
     RaycastHit miss;
-    EXPECT_FALSE(world().raycast({20, 5, 0}, {0, -1, 0}, miss));
+    EXPECT_FALSE(w.world().raycast({20, 5, 0}, {0, -1, 0}, miss));
     // A ray from underneath sees the same texel.
     RaycastHit below;
-    ASSERT_TRUE(world().raycast({8, -3, -7}, {0, 1, 0}, below));
+    ASSERT_TRUE(w.world().raycast({8, -3, -7}, {0, 1, 0}, below));
     EXPECT_NEAR(below.textureCoord.x, 0.75f, 1e-4f);
     EXPECT_LT(below.normal.y, -0.999f);
 }
 
-TEST_F(PhysicsTest, LayersDecideWhatCollidesAndWhatRaysSee) {
+TEST(PhysicsTest, LayersDecideWhatCollidesAndWhatRaysSee) {
     struct Case {
         int crateLayer;
         bool ignoreWreckVsDefault;
@@ -497,108 +530,72 @@ TEST_F(PhysicsTest, LayersDecideWhatCollidesAndWhatRaysSee) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        PhysicsWorld& w = PhysicsWorld::of(s);
-        w.ignoreLayerCollision(kWreckLayer, 0, c.ignoreWreckVsDefault);
-        GameObject* g = s.createObject("Ground");
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<BoxCollider>()->size = {20, 1, 20};
-        GameObject* mist = s.createObject("Mist");
+        Sandbox w;
+        w.world().ignoreLayerCollision(kWreckLayer, 0, c.ignoreWreckVsDefault);
+        w.ground(20);
+        GameObject* mist = w.box("Mist", {5, 2, 0}, {1, 1, 1});
         mist->setLayer(3);
-        mist->transform().setPosition({5, 2, 0});
-        mist->addComponent<BoxCollider>()->isTrigger = true;
-        GameObject* crate = s.createObject("Crate");
+        mist->getComponent<BoxCollider>()->isTrigger = true;
+        GameObject* crate = w.box("Crate", {0, 2, 0}, {1, 1, 1}, 1);
         crate->setLayer(c.crateLayer);
-        crate->transform().setPosition({0, 2, 0});
-        crate->addComponent<BoxCollider>();
-        crate->addComponent<Rigidbody>();
-        for (int i = 0; i < 60; ++i) {
-            fresh.runFrame(kStep);
-        }
+        w.steps(60);
         EXPECT_EQ(std::fabs(crate->transform().position().y - 0.5f) < 0.05f, c.crateRests);
-        EXPECT_EQ(w.getIgnoreLayerCollision(0, kWreckLayer), c.ignoreWreckVsDefault);
+        EXPECT_EQ(w.world().getIgnoreLayerCollision(0, kWreckLayer), c.ignoreWreckVsDefault);
         RaycastHit hit;
-        const bool got = w.raycast({5, 10, 0}, {0, -1, 0}, 100, c.rayMask, hit, c.triggers);
+        const bool got = w.world().raycast({5, 10, 0}, {0, -1, 0}, 100, c.rayMask, hit, c.triggers);
         EXPECT_EQ(got ? hit.gameObject()->name() : std::string(), c.rayHits);
     }
 }
 
 // --- wheels --------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, WheelsDriveBrakeAndReverseInYUpAxes) {
+TEST(PhysicsTest, WheelsDriveBrakeAndReverseInYUpAxes) {
     struct Case {
         const char* name;
-        float motor, brake, startSpeed, yaw, steer;
+        float motor, brake, startSpeed, yaw;
         float minAhead, maxAhead;  // metres along the start heading after 100 steps
         float minSpeed, maxSpeed;  // signed forward speed at the end
     };
     const Case cases[] = {
-        {"motor drives forward", 300, 0, 0, 0, 0, 1.5f, 100, 1.0f, 100},
-        {"turned car drives its own way", 300, 0, 0, 90, 0, 1.5f, 100, 1.0f, 100},
-        {"negative torque reverses", -300, 0, 0, 0, 0, -100, -1.5f, -100, -1.0f},
-        {"rolling car coasts without brake", 0, 0, 5, 0, 0, 9.5f, 10.5f, 4.8f, 5.2f},
-        {"brake stops a rolling car", 0, 1500, 5, 0, 0, 1, 6, -0.02f, 0.02f},
-        {"stronger brake holds against the motor", 300, 600, 0, 0, 0, -0.01f, 0.01f, -0.01f,
-         0.01f},
-        {"weaker brake slows the motor", 600, 300, 0, 0, 0, 1.5f, 100, 1.0f, 100},
+        {"motor drives forward", 300, 0, 0, 0, 1.5f, 100, 1.0f, 100},
+        {"turned car drives its own way", 300, 0, 0, 90, 1.5f, 100, 1.0f, 100},
+        {"negative torque reverses", -300, 0, 0, 0, -100, -1.5f, -100, -1.0f},
+        {"rolling car coasts without brake", 0, 0, 5, 0, 9.5f, 10.5f, 4.8f, 5.2f},
+        {"brake stops a rolling car", 0, 1500, 5, 0, 1, 6, -0.02f, 0.02f},
+        {"stronger brake holds against the motor", 300, 600, 0, 0, -0.01f, 0.01f, -0.01f, 0.01f},
+        {"weaker brake slows the motor", 600, 300, 0, 0, 1.5f, 100, 1.0f, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine fresh;
-        fresh.log().setQuiet(true);
-        engine.log().setQuiet(true);
-        Scene& s = fresh.activeScene();
-        GameObject* g = s.createObject("Ground");
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<BoxCollider>()->size = {400, 1, 400};
-        // The fixture's helpers build in the fixture's engine; build this car by hand.
-        Car car;
-        car.root = s.createObject("Tractor");
-        car.root->transform().setPosition({0, 1, 0});
-        car.root->transform().setEulerAngles({0, c.yaw, 0});
-        car.body = car.root->addComponent<Rigidbody>();
-        car.body->mass = 1000;
-        car.root->addComponent<BoxCollider>()->size = {1.8f, 0.8f, 3.6f};
-        const Vec3 at[4] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f},
-                            {0.9f, -0.3f, -1.4f}};
-        for (int i = 0; i < 4; ++i) {
-            GameObject* w = s.createObject("Wheel", car.root);
-            w->transform().setLocalPosition(at[i]);
-            car.wheels[i] = w->addComponent<WheelCollider>();
-            car.wheels[i]->radius = 0.4f;
-        }
-        for (int i = 0; i < 50; ++i) {
-            fresh.runFrame(kStep);
-        }
+        Sandbox w;
+        w.ground(400);
+        Car car = w.car({0, 1, 0}, c.yaw);
+        w.steps(50);
         // Settled on its four wheels, level, at the height the springs carry it.
-        for (WheelCollider* w : car.wheels) {
-            EXPECT_TRUE(w->isGrounded());
+        for (WheelCollider* wheel : car.wheels) {
+            EXPECT_TRUE(wheel->isGrounded());
         }
         EXPECT_LT(angleBetween(car.root->transform().rotation(), Quat::euler(0, c.yaw, 0)), 1);
-        const float height = car.root->transform().position().y;
-        EXPECT_NEAR(height, 0.3f + 0.4f + 0.3f - 1000 * 9.81f / 4 / 35000, 0.03f);
+        EXPECT_NEAR(car.root->transform().position().y,
+                    0.3f + 0.4f + 0.3f - 1000 * 9.81f / 4 / 35000, 0.03f);
 
         const Vec3 heading = car.forward();
         const Vec3 start = car.root->transform().position();
         car.body->setVelocity(heading * c.startSpeed);
         car.drive(c.motor, c.brake);
-        car.steer(c.steer);
-        for (int i = 0; i < 100; ++i) {
-            fresh.runFrame(kStep);
-        }
+        w.steps(100);
         const float ahead = along(car.root->transform().position() - start, heading);
         const float speed = along(car.body->velocity(), heading);
         EXPECT_GE(ahead, c.minAhead);
         EXPECT_LE(ahead, c.maxAhead);
         EXPECT_GE(speed, c.minSpeed);
         EXPECT_LE(speed, c.maxSpeed);
-        EXPECT_NEAR(along(car.root->transform().position() - start, cross(Vec3::up(), heading)),
-                    0, 0.05f);
+        EXPECT_NEAR(along(car.root->transform().position() - start, cross(Vec3::up(), heading)), 0,
+                    0.05f);
         // Every wheel spins with the ground under it: rpm = v / (2 pi r) * 60, signed.
-        for (WheelCollider* w : car.wheels) {
-            EXPECT_NEAR(w->rpm(), speed / (2 * kPi * 0.4f) * 60, 0.5f + std::fabs(speed) * 0.5f);
+        for (WheelCollider* wheel : car.wheels) {
+            EXPECT_NEAR(wheel->rpm(), speed / (2 * kPi * 0.4f) * 60,
+                        0.5f + std::fabs(speed) * 0.5f);
         }
         Vec3 pos;
         Quat rot;
@@ -607,43 +604,17 @@ TEST_F(PhysicsTest, WheelsDriveBrakeAndReverseInYUpAxes) {
     }
 }
 
-TEST_F(PhysicsTest, MotorAndBrakeTogetherActAsTheirDifference) {
+TEST(PhysicsTest, MotorAndBrakeTogetherActAsTheirDifference) {
     // Bullet's own vehicle drops the brake while the motor pulls: 600 - 300 must drive
     // like 300 alone, not like 600.
     auto run = [](float motor, float brake) {
-        Engine e;
-        e.log().setQuiet(true);
-        Scene& s = e.activeScene();
-        GameObject* g = s.createObject("Ground");
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<BoxCollider>()->size = {400, 1, 400};
-        GameObject* root = s.createObject("Tractor");
-        root->transform().setPosition({0, 1, 0});
-        auto* rb = root->addComponent<Rigidbody>();
-        rb->mass = 1000;
-        root->addComponent<BoxCollider>()->size = {1.8f, 0.8f, 3.6f};
-        std::vector<WheelCollider*> rear;
-        for (Vec3 at : {Vec3{-0.9f, -0.3f, 1.4f}, Vec3{0.9f, -0.3f, 1.4f},
-                        Vec3{-0.9f, -0.3f, -1.4f}, Vec3{0.9f, -0.3f, -1.4f}}) {
-            GameObject* w = s.createObject("Wheel", root);
-            w->transform().setLocalPosition(at);
-            auto* wc = w->addComponent<WheelCollider>();
-            wc->radius = 0.4f;
-            if (at.z < 0) {
-                rear.push_back(wc);
-            }
-        }
-        for (int i = 0; i < 50; ++i) {
-            e.runFrame(kStep);
-        }
-        for (WheelCollider* w : rear) {
-            w->motorTorque = motor;
-            w->brakeTorque = brake;
-        }
-        for (int i = 0; i < 100; ++i) {
-            e.runFrame(kStep);
-        }
-        return rb->velocity().z;
+        Sandbox w;
+        w.ground(400);
+        Car car = w.car({0, 1, 0});
+        w.steps(50);
+        car.drive(motor, brake);
+        w.steps(100);
+        return car.body->velocity().z;
     };
     const float net = run(600, 300);
     const float alone = run(300, 0);
@@ -652,55 +623,38 @@ TEST_F(PhysicsTest, MotorAndBrakeTogetherActAsTheirDifference) {
     EXPECT_NEAR(net, alone, 0.05f * alone);
 }
 
-TEST_F(PhysicsTest, BrakeHoldsACarOnASlope) {
+TEST(PhysicsTest, BrakeHoldsACarOnASlope) {
     for (float brake : {0.0f, 2000.0f}) {
         SCOPED_TRACE(brake);
-        Engine e;
-        e.log().setQuiet(true);
-        Scene& s = e.activeScene();
+        Sandbox w;
         // Ground tilted 8 degrees about X: it falls away towards +Z.
-        GameObject* g = s.createObject("Slope");
-        g->transform().setEulerAngles({8, 0, 0});
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<BoxCollider>()->size = {100, 1, 100};
-        GameObject* root = s.createObject("Tractor");
-        root->transform().setEulerAngles({8, 0, 0});
-        root->transform().setPosition({0, 1, 0});
-        auto* rb = root->addComponent<Rigidbody>();
-        rb->mass = 1000;
-        root->addComponent<BoxCollider>()->size = {1.8f, 0.8f, 3.6f};
-        for (Vec3 at : {Vec3{-0.9f, -0.3f, 1.4f}, Vec3{0.9f, -0.3f, 1.4f},
-                        Vec3{-0.9f, -0.3f, -1.4f}, Vec3{0.9f, -0.3f, -1.4f}}) {
-            GameObject* w = s.createObject("Wheel", root);
-            w->transform().setLocalPosition(at);
-            auto* wc = w->addComponent<WheelCollider>();
-            wc->radius = 0.4f;
-            wc->brakeTorque = brake;
+        GameObject* slope = w.ground(100);
+        slope->transform().setEulerAngles({8, 0, 0});
+        Car car = w.car({0, 1, 0}, 0, 8);
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->brakeTorque = brake;
         }
-        for (int i = 0; i < 50; ++i) {
-            e.runFrame(kStep);
-        }
-        const Vec3 settled = root->transform().position();
-        for (int i = 0; i < 200; ++i) {
-            e.runFrame(kStep);
-        }
-        const float slid = distance(root->transform().position(), settled);
+        w.steps(50);
+        const Vec3 settled = car.root->transform().position();
+        w.steps(200);
+        const float slid = distance(car.root->transform().position(), settled);
         if (brake > 0) {
             EXPECT_LT(slid, 0.01f);
-            EXPECT_LT(rb->velocity().length(), 0.01f);
+            EXPECT_LT(car.body->velocity().length(), 0.01f);
         } else {
             EXPECT_GT(slid, 2.0f);
         }
     }
 }
 
-TEST_F(PhysicsTest, SteeringRightTurnsTheCarRight) {
-    ground();
-    Car c = car({0, 1, 0});
-    steps(50);
+TEST(PhysicsTest, SteeringRightTurnsTheCarRight) {
+    Sandbox w;
+    w.ground();
+    Car c = w.car({0, 1, 0});
+    w.steps(50);
     c.drive(300, 0);
     c.steer(15);
-    steps(150);
+    w.steps(150);
     const Vec3 p = c.root->transform().position();
     EXPECT_GT(p.z, 2);
     EXPECT_GT(p.x, 0.5f);  // +X is right of +Z
@@ -710,37 +664,21 @@ TEST_F(PhysicsTest, SteeringRightTurnsTheCarRight) {
 
 // --- determinism ---------------------------------------------------------------------------
 
+/// Hash of every body's pose after each of 1000 steps of a pile of crates and a turning car.
 uint64_t runWorld(float motor) {
-    Engine e;
-    e.log().setQuiet(true);
-    Scene& s = e.activeScene();
-    GameObject* g = s.createObject("Ground");
-    g->transform().setPosition({0, -0.5f, 0});
-    g->addComponent<BoxCollider>()->size = {200, 1, 200};
+    Sandbox w;
+    w.ground();
     std::vector<GameObject*> bodies;
     for (int i = 0; i < 6; ++i) {
-        GameObject* b = s.createObject("Crate");
-        b->transform().setPosition({5 + 0.13f * static_cast<float>(i), 0.6f + 1.1f * i, 0.07f * i});
-        b->transform().setEulerAngles({0, 11.0f * i, 3});
-        b->addComponent<BoxCollider>();
-        b->addComponent<Rigidbody>();
+        const float f = static_cast<float>(i);
+        GameObject* b = w.box("Crate", {5 + 0.13f * f, 0.6f + 1.1f * f, 0.07f * f}, {1, 1, 1}, 1);
+        b->transform().setEulerAngles({0, 11.0f * f, 3});
         bodies.push_back(b);
     }
-    GameObject* root = s.createObject("Tractor");
-    root->transform().setPosition({0, 1, -10});
-    auto* rb = root->addComponent<Rigidbody>();
-    rb->mass = 1000;
-    root->addComponent<BoxCollider>()->size = {1.8f, 0.8f, 3.6f};
-    std::vector<WheelCollider*> wheels;
-    for (Vec3 at : {Vec3{-0.9f, -0.3f, 1.4f}, Vec3{0.9f, -0.3f, 1.4f}, Vec3{-0.9f, -0.3f, -1.4f},
-                    Vec3{0.9f, -0.3f, -1.4f}}) {
-        GameObject* w = s.createObject("Wheel", root);
-        w->transform().setLocalPosition(at);
-        wheels.push_back(w->addComponent<WheelCollider>());
-        wheels.back()->motorTorque = at.z < 0 ? motor : 0;
-        wheels.back()->steerAngle = at.z > 0 ? 12 : 0;
-    }
-    bodies.push_back(root);
+    Car car = w.car({0, 1, -10});
+    car.drive(motor, 0);
+    car.steer(12);
+    bodies.push_back(car.root);
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](float f) {
         uint32_t bits;
@@ -748,7 +686,7 @@ uint64_t runWorld(float motor) {
         h = (h ^ bits) * 1099511628211ull;
     };
     for (int step = 0; step < 1000; ++step) {
-        e.runFrame(kStep);
+        w.steps(1);
         for (GameObject* b : bodies) {
             const Vec3 p = b->transform().position();
             const Quat q = b->transform().rotation();
@@ -756,12 +694,12 @@ uint64_t runWorld(float motor) {
                 mix(f);
             }
         }
-        mix(wheels[2]->rpm());
+        mix(car.wheels[2]->rpm());
     }
     return h;
 }
 
-TEST_F(PhysicsTest, SameInputsGiveBitIdenticalWorlds) {
+TEST(PhysicsTest, SameInputsGiveBitIdenticalWorlds) {
     const uint64_t first = runWorld(300);
     EXPECT_EQ(runWorld(300), first);
     EXPECT_NE(runWorld(301), first);  // and the hash does see a changed input
@@ -769,14 +707,15 @@ TEST_F(PhysicsTest, SameInputsGiveBitIdenticalWorlds) {
 
 // --- character controller ------------------------------------------------------------------
 
-TEST_F(PhysicsTest, CharacterControllerStandsOnGroundAndSlidesAlongWalls) {
-    ground();
-    box("Wall", {2.5f, 1, 0}, {1, 4, 40});
-    GameObject* walker = scene().createObject("Civilian");
+TEST(PhysicsTest, CharacterControllerStandsOnGroundAndSlidesAlongWalls) {
+    Sandbox w;
+    w.ground(40);
+    w.box("Wall", {2.5f, 1, 0}, {1, 4, 40});
+    GameObject* walker = w.scene().createObject("Civilian");
     walker->transform().setPosition({0, 1.5f, 0});
     auto* cc = walker->addComponent<CharacterController>();
     auto* probe = walker->addComponent<ContactProbe>();
-    steps(1);
+    w.steps(1);
 
     cc->move({0, -1, 0});
     EXPECT_TRUE(cc->isGrounded());
@@ -788,7 +727,7 @@ TEST_F(PhysicsTest, CharacterControllerStandsOnGroundAndSlidesAlongWalls) {
     // Walking diagonally into the wall: stopped in x, the z part slides on.
     for (int i = 0; i < 20; ++i) {
         cc->move({0.2f, -0.05f, 0.2f});
-        steps(1);
+        w.steps(1);
     }
     const Vec3 p = walker->transform().position();
     EXPECT_NEAR(p.x, 2 - 0.5f - cc->skinWidth, 0.02f);
