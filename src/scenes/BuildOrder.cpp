@@ -12,7 +12,9 @@ namespace fg::scenes {
 namespace {
 
 /// A scene whose content comes later still loads: it holds one object named after it.
-void placeholder(Scene& s) { s.createObject(s.name()); }
+void placeholder(Scene& s) {
+    s.createObject(s.name());
+}
 
 }  // namespace
 

@@ -7,13 +7,19 @@ namespace fg::farm {
 namespace {
 
 // Length of each region's road, start line to yard, in metres.
-float yardDistance(int region) { return 110.0f + 15.0f * static_cast<float>(region); }
+float yardDistance(int region) {
+    return 110.0f + 15.0f * static_cast<float>(region);
+}
 
 }  // namespace
 
-int regionOf(int layout) { return (layout - 1) / 2; }
+int regionOf(int layout) {
+    return (layout - 1) / 2;
+}
 
-Vec3 regionOrigin(int region) { return {static_cast<float>(region) * kRegionSpacing, 0, 0}; }
+Vec3 regionOrigin(int region) {
+    return {static_cast<float>(region) * kRegionSpacing, 0, 0};
+}
 
 std::vector<Vec3> roadOf(int layout) {
     const int r = regionOf(layout);
@@ -27,8 +33,8 @@ std::vector<Vec3> roadOf(int layout) {
         pts = {{0, 0}, {0, 25}, {14 * side, 50}, {14 * side, d - 40}, {0, d - 18}, {0, d}};
     } else {
         // The even layout starts on a side track and joins the valley road late.
-        pts = {{-55 * side, 10}, {-55 * side, 40}, {-30 * side, d - 45}, {-8 * side, d - 25},
-               {0, d - 15}, {0, d}};
+        pts = {{-55 * side, 10},    {-55 * side, 40}, {-30 * side, d - 45},
+               {-8 * side, d - 25}, {0, d - 15},      {0, d}};
     }
     std::vector<Vec3> out;
     for (Vec2 p : pts) {
@@ -37,7 +43,9 @@ std::vector<Vec3> roadOf(int layout) {
     return out;
 }
 
-Vec3 startOf(int layout) { return roadOf(layout).front(); }
+Vec3 startOf(int layout) {
+    return roadOf(layout).front();
+}
 
 float startYawOf(int layout) {
     auto road = roadOf(layout);
@@ -45,7 +53,9 @@ float startYawOf(int layout) {
     return std::atan2(d.x, d.z) * kRad2Deg;
 }
 
-Vec3 parkingCentreOf(int layout) { return roadOf(layout).back(); }
+Vec3 parkingCentreOf(int layout) {
+    return roadOf(layout).back();
+}
 
 Vec3 meetingPointOf(int region) {
     return regionOrigin(region) + Vec3{7.0f, 0, yardDistance(region) - 2.0f};

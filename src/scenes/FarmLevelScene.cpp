@@ -3,6 +3,8 @@
 
 #include "scenes/FarmLevelScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/soundmanage.h"
@@ -87,6 +89,21 @@ void alongRoad(const std::vector<Vec3>& road, float step, F&& visit) {
     }
 }
 
+/// Distance on the ground from `p` to the nearest part of the road.
+float distanceToRoad(const std::vector<Vec3>& road, Vec3 p) {
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        Vec3 a = road[i];
+        Vec3 ab = road[i + 1] - a;
+        ab.y = 0;
+        Vec3 ap = p - a;
+        ap.y = 0;
+        float t = clampf(dot(ap, ab) / std::max(ab.sqrLength(), 1e-6f), 0, 1);
+        best = std::min(best, (ap - ab * t).length());
+    }
+    return best;
+}
+
 /// The environment of one layout: its road, obstacles beside it, trees, props that blow
 /// up with a wrecked vehicle, and the parking yard with its zone.
 GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
@@ -102,25 +119,42 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
         props::marker(s, wp, "Point" + std::to_string(i), road[i]);
     }
 
+    // Obstacles stand beside the road, never on it, and keep clear of the bends, where a
+    // driver cuts the corner.
+    auto clearOfBends = [&road](Vec3 q) {
+        for (size_t i = 1; i + 1 < road.size(); ++i) {
+            Vec3 d = q - road[i];
+            d.y = 0;
+            if (d.length() < 14.0f) {
+                return false;
+            }
+        }
+        return true;
+    };
     int n = 0;
     alongRoad(road, 18.0f, [&](Vec3 p, Vec3 dir) {
         Vec3 side{dir.z, 0, -dir.x};  // right of the road
         float flip = (n % 2 == 0) ? 1.0f : -1.0f;
         const float off = farm::kRoadWidth * 0.5f + 3.5f;
-        if (n % 3 == 0) {
-            props::box(s, env, "HayBale" + std::to_string(n), p + side * (off * flip) + Vec3{0, 0.75f, 0},
-                       {1.6f, 1.5f, 1.6f}, kHay, Solid::Static);
-        } else if (n % 3 == 1) {
-            props::box(s, env, "Crate" + std::to_string(n), p + side * (off * flip) + Vec3{0, 0.6f, 0},
-                       {1.2f, 1.2f, 1.2f}, kCrate, Solid::Static);
-        } else {
-            makeExplodingProp(s, env, "Barrel" + std::to_string(n),
-                              p + side * (off * flip) + Vec3{0, 0.6f, 0});
+        Vec3 q = p + side * (off * flip);
+        if (clearOfBends(q) && distanceToRoad(road, q) > off - 0.5f) {
+            if (n % 3 == 0) {
+                props::box(s, env, "HayBale" + std::to_string(n), q + Vec3{0, 0.75f, 0},
+                           {1.6f, 1.5f, 1.6f}, kHay, Solid::Static);
+            } else if (n % 3 == 1) {
+                props::box(s, env, "Crate" + std::to_string(n), q + Vec3{0, 0.6f, 0},
+                           {1.2f, 1.2f, 1.2f}, kCrate, Solid::Static);
+            } else {
+                makeExplodingProp(s, env, "Barrel" + std::to_string(n), q + Vec3{0, 0.6f, 0});
+            }
         }
-        GameObject* tree = s.createObject("Tree" + std::to_string(n), env);
-        tree->transform().setLocalPosition(p + side * (-(off + 9) * flip));
-        props::cylinder(s, tree, "Trunk", {0, 1.5f, 0}, 0.35f, 3, kTrunk, Solid::Static);
-        props::sphere(s, tree, "Crown", {0, 4, 0}, 1.8f, kLeaves);
+        Vec3 t = p + side * (-(off + 9) * flip);
+        if (clearOfBends(t) && distanceToRoad(road, t) > off + 6) {
+            GameObject* tree = s.createObject("Tree" + std::to_string(n), env);
+            tree->transform().setLocalPosition(t);
+            props::cylinder(s, tree, "Trunk", {0, 1.5f, 0}, 0.35f, 3, kTrunk, Solid::Static);
+            props::sphere(s, tree, "Crown", {0, 4, 0}, 1.8f, kLeaves);
+        }
         ++n;
     });
 
@@ -199,10 +233,10 @@ Hud buildHud(Scene& s, GameManager* gm) {
     // Sound buttons of the level screen, shown once the phone call is over.
     h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopRight, {-160, -60}, {80, 80});
     auto* sb = h.soundControls->addComponent<soundsbtn>();
-    Button* on = ui::button(h.soundControls, "SoundOn", "ON", ui::kCentre, {0, 0}, {80, 80}, sb,
-                            "soundon");
-    Button* off = ui::button(h.soundControls, "SoundOff", "OFF", ui::kCentre, {0, 0}, {80, 80},
-                             sb, "soudoff", {}, Color(0.4f, 0.4f, 0.4f, 1));
+    Button* on =
+        ui::button(h.soundControls, "SoundOn", "ON", ui::kCentre, {0, 0}, {80, 80}, sb, "soundon");
+    Button* off = ui::button(h.soundControls, "SoundOff", "OFF", ui::kCentre, {0, 0}, {80, 80}, sb,
+                             "soudoff", {}, Color(0.4f, 0.4f, 0.4f, 1));
     sb->so = on->gameObject();
     sb->sof = off->gameObject();
     h.soundControls->setActive(false);
@@ -210,15 +244,15 @@ Hud buildHud(Scene& s, GameManager* gm) {
     // Intro panels, one per layout, each going away after 3 s.
     h.introBG = ui::panel(h.canvas, "IntroPanels", Color::clear());
     for (int l = 1; l <= farm::kLayoutCount; ++l) {
-        GameObject* p = ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 150},
-                                 {900, 90});
+        GameObject* p =
+            ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 150}, {900, 90});
         p->addComponent<Image>()->color = kPanel;
         ui::label(p, "Text", kLayoutTitles[l - 1], ui::kCentre, {0, 0}, {880, 80}, 30);
         p->addComponent<introo>();
         p->setActive(false);
     }
-    h.texttt = ui::label(h.canvas, "HintText", "Stop in the yellow yard", ui::kBottom,
-                         {0, 180}, {700, 50}, 30, Color(1, 0.95f, 0.4f, 1))
+    h.texttt = ui::label(h.canvas, "HintText", "Stop in the yellow yard", ui::kBottom, {0, 180},
+                         {700, 50}, 30, Color(1, 0.95f, 0.4f, 1))
                    ->gameObject();
     h.texttt->setActive(false);
 
@@ -239,26 +273,25 @@ Hud buildHud(Scene& s, GameManager* gm) {
     h.completeBg = hiddenPanel(h.canvas, "CompleteBackground", Color(0.05f, 0.2f, 0.05f, 0.7f));
     h.completePanel = hiddenPanel(h.canvas, "CompletePanel", Color::clear());
     ui::label(h.completePanel, "Title", "Well done!", ui::kCentre, {0, 190}, {700, 90}, 64);
-    ui::label(h.completePanel, "Reward", "+100 cash  +1 life", ui::kCentre, {0, 100},
-              {700, 60}, 36, Color(1, 0.9f, 0.3f, 1));
-    ui::button(h.completePanel, "NextButton", "Next", ui::kCentre, {0, -20}, {320, 90}, gm,
-               "Next");
-    ui::button(h.completePanel, "RestartButton", "Restart", ui::kCentre, {0, -130}, {320, 90},
-               gm, "Restart");
+    ui::label(h.completePanel, "Reward", "+100 cash  +1 life", ui::kCentre, {0, 100}, {700, 60}, 36,
+              Color(1, 0.9f, 0.3f, 1));
+    ui::button(h.completePanel, "NextButton", "Next", ui::kCentre, {0, -20}, {320, 90}, gm, "Next");
+    ui::button(h.completePanel, "RestartButton", "Restart", ui::kCentre, {0, -130}, {320, 90}, gm,
+               "Restart");
     ui::button(h.completePanel, "MenuButton", "Menu", ui::kCentre, {0, -240}, {320, 90}, gm,
                "MainMenu");
 
     h.failedBg = hiddenPanel(h.canvas, "FailedBackground", Color(0.25f, 0.04f, 0.04f, 0.7f));
     h.failedPanel = hiddenPanel(h.canvas, "FailedPanel", Color::clear());
     ui::label(h.failedPanel, "Title", "Level failed", ui::kCentre, {0, 200}, {700, 90}, 64);
-    GameObject* reason = ui::label(h.failedPanel, "Reason", "", ui::kCentre, {0, 120},
-                                   {900, 60}, 36, Color(1, 0.8f, 0.7f, 1))
+    GameObject* reason = ui::label(h.failedPanel, "Reason", "", ui::kCentre, {0, 120}, {900, 60},
+                                   36, Color(1, 0.8f, 0.7f, 1))
                              ->gameObject();
     reason->addComponent<failedreason>()->lvls = reason->getComponent<Text>();
     ui::button(h.failedPanel, "RestartButton", "Restart", ui::kCentre, {0, 0}, {320, 90}, gm,
                "Restart");
-    ui::button(h.failedPanel, "SkipButton", "Skip level (video)", ui::kCentre, {0, -110},
-               {420, 90}, gm, "SKIP", {}, Color(0.6f, 0.4f, 0.1f, 1));
+    ui::button(h.failedPanel, "SkipButton", "Skip level (video)", ui::kCentre, {0, -110}, {420, 90},
+               gm, "SKIP", {}, Color(0.6f, 0.4f, 0.1f, 1));
     ui::button(h.failedPanel, "MenuButton", "Menu", ui::kCentre, {0, -220}, {320, 90}, gm,
                "MainMenu");
     return h;
@@ -272,22 +305,22 @@ void buildCutScene(Scene& s, Hud& h) {
     GameObject* view = hiddenPanel(h.canvas, "PhoneCall", Color(0.05f, 0.05f, 0.1f, 0.9f));
     ui::label(view, "Text", "The farm calls...", ui::kCentre, {0, 200}, {800, 80}, 48);
     ui::button(view, "SkipButton", "Skip", ui::kBottomRight, {-140, 80}, {200, 80}, d, "skip");
-    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, 60}, {400, 120},
-                                  96, Color(1, 0.95f, 0.3f, 1))
+    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, 60}, {400, 120}, 96,
+                                  Color(1, 0.95f, 0.3f, 1))
                             ->gameObject();
     after->addComponent<introo>();
     after->setActive(false);
-    GameObject* ring = ui::label(view, "Ringing", "RING RING", ui::kCentre, {0, 40},
-                                 {600, 90}, 64, Color(1, 0.4f, 0.3f, 1))
+    GameObject* ring = ui::label(view, "Ringing", "RING RING", ui::kCentre, {0, 40}, {600, 90}, 64,
+                                 Color(1, 0.4f, 0.3f, 1))
                            ->gameObject();
     ring->setActive(false);
-    GameObject* answered = ui::label(view, "Answered",
-                                     "\"Please bring the workers from the yard!\"", ui::kCentre,
-                                     {0, -80}, {1000, 70}, 34)
-                               ->gameObject();
+    GameObject* answered =
+        ui::label(view, "Answered", "\"Please bring the workers from the yard!\"", ui::kCentre,
+                  {0, -80}, {1000, 70}, 34)
+            ->gameObject();
     answered->setActive(false);
-    d->onstartfalse = {h.controls, h.timerPanel, h.healthBar->parent(), view, after, ring,
-                       answered};
+    d->onstartfalse = {h.controls, h.timerPanel, h.healthBar->parent(), view, after,
+                       ring,       answered};
     auto* sm = s.createObject("SoundManager")->addComponent<soundmanage>();
     sm->soundon = h.soundControls;
     sm->demoact = cut;
@@ -320,11 +353,10 @@ void buildFarmLevel(Scene& s) {
     GameObject* starts = s.createObject("LevelStart");
     for (int n = 1; n <= farm::kLevelMarkers; ++n) {
         int layout = levelLayout(n);
-        GameObject* m = props::marker(s, starts, "Start" + std::to_string(n),
-                                      farm::startOf(layout) + Vec3{0, 0.6f, 0},
-                                      farm::startYawOf(layout));
-        props::box(s, m, "Arrow", {0, -0.55f, 2.5f}, {1.2f, 0.06f, 2.5f},
-                   Color(1, 1, 1, 0.7f));
+        GameObject* m =
+            props::marker(s, starts, "Start" + std::to_string(n),
+                          farm::startOf(layout) + Vec3{0, 0.6f, 0}, farm::startYawOf(layout));
+        props::box(s, m, "Arrow", {0, -0.55f, 2.5f}, {1.2f, 0.06f, 2.5f}, Color(1, 1, 1, 0.7f));
         m->setActive(false);
     }
 

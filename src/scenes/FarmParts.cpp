@@ -41,8 +41,8 @@ using props::Solid;
 constexpr Color kTyre{0.12f, 0.12f, 0.12f, 1};
 constexpr Color kSmoke{0.25f, 0.25f, 0.25f, 0.8f};
 
-GameObject* pedal(GameObject* panel, const std::string& name, const std::string& caption,
-                  Vec2 pos, Vec2 size, Color c, const char* key1, const char* key2) {
+GameObject* pedal(GameObject* panel, const std::string& name, const std::string& caption, Vec2 pos,
+                  Vec2 size, Color c, const char* key1, const char* key2) {
     GameObject* o = ui::rect(panel, name, ui::kBottomRight, pos, size);
     o->addComponent<Image>()->color = c;
     auto* p = o->addComponent<PedalButton>();
@@ -88,15 +88,15 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
     v.body = props::box(s, v.root, "Body", chassis->center, spec.size, spec.body);
     props::box(s, v.body, "Cab", {0, spec.size.y * 0.5f + 0.6f, -spec.size.z * 0.15f},
                {spec.size.x * 0.8f, 1.2f, spec.size.z * 0.35f}, spec.cab);
-    props::cylinder(s, v.body, "Exhaust Pipe", {spec.size.x * 0.35f, spec.size.y * 0.5f + 0.5f, spec.size.z * 0.3f},
-                    0.08f, 1.0f, Color(0.3f, 0.3f, 0.3f, 1));
+    props::cylinder(s, v.body, "Exhaust Pipe",
+                    {spec.size.x * 0.35f, spec.size.y * 0.5f + 0.5f, spec.size.z * 0.3f}, 0.08f,
+                    1.0f, Color(0.3f, 0.3f, 0.3f, 1));
 
     const float hx = spec.size.x * 0.5f;
     const float hz = spec.size.z * 0.36f;
-    const std::array<Vec3, 4> at{Vec3{-hx, spec.wheelRadius * 0.6f, hz},
-                                 Vec3{hx, spec.wheelRadius * 0.6f, hz},
-                                 Vec3{-hx, spec.wheelRadius * 0.6f, -hz},
-                                 Vec3{hx, spec.wheelRadius * 0.6f, -hz}};
+    const std::array<Vec3, 4> at{
+        Vec3{-hx, spec.wheelRadius * 0.6f, hz}, Vec3{hx, spec.wheelRadius * 0.6f, hz},
+        Vec3{-hx, spec.wheelRadius * 0.6f, -hz}, Vec3{hx, spec.wheelRadius * 0.6f, -hz}};
     const std::array<const char*, 4> names{"FL", "FR", "RL", "RR"};
     std::array<WheelCollider*, 4> wheels{};
     std::array<GameObject*, 4> meshes{};
@@ -111,8 +111,8 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
         // The wheel mesh is a flat cylinder turned on its side.
         meshes[i] = s.createObject(std::string("Tyre") + names[i], v.root);
         meshes[i]->transform().setLocalPosition(at[i]);
-        GameObject* disc = props::cylinder(s, meshes[i], "Disc", {0, 0, 0}, spec.wheelRadius,
-                                           0.4f, kTyre);
+        GameObject* disc =
+            props::cylinder(s, meshes[i], "Disc", {0, 0, 0}, spec.wheelRadius, 0.4f, kTyre);
         disc->transform().setLocalRotation(Quat::euler(0, 0, 90));
         v.tyres.push_back(meshes[i]);
     }
@@ -275,11 +275,15 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     GameObject* audioSources = s.createObject("All Audio Sources");
 
     r.tractorRig = s.createObject("TractorRig");
-    BuiltVehicle tractor =
-        buildVehicle(s, r.tractorRig,
-                     {"Tractor", Color(0.85f, 0.15f, 0.1f, 1), Color(0.2f, 0.2f, 0.25f, 1),
-                      {2.0f, 1.1f, 3.6f}, 500, 0.55f, 55},
-                     controls, healthBarFill, audioSources);
+    BuiltVehicle tractor = buildVehicle(s, r.tractorRig,
+                                        {"Tractor",
+                                         Color(0.85f, 0.15f, 0.1f, 1),
+                                         Color(0.2f, 0.2f, 0.25f, 1),
+                                         {2.0f, 1.1f, 3.6f},
+                                         500,
+                                         0.55f,
+                                         55},
+                                        controls, healthBarFill, audioSources);
     r.tractor = tractor.root;
     // The five attachments behind the tractor: trailer, plough, sprayer, seeder, mower.
     const std::array<std::pair<const char*, Color>, 5> parts{
@@ -289,17 +293,22 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
         std::pair{"Seeder", Color(0.75f, 0.65f, 0.1f, 1)},
         std::pair{"Mower", Color(0.3f, 0.65f, 0.3f, 1)}};
     for (const auto& [name, colour] : parts) {
-        GameObject* a = props::box(s, tractor.body, name, {0, 0, -2.6f}, {1.8f, 0.6f, 1.4f}, colour);
+        GameObject* a =
+            props::box(s, tractor.body, name, {0, 0, -2.6f}, {1.8f, 0.6f, 1.4f}, colour);
         a->setActive(false);
         r.attachments.push_back(a);
     }
 
     r.harvesterRig = s.createObject("HarvesterRig");
-    BuiltVehicle harvester =
-        buildVehicle(s, r.harvesterRig,
-                     {"Harvester", Color(0.2f, 0.6f, 0.25f, 1), Color(0.85f, 0.8f, 0.2f, 1),
-                      {2.6f, 1.6f, 4.4f}, 700, 0.7f, 45},
-                     controls, healthBarFill, audioSources);
+    BuiltVehicle harvester = buildVehicle(s, r.harvesterRig,
+                                          {"Harvester",
+                                           Color(0.2f, 0.6f, 0.25f, 1),
+                                           Color(0.85f, 0.8f, 0.2f, 1),
+                                           {2.6f, 1.6f, 4.4f},
+                                           700,
+                                           0.7f,
+                                           45},
+                                          controls, healthBarFill, audioSources);
     r.harvester = harvester.root;
     props::box(s, harvester.body, "Header", {0, -0.4f, 2.8f}, {3.6f, 0.6f, 0.9f},
                Color(0.9f, 0.85f, 0.3f, 1));
@@ -357,8 +366,8 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
 }
 
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos) {
-    GameObject* barrel =
-        props::cylinder(s, parent, name, pos, 0.45f, 1.2f, Color(0.75f, 0.2f, 0.15f, 1), Solid::Static);
+    GameObject* barrel = props::cylinder(s, parent, name, pos, 0.45f, 1.2f,
+                                         Color(0.75f, 0.2f, 0.15f, 1), Solid::Static);
     barrel->addComponent<EXPLOXION>()->m_Thrust = 30;
 }
 

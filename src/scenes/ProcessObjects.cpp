@@ -35,7 +35,8 @@ void buildProcessObjects(Scene& scene) {
         &audio.addClip(AudioClip::tone("knife hit", 220, 0.12f, ToneShape::Square));
     player->collisionsoundfruits =
         &audio.addClip(AudioClip::tone("fruit hit", 660, 0.1f, ToneShape::Sine));
-    player->explusionsound = &audio.addClip(AudioClip::tone("explosion", 0, 0.8f, ToneShape::Noise));
+    player->explusionsound =
+        &audio.addClip(AudioClip::tone("explosion", 0, 0.8f, ToneShape::Noise));
     player->hornsound = &audio.addClip(AudioClip::tone("horn", 330, 0.5f, ToneShape::Square));
 }
 

@@ -108,6 +108,8 @@ GameObject* marker(Scene& scene, GameObject* parent, const std::string& name, Ve
     return o;
 }
 
-void clearCaches() { caches() = Caches{}; }
+void clearCaches() {
+    caches() = Caches{};
+}
 
 }  // namespace fg::props

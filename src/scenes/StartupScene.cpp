@@ -24,8 +24,8 @@ void buildSplash(GameObject* canvas, splashscene* splash) {
     ui::image(s, "Sun", ui::kTopRight, {-120, -110}, {120, 120}, Color(1, 0.85f, 0.2f, 1));
     ui::label(s, "Title", "FARM TRACTOR", ui::kCentre, {0, 120}, {1000, 110}, 84,
               Color(0.95f, 0.35f, 0.1f, 1));
-    ui::label(s, "Subtitle", "drive, park, pick up the farm folk", ui::kCentre, {0, 30},
-              {900, 50}, 32, Color(0.1f, 0.2f, 0.1f, 1));
+    ui::label(s, "Subtitle", "drive, park, pick up the farm folk", ui::kCentre, {0, 30}, {900, 50},
+              32, Color(0.1f, 0.2f, 0.1f, 1));
     ui::label(s, "Loading", "Loading...", ui::kBottom, {0, 60}, {400, 50}, 30, Color::white());
     s->addComponent<start>();
     s->setActive(false);

@@ -46,9 +46,9 @@ Text* label(GameObject* parent, const std::string& name, const std::string& text
     return t;
 }
 
-Button* button(GameObject* parent, const std::string& name, const std::string& caption,
-               Vec2 anchor, Vec2 pos, Vec2 size, Component* target, const std::string& op,
-               Value arg, Color background) {
+Button* button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+               Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg,
+               Color background) {
     GameObject* o = rect(parent, name, anchor, pos, size);
     o->addComponent<Image>()->color = background;
     auto* b = o->addComponent<Button>();

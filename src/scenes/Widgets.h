@@ -43,9 +43,9 @@ Text* label(GameObject* parent, const std::string& name, const std::string& text
             Vec2 pos, Vec2 size, int fontSize = 28, Color color = Color::white());
 /// A button with a coloured background and a centred caption, calling the registered
 /// operation `op` of `target` (with `arg` when given) when clicked.
-Button* button(GameObject* parent, const std::string& name, const std::string& caption,
-               Vec2 anchor, Vec2 pos, Vec2 size, Component* target, const std::string& op,
-               Value arg = {}, Color background = Color(0.2f, 0.45f, 0.2f, 1));
+Button* button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+               Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg = {},
+               Color background = Color(0.2f, 0.45f, 0.2f, 1));
 
 }  // namespace ui
 }  // namespace fg

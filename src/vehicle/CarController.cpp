@@ -104,7 +104,7 @@ void CarController::readInputs() {
     const bool stepped = stepsSinceInputs_ > 0;
     stepsSinceInputs_ = 0;
     auto read = [stepped](const Ref<PedalButton>& pedal, bool was) {
-        return held(pedal) || (was && !stepped && false);
+        return held(pedal) || (was && !stepped);
     };
     throttleInput = read(gasPedal, throttleInput > 0) ? 1.0f : 0.0f;
     brakeInput = read(brakePedal, brakeInput > 0) ? 1.0f : 0.0f;
@@ -139,9 +139,9 @@ void CarController::placeMeshes() const {
 }
 
 float CarController::steerLimit(float speedKmh) const {
-    const float t =
-        highSpeedSteerAtSpeed > 0 ? clampf(std::fabs(speedKmh) / highSpeedSteerAtSpeed, 0, 1)
-                                  : 1.0f;
+    const float t = highSpeedSteerAtSpeed > 0
+                        ? clampf(std::fabs(speedKmh) / highSpeedSteerAtSpeed, 0, 1)
+                        : 1.0f;
     return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
 }
 

@@ -13,10 +13,10 @@ class SteeringScriptCS;
 class Text;
 struct Collision;
 
-/// The car controller of the vehicles the farm level's wheel-collider drive does not
-/// cover (the bus and the farm level's player vehicle): a rear-driven four-wheel vehicle
-/// worked from the on-screen pedals, the steering wheel on "Steer" and the handbrake
-/// button. The brake pedal brakes while rolling forward and reverses once stopped; the
+/// The vehicle-physics package's car controller, for the vehicles that carry no
+/// wheel-collider drive of their own (the farm level's vehicles): a rear-driven four-wheel
+/// vehicle worked from the on-screen pedals, the steering wheel on "Steer" and the
+/// handbrake button. The brake pedal brakes while rolling forward and reverses once stopped; the
 /// held handbrake locks all four wheels. Hard hits report their speed to the vehicle's
 /// health manager.
 ///

@@ -66,8 +66,7 @@ float FlatDriveControl::speedFigure(float radius, float rpm) {
 }
 
 float FlatDriveControl::steerLimit(float bodySpeed) const {
-    const float t =
-        lowestSteerAtSpeed > 0 ? clampf(bodySpeed / lowestSteerAtSpeed, 0, 1) : 1.0f;
+    const float t = lowestSteerAtSpeed > 0 ? clampf(bodySpeed / lowestSteerAtSpeed, 0, 1) : 1.0f;
     return lowSpeedSteerAngel + (highSpeedSteerAngel - lowSpeedSteerAngel) * t;
 }
 

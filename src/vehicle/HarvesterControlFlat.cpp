@@ -2,6 +2,8 @@
 
 namespace fg {
 
-FG_REFLECT(HarvesterControlFlat, b) { FlatDriveControl::reflectDrive(b); }
+FG_REFLECT(HarvesterControlFlat, b) {
+    FlatDriveControl::reflectDrive(b);
+}
 
 }  // namespace fg

@@ -37,6 +37,8 @@ void ParkingManager::civilianwalk() {
     invoke("chal", 0.4f);
 }
 
-void ParkingManager::chal() { iscivilianwalk = true; }
+void ParkingManager::chal() {
+    iscivilianwalk = true;
+}
 
 }  // namespace fg

@@ -4,8 +4,12 @@
 
 namespace fg {
 
-FG_REFLECT(RMCSmoothFollow, b) { SmoothFollowCamera::reflectFollow(b); }
+FG_REFLECT(RMCSmoothFollow, b) {
+    SmoothFollowCamera::reflectFollow(b);
+}
 
-void RMCSmoothFollow::lateUpdate() { follow(time().deltaTime); }
+void RMCSmoothFollow::lateUpdate() {
+    follow(time().deltaTime);
+}
 
 }  // namespace fg

@@ -2,8 +2,12 @@
 
 namespace fg {
 
-FG_REFLECT(RMCSmoothFollowGP, b) { SmoothFollowCamera::reflectFollow(b); }
+FG_REFLECT(RMCSmoothFollowGP, b) {
+    SmoothFollowCamera::reflectFollow(b);
+}
 
-void RMCSmoothFollowGP::lateUpdate() { lookAtTarget(); }
+void RMCSmoothFollowGP::lateUpdate() {
+    lookAtTarget();
+}
 
 }  // namespace fg

@@ -2,7 +2,9 @@
 
 namespace fg {
 
-FG_REFLECT(RotationHandler, b) { b.field("_target", &RotationHandler::_target); }
+FG_REFLECT(RotationHandler, b) {
+    b.field("_target", &RotationHandler::_target);
+}
 
 void RotationHandler::update() {
     const GameObject* t = _target.get();

@@ -9,6 +9,8 @@ FG_REFLECT(TractorControlFLAT, b) {
     b.op("onTest", &TractorControlFLAT::onTest);
 }
 
-void TractorControlFLAT::onTest() { engine().loadScene("Level 3"); }
+void TractorControlFLAT::onTest() {
+    engine().loadScene("Level 3");
+}
 
 }  // namespace fg

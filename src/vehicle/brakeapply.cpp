@@ -6,7 +6,9 @@
 
 namespace fg {
 
-FG_REFLECT(brakeapply, b) { b.field("handbrakee", &brakeapply::handbrakee); }
+FG_REFLECT(brakeapply, b) {
+    b.field("handbrakee", &brakeapply::handbrakee);
+}
 
 void brakeapply::fixedUpdate() {
     if (prefs().getString(keys::rrcc_control) != "brakeapply") {

@@ -4,8 +4,12 @@
 
 namespace fg {
 
-FG_REFLECT(camsmoothfollow, b) { SmoothFollowCamera::reflectFollow(b); }
+FG_REFLECT(camsmoothfollow, b) {
+    SmoothFollowCamera::reflectFollow(b);
+}
 
-void camsmoothfollow::update() { follow(time().deltaTime); }
+void camsmoothfollow::update() {
+    follow(time().deltaTime);
+}
 
 }  // namespace fg

@@ -4,7 +4,9 @@
 
 namespace fg {
 
-FG_REFLECT(lookscript, b) { b.field("target", &lookscript::target); }
+FG_REFLECT(lookscript, b) {
+    b.field("target", &lookscript::target);
+}
 
 void lookscript::aim() {
     target = engine().findWithTag("CheckPoint");

@@ -15,8 +15,8 @@
 #include "vehicle/RMCSmoothFollow.h"
 #include "vehicle/RMCSmoothFollowGP.h"
 #include "vehicle/RotationHandler.h"
-#include "vehicle/camsmoothfollow.h"
 #include "vehicle/cammove.h"
+#include "vehicle/camsmoothfollow.h"
 #include "vehicle/fanrotat.h"
 #include "vehicle/lookscript.h"
 #include "vehicle/rotationsss.h"
@@ -50,7 +50,9 @@ const std::vector<FollowKind>& chaseKinds() {
     return kinds;
 }
 
-float horizontalDistance(Vec3 a, Vec3 b) { return Vec2(a.x - b.x, a.z - b.z).length(); }
+float horizontalDistance(Vec3 a, Vec3 b) {
+    return Vec2(a.x - b.x, a.z - b.z).length();
+}
 
 class CamerasTest : public ::testing::Test {
 protected:
@@ -90,11 +92,10 @@ TEST_F(CamerasTest, ChaseYawClosesTheShorterWayAndSnapsWhenTheFrameIsLong) {
         float heightDamping = 2;
     };
     const Case cases[] = {
-        {10, 350, 3, kFrame, 9},               // through 0, not through 180
-        {350, 10, 3, kFrame, 351},
-        {10, 100, 3, kFrame, 14.5f},
-        {10, 350, 4, 0.3f, 350, 5},            // factors 1.2 and 1.5 clamped to 1
-        {200, 100, 3, 1.0f / 3, 100},          // exactly 1
+        {10, 350, 3, kFrame, 9},  // through 0, not through 180
+        {350, 10, 3, kFrame, 351},    {10, 100, 3, kFrame, 14.5f},
+        {10, 350, 4, 0.3f, 350, 5},    // factors 1.2 and 1.5 clamped to 1
+        {200, 100, 3, 1.0f / 3, 100},  // exactly 1
     };
     for (const FollowKind& kind : chaseKinds()) {
         for (const Case& c : cases) {
@@ -187,8 +188,8 @@ TEST_F(CamerasTest, TheDollyArrivesAfterJourneyOverSpeedInGameTime) {
     // Markers 10 apart at 2 units per second: 5 s of game time.
     for (Case c : {Case{1, 150, 5}, Case{1, 299, 10 - 2 * kFrame}, Case{1, 300, 10},
                    Case{1, 420, 10}, Case{0.5f, 300, 5}, Case{0.5f, 600, 10}}) {
-        SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", " +
-                     std::to_string(c.frames) + " frames");
+        SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.frames) +
+                     " frames");
         engine.setTimeScale(c.timeScale);
         GameObject* a = object("A", {0, 2, 0});
         GameObject* z = object("Z", {10, 2, 0});
@@ -204,8 +205,9 @@ TEST_F(CamerasTest, TheDollyArrivesAfterJourneyOverSpeedInGameTime) {
         const Vec3 p = camObject->transform().position();
         EXPECT_NEAR(p.x, c.x, 1e-3f);
         EXPECT_NEAR(p.y, 2, 1e-5f);
-        EXPECT_NEAR(dot(camObject->transform().forward(), (look->transform().position() - p).normalized()),
-                    1, 1e-5f);
+        EXPECT_NEAR(
+            dot(camObject->transform().forward(), (look->transform().position() - p).normalized()),
+            1, 1e-5f);
         for (GameObject* o : {a, z, look, camObject}) {
             engine.destroy(o);
         }
@@ -221,6 +223,7 @@ TEST_F(CamerasTest, TheArrowFollowsAReplacedCheckpoint) {
     for (Case c : {Case{"destroyed and created", true}, Case{"hidden and shown", false}}) {
         GameObject* first = object("First", {10, 0, 0});
         first->setTag("CheckPoint");
+        const Ref<GameObject> firstRef = first;  // reads empty once destroyed
         GameObject* next = nullptr;
         if (!c.destroy) {
             next = object("Next", {0, 0, 10});
@@ -244,9 +247,9 @@ TEST_F(CamerasTest, TheArrowFollowsAReplacedCheckpoint) {
         runFrames(engine, 1);
         EXPECT_EQ(look->target.get(), next) << c.how;
         EXPECT_NEAR(dot(arrow->transform().forward(), Vec3::forward()), 1, 1e-5f) << c.how;
-        for (GameObject* o : {first, next, arrow}) {
-            if (o->alive()) {
-                engine.destroy(o);
+        for (const Ref<GameObject>& o : {firstRef, Ref<GameObject>(next), Ref<GameObject>(arrow)}) {
+            if (o) {
+                engine.destroy(o.get());
             }
         }
         runFrames(engine, 1);

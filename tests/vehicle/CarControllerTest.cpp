@@ -36,7 +36,9 @@ public:
         }
     }
 };
-FG_REFLECT(HealthProbe, b) { b.op("OnDemageReceiver", &HealthProbe::OnDemageReceiver); }
+FG_REFLECT(HealthProbe, b) {
+    b.op("OnDemageReceiver", &HealthProbe::OnDemageReceiver);
+}
 
 struct Seen {
     std::string with;
@@ -236,15 +238,17 @@ TEST_F(CarControllerTest, ReportsHitsAtTheMinimumForceOrHarderAfterItsOwnEvent) 
     std::vector<std::string> journal;
     health->journal = &journal;
     car->onCollision = [&](const Collision&) { journal.push_back("event"); };
-    for (Case c : {Case{1, {0, 0, -12}, true}, Case{3, {3, 4, 0}, true}, Case{1, {0, 4.99f, 0}, false},
-                   Case{0, {0, 0, 20}, false}, Case{2, {0.1f, 0, 0}, false}}) {
+    for (Case c :
+         {Case{1, {0, 0, -12}, true}, Case{3, {3, 4, 0}, true}, Case{1, {0, 4.99f, 0}, false},
+          Case{0, {0, 0, 20}, false}, Case{2, {0.1f, 0, 0}, false}}) {
         journal.clear();
         health->hits.clear();
         Collision hit;
         hit.contacts.resize(static_cast<size_t>(c.contacts));
         hit.relativeVelocity = c.relative;
         car->onCollisionEnter(hit);
-        SCOPED_TRACE(std::to_string(c.contacts) + " contacts at " + std::to_string(c.relative.length()));
+        SCOPED_TRACE(std::to_string(c.contacts) + " contacts at " +
+                     std::to_string(c.relative.length()));
         if (c.reported) {
             EXPECT_EQ(journal, (std::vector<std::string>{"event", "damage"}));
             ASSERT_EQ(health->hits.size(), 1u);

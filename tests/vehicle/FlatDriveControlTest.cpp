@@ -57,7 +57,8 @@ protected:
         FlatDriveControl* d = kind.add(*o);
         VehicleRig rig;
         for (size_t i = 0; i < 4; ++i) {
-            rig.wheels[i] = engine.activeScene().createObject("w", o)->addComponent<WheelCollider>();
+            rig.wheels[i] =
+                engine.activeScene().createObject("w", o)->addComponent<WheelCollider>();
         }
         wire(*d, rig);
         return d;
@@ -112,9 +113,8 @@ TEST_F(FlatDriveTest, SteeringAuthorityFallsWithBodySpeed) {
     struct Case {
         float bodySpeed, fraction, angle;
     };
-    const Case cases[] = {{0, 1, 10},     {25, 1, 5.5f}, {50, 1, 1},   {80, 1, 1},
-                          {0, -1, -10},   {25, -1, -5.5f}, {50, -1, -1}, {0, 0.5f, 5},
-                          {12.5f, 0, 0}};
+    const Case cases[] = {{0, 1, 10},      {25, 1, 5.5f}, {50, 1, 1},   {80, 1, 1},   {0, -1, -10},
+                          {25, -1, -5.5f}, {50, -1, -1},  {0, 0.5f, 5}, {12.5f, 0, 0}};
     for (const DriveKind& kind : driveKinds()) {
         FlatDriveControl* d = bench(kind);
         for (const Case& c : cases) {
@@ -137,10 +137,10 @@ TEST_F(FlatDriveTest, PedalsAndSpeedGuardsSetTheRearTorques) {
         float motor, brake;
     };
     const Case cases[] = {
-        {None, 0, 0, 5},       {None, 40, 0, 5},     {Race, 0, 20, 0},    {Race, 69, 20, 0},
-        {Race, 70, 0, 0},      {Race, 90, 0, 0},     {Race, -24, 20, 0},  {Race, -25, 0, 0},
-        {Break, 0, -20, 0},    {Break, 69, -20, 0},  {Break, 70, 0, 0},   {Break, -24, -20, 0},
-        {Break, -25, 0, 0},    {Break, -40, 0, 0},
+        {None, 0, 0, 5},    {None, 40, 0, 5},    {Race, 0, 20, 0},   {Race, 69, 20, 0},
+        {Race, 70, 0, 0},   {Race, 90, 0, 0},    {Race, -24, 20, 0}, {Race, -25, 0, 0},
+        {Break, 0, -20, 0}, {Break, 69, -20, 0}, {Break, 70, 0, 0},  {Break, -24, -20, 0},
+        {Break, -25, 0, 0}, {Break, -40, 0, 0},
     };
     for (const DriveKind& kind : driveKinds()) {
         FlatDriveControl* d = bench(kind);
@@ -168,7 +168,8 @@ TEST_F(FlatDriveTest, StartSetsTheCentreOfMassAndTheTractorsEngineSound) {
         float centreY;
         bool sound;
     };
-    const AudioClip* clip = &engine.audio().addClip(AudioClip::tone("engine", 80, 1, ToneShape::Square));
+    const AudioClip* clip =
+        &engine.audio().addClip(AudioClip::tone("engine", 80, 1, ToneShape::Square));
     for (Case c : {Case{driveKinds()[0], -0.75f, true}, Case{driveKinds()[1], 0.75f, false}}) {
         Engine::current()->audio().clear();
         FlatDriveControl* d = nullptr;

@@ -134,7 +134,7 @@ TEST(BrakeapplyTest, HoldsTheHandbrakeButtonWhileTheLockIsSet) {
         engine.activeScene().createObject("Lock")->addComponent<brakeapply>()->handbrakee = button;
         engine.store().setString(keys::rrcc_control, c.lock);
         for (int i = 0; i < 10; ++i) {
-            pedal->OnRelease();  // the player lets go in every frame
+            pedal->OnRelease();      // the player lets go in every frame
             engine.runFrame(0.02f);  // one physics step each
             EXPECT_EQ(pedal->pressing, c.held) << "lock '" << c.lock << "' frame " << i;
         }

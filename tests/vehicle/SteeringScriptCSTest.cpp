@@ -35,9 +35,15 @@ protected:
     }
 
     // Pointer events at offsets from the wheel's centre, one frame each.
-    void press(Vec2 at) { step([&] { engine.input().queuePointerDown(kCentre.x + at.x, kCentre.y + at.y); }); }
-    void drag(Vec2 at) { step([&] { engine.input().queuePointerMove(kCentre.x + at.x, kCentre.y + at.y); }); }
-    void release(Vec2 at) { step([&] { engine.input().queuePointerUp(kCentre.x + at.x, kCentre.y + at.y); }); }
+    void press(Vec2 at) {
+        step([&] { engine.input().queuePointerDown(kCentre.x + at.x, kCentre.y + at.y); });
+    }
+    void drag(Vec2 at) {
+        step([&] { engine.input().queuePointerMove(kCentre.x + at.x, kCentre.y + at.y); });
+    }
+    void release(Vec2 at) {
+        step([&] { engine.input().queuePointerUp(kCentre.x + at.x, kCentre.y + at.y); });
+    }
     template <class F>
     void step(F queue) {
         queue();
@@ -70,9 +76,9 @@ TEST(SteeringBearing, IsTheUnsignedAngleFromScreenUp) {
         float bearing;
     };
     const Vec2 c{10, 20};
-    for (Case k : {Case{{10, 70}, 0}, Case{{60, 20}, 90}, Case{{-40, 20}, 90},
-                   Case{{10, -30}, 180}, Case{{60, 70}, 45}, Case{{-40, -30}, 135},
-                   Case{{10, 20}, 0}, Case{{10 + 1, 20 + std::sqrt(3.0f)}, 30}}) {
+    for (Case k : {Case{{10, 70}, 0}, Case{{60, 20}, 90}, Case{{-40, 20}, 90}, Case{{10, -30}, 180},
+                   Case{{60, 70}, 45}, Case{{-40, -30}, 135}, Case{{10, 20}, 0},
+                   Case{{10 + 1, 20 + std::sqrt(3.0f)}, 30}}) {
         EXPECT_NEAR(SteeringScriptCS::bearing(c, k.point), k.bearing, 1e-3f)
             << k.point.x << "," << k.point.y;
     }
@@ -104,7 +110,10 @@ TEST_F(SteeringTest, TurnsByTheBearingChangeSignedByTheSideOfTheCentre) {
         {"left half upwards, clockwise", {-100, -100}, {{-100, 0}}, 45},
         {"onto the line below the centre, which counts as left", {100, -100}, {{0, -100}}, -45},
         {"across the top, left to right", {-100, 100}, {{-10, 100}, {10, 100}, {100, 100}}, across},
-        {"across the top, right to left", {100, 100}, {{10, 100}, {-10, 100}, {-100, 100}}, -across},
+        {"across the top, right to left",
+         {100, 100},
+         {{10, 100}, {-10, 100}, {-100, 100}},
+         -across},
     };
     for (const Case& c : cases) {
         wheel->wheelAngle = 0;
@@ -126,8 +135,8 @@ TEST_F(SteeringTest, WithinTwentyPixelsTheWheelHoldsButTheBearingIsTaken) {
         float angle;  // after going on to the right of the centre
     };
     for (Case c : {Case{{10, 5}, 90 - SteeringScriptCS::bearing({}, {10, 5})},
-                   Case{{12, 16}, 90 - SteeringScriptCS::bearing({}, {12, 16})},
-                   Case{{0, 0}, 90}, Case{{-5, -5}, 90 - 135}}) {
+                   Case{{12, 16}, 90 - SteeringScriptCS::bearing({}, {12, 16})}, Case{{0, 0}, 90},
+                   Case{{-5, -5}, 90 - 135}}) {
         wheel->wheelAngle = 0;
         press({0, 100});
         drag(c.inZone);

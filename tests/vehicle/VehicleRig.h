@@ -51,8 +51,8 @@ VehicleRig buildVehicle(Scene& scene, Vec3 position, AddParts addParts) {
     auto* chassis = rig.root->addComponent<BoxCollider>();
     chassis->center = {0, 0.45f, 0};
     chassis->size = {1.4f, 0.6f, 3};
-    const std::array<Vec3, 4> at{Vec3{-0.8f, 0, 1.1f}, Vec3{0.8f, 0, 1.1f},
-                                 Vec3{-0.8f, 0, -1.1f}, Vec3{0.8f, 0, -1.1f}};
+    const std::array<Vec3, 4> at{Vec3{-0.8f, 0, 1.1f}, Vec3{0.8f, 0, 1.1f}, Vec3{-0.8f, 0, -1.1f},
+                                 Vec3{0.8f, 0, -1.1f}};
     const std::array<const char*, 4> names{"FL", "FR", "RL", "RR"};
     for (size_t i = 0; i < 4; ++i) {
         GameObject* w = scene.createObject(std::string("Wheel") + names[i], rig.root);
