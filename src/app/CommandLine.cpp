@@ -31,24 +31,29 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             out.help = true;
         } else if (a == "--script") {
             auto v = value("FILE");
-            if (!v) return missing(a);
+            if (!v)
+                return missing(a);
             out.script = *v;
         } else if (a == "--screenshot") {
             auto v = value("FILE");
-            if (!v) return missing(a);
+            if (!v)
+                return missing(a);
             out.screenshot = *v;
         } else if (a == "--save-dir") {
             auto v = value("DIR");
-            if (!v || v->empty()) return missing(a);
+            if (!v || v->empty())
+                return missing(a);
             out.game.saveDir = *v;
             out.saveDirGiven = true;
         } else if (a == "--scene") {
             auto v = value("NAME");
-            if (!v || v->empty()) return missing(a);
+            if (!v || v->empty())
+                return missing(a);
             out.game.startScene = *v;
         } else if (a == "--frames") {
             auto v = value("N");
-            if (!v) return missing(a);
+            if (!v)
+                return missing(a);
             char* end = nullptr;
             long n = std::strtol(v->c_str(), &end, 10);
             if (v->empty() || *end != '\0' || n < 0 || n > 100000000) {
@@ -58,7 +63,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             out.frames = static_cast<int>(n);
         } else if (a == "--dt") {
             auto v = value("SECONDS");
-            if (!v) return missing(a);
+            if (!v)
+                return missing(a);
             char* end = nullptr;
             double d = std::strtod(v->c_str(), &end);
             if (v->empty() || *end != '\0' || !std::isfinite(d) || d <= 0 || d > 1) {
@@ -67,7 +73,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             out.dt = static_cast<float>(d);
         } else if (a == "--seed") {
             auto v = value("N");
-            if (!v) return missing(a);
+            if (!v)
+                return missing(a);
             char* end = nullptr;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
             if (v->empty() || *end != '\0' || (*v)[0] == '-') {

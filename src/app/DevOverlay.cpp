@@ -1,9 +1,9 @@
 #include "app/DevOverlay.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -16,7 +16,9 @@
 
 namespace fg {
 
-DevOverlay::~DevOverlay() { shutdown(); }
+DevOverlay::~DevOverlay() {
+    shutdown();
+}
 
 bool DevOverlay::init(SDL_Window* window, void* glContext, std::string* err) {
     IMGUI_CHECKVERSION();
@@ -85,9 +87,9 @@ void DevOverlay::drawTree(Engine& engine) {
         if (!active) {
             ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
         }
-        bool open = ImGui::TreeNode("obj", "%s%s%s", o->name().c_str(),
-                                    o->activeSelf() ? "" : "  (off)",
-                                    o->tag() == "Untagged" ? "" : ("  #" + o->tag()).c_str());
+        bool open =
+            ImGui::TreeNode("obj", "%s%s%s", o->name().c_str(), o->activeSelf() ? "" : "  (off)",
+                            o->tag() == "Untagged" ? "" : ("  #" + o->tag()).c_str());
         if (!active) {
             ImGui::PopStyleColor();
         }

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
+#include "ads/AdsStatics.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "ads/AdsStatics.h"
 #include "scenes/BuildOrder.h"
 #include "services/AdsSdk.h"
-#include "services/PushService.h"
 #include "services/LivesService.h"
+#include "services/PushService.h"
 #include "state/GameSettings.h"
 #include "state/SharedState.h"
 
@@ -49,9 +49,13 @@ Game::Game(const GameOptions& options) : options_(options) {
     e.loadScene(0);
 }
 
-Game::~Game() { shutdown(); }
+Game::~Game() {
+    shutdown();
+}
 
-void Game::runFrame(float realDt) { engine_->runFrame(realDt); }
+void Game::runFrame(float realDt) {
+    engine_->runFrame(realDt);
+}
 
 void Game::shutdown() {
     if (shutDown_) {

@@ -11,9 +11,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Ui.h"
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "services/PushService.h"
@@ -49,12 +49,18 @@ Value parseValue(const Word& w) {
 
 bool compareValues(const Value& found, const std::string& op, const Value& expected) {
     auto cmp = [&op](auto a, auto b) {
-        if (op == "==") return a == b;
-        if (op == "!=") return a != b;
-        if (op == "<") return a < b;
-        if (op == "<=") return a <= b;
-        if (op == ">") return a > b;
-        if (op == ">=") return a >= b;
+        if (op == "==")
+            return a == b;
+        if (op == "!=")
+            return a != b;
+        if (op == "<")
+            return a < b;
+        if (op == "<=")
+            return a <= b;
+        if (op == ">")
+            return a > b;
+        if (op == ">=")
+            return a >= b;
         return false;
     };
     bool foundNumber = std::holds_alternative<int>(found) || std::holds_alternative<float>(found);
@@ -255,8 +261,8 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
             }
             start = f->object(*comp, f->kind == FieldKind::ObjectArray ? index : -1);
             if (!start) {
-                why = className + "." + fieldName + (index >= 0 ? "[" + std::to_string(index) + "]" : "") +
-                      " points at nothing";
+                why = className + "." + fieldName +
+                      (index >= 0 ? "[" + std::to_string(index) + "]" : "") + " points at nothing";
                 return nullptr;
             }
         }

@@ -74,9 +74,13 @@ bool isOp(const std::string& s) {
     return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
 }
 
-bool isBool(const std::string& s) { return s == "true" || s == "false"; }
+bool isBool(const std::string& s) {
+    return s == "true" || s == "false";
+}
 
-std::string need(const std::string& what) { return what; }
+std::string need(const std::string& what) {
+    return what;
+}
 
 /// Checks a condition starting at word `at` (the word after "expect", or after "until").
 std::optional<std::string> checkCondition(const Command& c, size_t at, size_t end) {
@@ -310,6 +314,10 @@ std::optional<std::string> parseScript(const std::string& text, Script& out) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;  // blank lines and comments, whatever they hold
+        }
         Command c;
         c.line = number;
         c.source = line;

@@ -101,18 +101,21 @@ public:
                     return;  // touches arrive as fingers below
                 }
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    Vec2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    Vec2 p =
+                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     input_.queuePointerDown(p.x, p.y, 0);
                     mouseDown_ = true;
                 } else if (mouseDown_) {
-                    Vec2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    Vec2 p =
+                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     input_.queuePointerUp(p.x, p.y, 0);
                     mouseDown_ = false;
                 }
                 return;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    Vec2 p = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    Vec2 p =
+                        fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                     input_.queuePointerMove(p.x, p.y, 0);
                 }
                 return;
@@ -151,7 +154,8 @@ private:
     }
 
     void finger(const SDL_TouchFingerEvent& f) {
-        Vec2 p = input_.fromWindow(f.x * static_cast<float>(drawW_), f.y * static_cast<float>(drawH_));
+        Vec2 p =
+            input_.fromWindow(f.x * static_cast<float>(drawW_), f.y * static_cast<float>(drawH_));
         auto it = fingers_.find(f.fingerId);
         if (f.type == SDL_FINGERDOWN) {
             auto taken = [this](int id) {
@@ -203,28 +207,46 @@ std::string keyNameForSdl(int sdlKeycode) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // a phone's back key
             return "escape";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_SPACE: return "space";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_SPACE:
+            return "space";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "return";
-        case SDLK_TAB: return "tab";
-        case SDLK_BACKSPACE: return "backspace";
-        case SDLK_DELETE: return "delete";
-        case SDLK_INSERT: return "insert";
-        case SDLK_HOME: return "home";
-        case SDLK_END: return "end";
-        case SDLK_PAGEUP: return "pageup";
-        case SDLK_PAGEDOWN: return "pagedown";
+        case SDLK_KP_ENTER:
+            return "return";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_DELETE:
+            return "delete";
+        case SDLK_INSERT:
+            return "insert";
+        case SDLK_HOME:
+            return "home";
+        case SDLK_END:
+            return "end";
+        case SDLK_PAGEUP:
+            return "pageup";
+        case SDLK_PAGEDOWN:
+            return "pagedown";
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return "shift";
+        case SDLK_RSHIFT:
+            return "shift";
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return "ctrl";
+        case SDLK_RCTRL:
+            return "ctrl";
         case SDLK_LALT:
-        case SDLK_RALT: return "alt";
-        default: return {};
+        case SDLK_RALT:
+            return "alt";
+        default:
+            return {};
     }
 }
 
@@ -311,8 +333,8 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
                 w.overlay.toggle();
                 continue;
             }
-            if ((e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_F1 ||
-                                         e.key.keysym.sym == SDLK_F11)) ||
+            if ((e.type == SDL_KEYUP &&
+                 (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_F11)) ||
                 w.overlay.processEvent(e)) {
                 continue;
             }

@@ -27,10 +27,6 @@ void OffscreenRenderer::release() {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
         window_ = nullptr;
     }
-    if (ownsVideo_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ownsVideo_ = false;
-    }
     ready_ = false;
 }
 
@@ -55,8 +51,11 @@ bool OffscreenRenderer::init(std::string* err) {
         if (started != 0) {
             return fail(std::string("cannot start SDL video offscreen: ") + SDL_GetError());
         }
-        ownsVideo_ = true;
     }
+    // Video and the OpenGL driver stay loaded for the rest of the process: starting the
+    // driver again is slow, and unloading it loses memory inside the driver.
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverHeld;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

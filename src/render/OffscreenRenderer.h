@@ -26,7 +26,8 @@ public:
 
     /// Makes the context and the framebuffer; false with the reason in `err`. When SDL's
     /// video is not yet running it is started on the `offscreen` driver (even where there
-    /// is a display).
+    /// is a display). Once started, SDL's video and the OpenGL driver stay loaded until the
+    /// process ends.
     bool init(std::string* err);
     bool ready() const { return ready_; }
     int width() const { return width_; }
@@ -50,7 +51,6 @@ private:
     int width_;
     int height_;
     bool ready_ = false;
-    bool ownsVideo_ = false;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     int samples_;

@@ -200,6 +200,7 @@ struct Hud {
     GameObject* introBG = nullptr;
     GameObject* texttt = nullptr;
     GameObject* soundControls = nullptr;
+    GameObject* phoneCall = nullptr;
     GameObject* healthBar = nullptr;
     DrivingControls driving;
 };
@@ -251,6 +252,8 @@ Hud buildHud(Scene& s, GameManager* gm) {
         p->addComponent<introo>();
         p->setActive(false);
     }
+    // The phone call's view sits under the level's captions and panels.
+    h.phoneCall = hiddenPanel(h.canvas, "PhoneCall", Color(0.05f, 0.05f, 0.1f, 0.9f));
     h.texttt = ui::label(h.canvas, "HintText", "Stop in the yellow yard", ui::kBottom, {0, 180},
                          {700, 50}, 30, Color(1, 0.95f, 0.4f, 1))
                    ->gameObject();
@@ -302,7 +305,7 @@ Hud buildHud(Scene& s, GameManager* gm) {
 void buildCutScene(Scene& s, Hud& h) {
     GameObject* cut = s.createObject("CutScene");
     auto* d = cut->addComponent<demoscene>();
-    GameObject* view = hiddenPanel(h.canvas, "PhoneCall", Color(0.05f, 0.05f, 0.1f, 0.9f));
+    GameObject* view = h.phoneCall;
     ui::label(view, "Text", "The farm calls...", ui::kCentre, {0, 200}, {800, 80}, 48);
     ui::button(view, "SkipButton", "Skip", ui::kBottomRight, {-140, 80}, {200, 80}, d, "skip");
     GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, 60}, {400, 120}, 96,

@@ -132,3 +132,14 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptTest, CommentsMayHoldAnything) {
+    Script s;
+    auto err = parseScript("  # a \"quoted\": remark\n# unclosed \" quote\nframes 1\n", s);
+    EXPECT_FALSE(err) << *err;
+    EXPECT_EQ(s.commands.size(), 1u);
+}
+
+}  // namespace

@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Runs one scenario script headless with a fresh save folder.
 # usage: run.sh FARMGAME SCRIPT WORKDIR
+# A first line "#!farmgame OPTIONS" gives the script its own options (--scene, --dt, --seed).
 set -euo pipefail
 game=$1
 script=$2
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-exec "$game" --headless --quiet --script "$script" --save-dir "$work/save"
+opts=()
+first=$(head -n 1 "$script")
+if [[ $first == '#!farmgame '* ]]; then
+  read -r -a opts <<< "${first#'#!farmgame '}"
+  for o in "${opts[@]}"; do
+    case $o in
+      --scene|--dt|--seed) ;;
+      --*) echo "run.sh: option $o is not allowed in a script's first line" >&2; exit 2 ;;
+    esac
+  done
+fi
+exec "$game" --headless --quiet "${opts[@]}" --script "$script" --save-dir "$work/save"
