@@ -89,7 +89,8 @@ void buildScene(Scene& s, bool with3d, bool withUi, std::shared_ptr<Texture2D>& 
         for (int i = 0; i < kHudElements; ++i) {
             GameObject* e = s.createObject("Hud", canvas);
             e->addComponent<RectTransform>()->anchorAt(
-                {0, 1}, {20.0f + static_cast<float>(i % 6) * 200, -20.0f - static_cast<float>(i / 6) * 70},
+                {0, 1},
+                {20.0f + static_cast<float>(i % 6) * 200, -20.0f - static_cast<float>(i / 6) * 70},
                 {180, 60});
             Image* im = e->addComponent<Image>();
             im->color = {0.1f, 0.1f, 0.1f, 0.6f};
@@ -129,8 +130,9 @@ void runFrames(benchmark::State& state, bool with3d, bool withUi, bool paint, in
         }
         gfx->draw(engine, &err);
         gl::Finish();  // the frame is done when the device is done
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
         ++frame;
     }
     std::sort(ms.begin(), ms.end());
@@ -141,11 +143,21 @@ void runFrames(benchmark::State& state, bool with3d, bool withUi, bool paint, in
     state.counters["draw_calls"] = gfx->renderer().stats().drawCalls;
 }
 
-void BM_Frame_Scene(benchmark::State& state) { runFrames(state, true, true, false); }
-void BM_Frame_ScenePaint(benchmark::State& state) { runFrames(state, true, true, true); }
-void BM_Frame_SceneNoUi(benchmark::State& state) { runFrames(state, true, false, false); }
-void BM_Frame_UiOnly(benchmark::State& state) { runFrames(state, false, true, false); }
-void BM_Frame_SceneNoMsaa(benchmark::State& state) { runFrames(state, true, true, false, 1); }
+void BM_Frame_Scene(benchmark::State& state) {
+    runFrames(state, true, true, false);
+}
+void BM_Frame_ScenePaint(benchmark::State& state) {
+    runFrames(state, true, true, true);
+}
+void BM_Frame_SceneNoUi(benchmark::State& state) {
+    runFrames(state, true, false, false);
+}
+void BM_Frame_UiOnly(benchmark::State& state) {
+    runFrames(state, false, true, false);
+}
+void BM_Frame_SceneNoMsaa(benchmark::State& state) {
+    runFrames(state, true, true, false, 1);
+}
 
 BENCHMARK(BM_Frame_Scene)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Frame_ScenePaint)->Unit(benchmark::kMillisecond)->Iterations(120);

@@ -69,8 +69,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, int screenW, int screenH) const {
     Vec3 view = viewMatrix().transformPoint(world);
     Vec3 ndc = projectionMatrix(aspect(screenW, screenH)).projectPoint(view);
     return {static_cast<float>(r.x) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(r.width),
-            static_cast<float>(r.y) + (ndc.y * 0.5f + 0.5f) * static_cast<float>(r.height),
-            view.z};
+            static_cast<float>(r.y) + (ndc.y * 0.5f + 0.5f) * static_cast<float>(r.height), view.z};
 }
 
 void Camera::screenPointToRay(Vec2 screen, int screenW, int screenH, Vec3& origin,

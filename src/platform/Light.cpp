@@ -4,9 +4,13 @@
 
 namespace fg {
 
-FG_REFLECT(Light, b) { b.field("intensity", &Light::intensity); }
+FG_REFLECT(Light, b) {
+    b.field("intensity", &Light::intensity);
+}
 
-FG_REFLECT(RenderSettings, b) { b.field("ambientIntensity", &RenderSettings::ambientIntensity); }
+FG_REFLECT(RenderSettings, b) {
+    b.field("ambientIntensity", &RenderSettings::ambientIntensity);
+}
 
 std::vector<Light*> Light::activeLights(const Engine& engine) {
     std::vector<Light*> out;

@@ -2,7 +2,9 @@
 
 namespace fg {
 
-FG_REFLECT(MeshRenderer, b) { b.field("visible", &MeshRenderer::visible); }
+FG_REFLECT(MeshRenderer, b) {
+    b.field("visible", &MeshRenderer::visible);
+}
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
     : mesh(std::move(m)) {

@@ -71,8 +71,7 @@ public:
     // --- generated textures --------------------------------------------------------------
     static std::shared_ptr<Texture2D> solid(int width, int height, Color c);
     /// Squares of `cell` pixels alternating between `a` (at the origin) and `b`.
-    static std::shared_ptr<Texture2D> checker(int width, int height, Color a, Color b,
-                                              int cell);
+    static std::shared_ptr<Texture2D> checker(int width, int height, Color a, Color b, int cell);
     /// `base` with a repeatable value noise of strength `amount` (0..1) laid over it, for
     /// ground, grass and bark that should not look flat.
     static std::shared_ptr<Texture2D> noise(int width, int height, Color base, float amount,

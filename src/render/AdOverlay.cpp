@@ -9,11 +9,13 @@ namespace {
 
 float density(int width, int height) {
     // Phones lay ads out in density-independent units; 720 px high is a 1.5 screen.
-    return 1.5f * std::min(static_cast<float>(width) / 1280.0f,
-                           static_cast<float>(height) / 720.0f);
+    return 1.5f *
+           std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
 }
 
-int px(float v) { return static_cast<int>(std::lround(v)); }
+int px(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -25,13 +27,20 @@ PixelRect bannerRect(BannerSlot slot, int width, int height) {
     int left = 0, centre = (width - w) / 2, right = width - w;
     int bottom = 0, top = height - h;
     switch (slot) {
-        case BannerSlot::TopLeft: return {left, top, w, h};
-        case BannerSlot::TopRight: return {right, top, w, h};
-        case BannerSlot::TopCentre: return {centre, top, w, h};
-        case BannerSlot::BottomLeft: return {left, bottom, w, h};
-        case BannerSlot::BottomRight: return {right, bottom, w, h};
-        case BannerSlot::BottomCentre: return {centre, bottom, w, h};
-        case BannerSlot::Medium: break;
+        case BannerSlot::TopLeft:
+            return {left, top, w, h};
+        case BannerSlot::TopRight:
+            return {right, top, w, h};
+        case BannerSlot::TopCentre:
+            return {centre, top, w, h};
+        case BannerSlot::BottomLeft:
+            return {left, bottom, w, h};
+        case BannerSlot::BottomRight:
+            return {right, bottom, w, h};
+        case BannerSlot::BottomCentre:
+            return {centre, bottom, w, h};
+        case BannerSlot::Medium:
+            break;
     }
     return {centre, std::max(0, height / 4 - h / 2), w, h};
 }
@@ -44,13 +53,20 @@ PixelRect adCloseRect(int width, int height) {
 
 std::string bannerLabel(BannerSlot slot) {
     switch (slot) {
-        case BannerSlot::TopLeft: return "top-left banner";
-        case BannerSlot::TopRight: return "top-right banner";
-        case BannerSlot::TopCentre: return "top centre banner";
-        case BannerSlot::BottomLeft: return "bottom-left banner";
-        case BannerSlot::BottomRight: return "bottom-right banner";
-        case BannerSlot::BottomCentre: return "bottom centre banner";
-        case BannerSlot::Medium: break;
+        case BannerSlot::TopLeft:
+            return "top-left banner";
+        case BannerSlot::TopRight:
+            return "top-right banner";
+        case BannerSlot::TopCentre:
+            return "top centre banner";
+        case BannerSlot::BottomLeft:
+            return "bottom-left banner";
+        case BannerSlot::BottomRight:
+            return "bottom-right banner";
+        case BannerSlot::BottomCentre:
+            return "bottom centre banner";
+        case BannerSlot::Medium:
+            break;
     }
     return "medium rectangle";
 }

@@ -253,15 +253,33 @@ std::vector<PlacedGlyph> layoutText(const Font& font, std::string_view text, flo
 
     int h = 0, v = 0;  // 0 left/upper, 1 centre/middle, 2 right/lower
     switch (align) {
-        case TextAlignment::UpperLeft: h = 0, v = 0; break;
-        case TextAlignment::UpperCenter: h = 1, v = 0; break;
-        case TextAlignment::UpperRight: h = 2, v = 0; break;
-        case TextAlignment::MiddleLeft: h = 0, v = 1; break;
-        case TextAlignment::MiddleCenter: h = 1, v = 1; break;
-        case TextAlignment::MiddleRight: h = 2, v = 1; break;
-        case TextAlignment::LowerLeft: h = 0, v = 2; break;
-        case TextAlignment::LowerCenter: h = 1, v = 2; break;
-        case TextAlignment::LowerRight: h = 2, v = 2; break;
+        case TextAlignment::UpperLeft:
+            h = 0, v = 0;
+            break;
+        case TextAlignment::UpperCenter:
+            h = 1, v = 0;
+            break;
+        case TextAlignment::UpperRight:
+            h = 2, v = 0;
+            break;
+        case TextAlignment::MiddleLeft:
+            h = 0, v = 1;
+            break;
+        case TextAlignment::MiddleCenter:
+            h = 1, v = 1;
+            break;
+        case TextAlignment::MiddleRight:
+            h = 2, v = 1;
+            break;
+        case TextAlignment::LowerLeft:
+            h = 0, v = 2;
+            break;
+        case TextAlignment::LowerCenter:
+            h = 1, v = 2;
+            break;
+        case TextAlignment::LowerRight:
+            h = 2, v = 2;
+            break;
     }
     const float lineH = font.lineHeight() * k;
     const float ascent = font.ascent() * k;
@@ -279,12 +297,16 @@ std::vector<PlacedGlyph> layoutText(const Font& font, std::string_view text, flo
                 if (g->x1 > g->x0 && g->y1 > g->y0) {
                     out.push_back({{pen + g->x0 * k, baseline + g->y0 * k, (g->x1 - g->x0) * k,
                                     (g->y1 - g->y0) * k},
-                                   g->u0, g->v0, g->u1, g->v1, false});
+                                   g->u0,
+                                   g->v0,
+                                   g->u1,
+                                   g->v1,
+                                   false});
                 }
             } else if (cp != ' ') {
                 float bw = font.boxAdvance() * k;
-                out.push_back({{pen + bw * 0.1f, baseline, bw * 0.8f, ascent * 0.9f},
-                               0, 0, 1, 1, true});
+                out.push_back(
+                    {{pen + bw * 0.1f, baseline, bw * 0.8f, ascent * 0.9f}, 0, 0, 1, 1, true});
             }
             pen += advanceOf(font, cp) * k;
             if (i + 1 < line.chars.size()) {

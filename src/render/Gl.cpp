@@ -12,13 +12,13 @@ bool gLoaded = false;
 
 bool load(ProcLookup lookup, std::string* err) {
     gLoaded = false;
-#define FG_GL_LOAD(name, upper)                                            \
-    name = reinterpret_cast<PFNGL##upper##PROC>(lookup("gl" #name));       \
-    if (!name) {                                                           \
-        if (err) {                                                         \
-            *err = "the OpenGL driver lacks gl" #name;                     \
-        }                                                                  \
-        return false;                                                      \
+#define FG_GL_LOAD(name, upper)                                      \
+    name = reinterpret_cast<PFNGL##upper##PROC>(lookup("gl" #name)); \
+    if (!name) {                                                     \
+        if (err) {                                                   \
+            *err = "the OpenGL driver lacks gl" #name;               \
+        }                                                            \
+        return false;                                                \
     }
     FG_GL_FUNCTIONS(FG_GL_LOAD)
 #undef FG_GL_LOAD
@@ -26,6 +26,8 @@ bool load(ProcLookup lookup, std::string* err) {
     return true;
 }
 
-bool loaded() { return gLoaded; }
+bool loaded() {
+    return gLoaded;
+}
 
 }  // namespace fg::gl

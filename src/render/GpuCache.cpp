@@ -29,7 +29,9 @@ GLint minFilter(FilterMode f, bool mips) {
 
 }  // namespace
 
-GpuCache::~GpuCache() { clear(); }
+GpuCache::~GpuCache() {
+    clear();
+}
 
 void GpuCache::clear() {
     if (!gl::loaded()) {
@@ -121,8 +123,8 @@ void GpuCache::upload(const Texture2D& t, GpuTexture& g) {
     }
     gl::BindTexture(GL_TEXTURE_2D, g.id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    bool sameShape = !fresh && g.width == t.width() && g.height == t.height() &&
-                     g.levels == t.mipmapCount();
+    bool sameShape =
+        !fresh && g.width == t.width() && g.height == t.height() && g.levels == t.mipmapCount();
     for (int l = 0; l < t.mipmapCount(); ++l) {
         if (sameShape) {
             gl::TexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t.mipWidth(l), t.mipHeight(l), GL_RGBA,

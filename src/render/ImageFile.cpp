@@ -35,8 +35,8 @@ void flipRows(std::vector<uint8_t>& rgba, int width, int height) {
     }
     for (int y = 0; y < height / 2; ++y) {
         auto a = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row);
-        auto b = rgba.begin() +
-                 static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row);
+        auto b =
+            rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row);
         std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(row), b);
     }
 }

@@ -11,7 +11,9 @@ namespace fg {
 OffscreenRenderer::OffscreenRenderer(int width, int height, int samples)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), samples_(samples) {}
 
-OffscreenRenderer::~OffscreenRenderer() { release(); }
+OffscreenRenderer::~OffscreenRenderer() {
+    release();
+}
 
 void OffscreenRenderer::release() {
     if (context_) {
@@ -59,8 +61,8 @@ bool OffscreenRenderer::init(std::string* err) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* w = SDL_CreateWindow("farmgame offscreen", 0, 0, 16, 16,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* w =
+        SDL_CreateWindow("farmgame offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) {
         return fail(std::string("cannot make an offscreen window: ") + SDL_GetError());
     }
@@ -110,8 +112,7 @@ bool OffscreenRenderer::makeTargets(int samples, std::string* err) {
     gl::BindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
     storage(GL_DEPTH24_STENCIL8, multi);
     gl::BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                drawColour_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                 drawDepth_);
     bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;

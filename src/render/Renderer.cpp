@@ -69,26 +69,43 @@ struct DrawItem {
     SubMesh range;
     Mat4 model;
     float distance;  // squared, to the camera
+    bool mirrored;   // a negative scale turns the winding round
 };
+
+float determinant3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
 
 }  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
-Renderer::~Renderer() { shutdown(); }
+Renderer::~Renderer() {
+    shutdown();
+}
 
-bool Renderer::ready() const { return impl_ && impl_->ready; }
+bool Renderer::ready() const {
+    return impl_ && impl_->ready;
+}
 
-const std::string& Renderer::warning() const { return impl_->warning; }
+const std::string& Renderer::warning() const {
+    return impl_->warning;
+}
 
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
 
 void Renderer::setUi(const UiSystem* ui, const Input* input) {
     impl_->ui = ui;
     impl_->input = input;
 }
 
-void Renderer::setAdOverlay(const AdOverlay* ads) { impl_->ads = ads; }
+void Renderer::setAdOverlay(const AdOverlay* ads) {
+    impl_->ads = ads;
+}
 
 bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     Impl& d = *impl_;
@@ -212,6 +229,7 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         const Transform& t = mr->transform();
         Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
         float dist = (t.position() - eye).sqrLength();
+        bool mirrored = determinant3(model) < 0;
         const auto& mats = mr->sharedMaterials();
         int slots = std::min(static_cast<int>(mats.size()), mr->mesh->subMeshCount());
         for (int i = 0; i < slots; ++i) {
@@ -222,7 +240,7 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
                     mr->mesh->indices.size()) {
                 continue;
             }
-            DrawItem item{mr, mr->mesh.get(), m, range, model, dist};
+            DrawItem item{mr, mr->mesh.get(), m, range, model, dist, mirrored};
             (m->transparent ? transparent : opaque).push_back(item);
         }
     }
@@ -277,6 +295,7 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         gl::Uniform4f(litLoc.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y,
                       m.mainTextureOffset.x, m.mainTextureOffset.y);
         gl::Uniform1i(litLoc.unlit, m.unlit ? 1 : 0);
+        gl::FrontFace(it.mirrored ? GL_CCW : GL_CW);
         gl::BindVertexArray(gm.vao);
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount), GL_UNSIGNED_INT,
                          reinterpret_cast<void*>(static_cast<uintptr_t>(it.range.indexStart) *

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Texture.h"
@@ -43,8 +43,8 @@ struct Renderer::Impl {
     SpriteBatch batch;
     ShaderProgram lit;
     struct {
-        GLint model, normalMatrix, viewProj, color, tex, uvTransform, ambient, lightCount,
-            lightDir, lightColor, unlit;
+        GLint model, normalMatrix, viewProj, color, tex, uvTransform, ambient, lightCount, lightDir,
+            lightColor, unlit;
     } litLoc{};
     std::shared_ptr<Texture2D> white;
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
@@ -74,8 +74,7 @@ struct Renderer::Impl {
     void drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
                   TextAlignment align, const UiTurns& turns);
     /// A rectangle with texture coordinates, turned as `turns` says.
-    void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c,
-              const UiTurns& turns);
+    void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const UiTurns& turns);
     void drawAds(int width, int height);
     void outline(const Rect& r, float thickness, Color c, const UiTurns& turns);
     GLuint spriteTexture(const Sprite& s);

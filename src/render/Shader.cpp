@@ -34,8 +34,8 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource,
-                          const std::vector<std::pair<unsigned, const char*>>& attributes,
-                          bool es, std::string* err) {
+                          const std::vector<std::pair<unsigned, const char*>>& attributes, bool es,
+                          std::string* err) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, es, err);
     if (!vs) {
         return false;

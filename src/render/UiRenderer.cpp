@@ -18,7 +18,9 @@ namespace {
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr float kSpriteNameSize = 12;
 
-Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 Mat4 pixelProjection(float w, float h) {
     // Screen pixels with the origin at the bottom-left to clip space.
@@ -184,8 +186,8 @@ void Renderer::Impl::drawImage(const Rect& rect, const Image& im, Color tint,
     }
 }
 
-void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pixelSize,
-                              Color color, TextAlignment align, const UiTurns& turns) {
+void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
+                              TextAlignment align, const UiTurns& turns) {
     if (text.empty() || color.a <= 0) {
         return;
     }
@@ -288,15 +290,14 @@ void Renderer::Impl::drawAds(int width, int height) {
     drawText(full, title, textSize * 2.5f, Color::white(), TextAlignment::MiddleCenter, none);
     Rect close = toRect(adCloseRect(width, height));
     if (rewarded && ads->rewardedSecondsLeft() > 0) {
-        drawText(close, std::to_string(ads->rewardedSecondsLeft()), textSize * 1.4f,
-                 Color::white(), TextAlignment::MiddleCenter, none);
+        drawText(close, std::to_string(ads->rewardedSecondsLeft()), textSize * 1.4f, Color::white(),
+                 TextAlignment::MiddleCenter, none);
         outline(close, 2, Color::white(), none);
         return;
     }
     batch.setTexture(whiteTexture());
     quad(close, 0, 0, 1, 1, {0.85f, 0.85f, 0.85f, 1}, none);
-    drawText(close, "X", textSize * 1.4f, {0.1f, 0.1f, 0.1f, 1}, TextAlignment::MiddleCenter,
-             none);
+    drawText(close, "X", textSize * 1.4f, {0.1f, 0.1f, 0.1f, 1}, TextAlignment::MiddleCenter, none);
 }
 
 void Renderer::Impl::drawOverlay(const Engine& /*engine*/, int width, int height) {

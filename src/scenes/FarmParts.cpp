@@ -10,11 +10,14 @@
 #include "level/EXPLOXION.h"
 #include "level/HealthManager.h"
 #include "level/civiliancollisions.h"
+#include "menu/ChosenTractorSkin.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsWheel.h"
@@ -22,6 +25,7 @@
 #include "platform/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/Props.h"
+#include "scenes/TractorPaint.h"
 #include "scenes/Widgets.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ParkingManager.h"
@@ -285,6 +289,10 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
                                          55},
                                         controls, healthBarFill, audioSources);
     r.tractor = tractor.root;
+    // The body wears the paint of the tractor chosen in the garage, on a material of its own.
+    tractor.body->getComponent<MeshRenderer>()->setSharedMaterial(
+        std::make_shared<Material>(Color::white(), bodyTexture(0)));
+    tractor.body->addComponent<ChosenTractorSkin>()->m_MainTexture = tractorTextures();
     // The five attachments behind the tractor: trailer, plough, sprayer, seeder, mower.
     const std::array<std::pair<const char*, Color>, 5> parts{
         std::pair{"Trailer", Color(0.6f, 0.45f, 0.2f, 1)},

@@ -1,4 +1,5 @@
 #include "scenes/MainMenuScene.h"
+#include "scenes/TractorPaint.h"
 
 #include <cmath>
 #include <memory>
@@ -45,53 +46,6 @@ constexpr Color kOrange{0.9f, 0.45f, 0.1f, 1};
 constexpr Color kGrey{0.35f, 0.35f, 0.4f, 1};
 constexpr Color kRed{0.7f, 0.15f, 0.12f, 1};
 constexpr Color kGold{1, 0.85f, 0.25f, 1};
-
-Color hsv(float h, float s, float v) {
-    h = h - std::floor(h);
-    const float c = v * s;
-    const float hp = h * 6;
-    const float x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
-    float r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hp) % 6) {
-        case 0:
-            r = c, g = x;
-            break;
-        case 1:
-            r = x, g = c;
-            break;
-        case 2:
-            g = c, b = x;
-            break;
-        case 3:
-            g = x, b = c;
-            break;
-        case 4:
-            r = x, b = c;
-            break;
-        default:
-            r = c, b = x;
-            break;
-    }
-    const float m = v - c;
-    return {r + m, g + m, b + m, 1};
-}
-
-/// Tractor k's paint: its own hue (odd tractors darker, so neighbours differ twice over),
-/// a little grain, and a light stripe along the flank.
-std::shared_ptr<Texture2D> bodyTexture(int k) {
-    const float hue = static_cast<float>(k) / static_cast<float>(CameraClass::kTractors);
-    const Color paint = hsv(hue, 0.8f, k % 2 == 0 ? 0.9f : 0.6f);
-    auto tex = Texture2D::noise(64, 64, paint, 0.12f, 1000u + static_cast<uint32_t>(k));
-    const Color stripe = hsv(hue, 0.25f, 1.0f);
-    for (int y = 38; y < 44; ++y) {
-        for (int x = 0; x < tex->width(); ++x) {
-            tex->setPixel(x, y, stripe);
-        }
-    }
-    tex->apply();
-    tex->name = "tractor body " + std::to_string(k);
-    return tex;
-}
 
 GameObject* solid(Scene& s, const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh,
                   std::shared_ptr<Material> mat, Vec3 pos, Vec3 euler = {}) {

@@ -55,15 +55,17 @@ TEST_F(FontTest, GlyphsHaveTheirPlaceInTheAtlas) {
     EXPECT_GT(h->advance, 0);
     EXPECT_GT(h->y1, Font::kBakeSize * 0.5f);  // a capital stands well above the baseline
     EXPECT_NEAR(h->y0, 0, 1.5f);
-    EXPECT_LT(font_->glyph('g')->y0, -2);  // a descender goes below it
-    EXPECT_NE(font_->glyph(0xE9), nullptr);  // é
+    EXPECT_LT(font_->glyph('g')->y0, -2);      // a descender goes below it
+    EXPECT_NE(font_->glyph(0xE9), nullptr);    // é
     EXPECT_EQ(font_->glyph(0x4E2D), nullptr);  // not baked: drawn as a box
     // The atlas is white with coverage in alpha, and the glyph's square holds some of it.
     const auto& atlas = font_->atlas();
     ASSERT_NE(atlas, nullptr);
     int covered = 0;
-    int x0 = static_cast<int>(h->u0 * atlas->width()), x1 = static_cast<int>(h->u1 * atlas->width());
-    int y0 = static_cast<int>(h->v0 * atlas->height()), y1 = static_cast<int>(h->v1 * atlas->height());
+    int x0 = static_cast<int>(h->u0 * atlas->width()),
+        x1 = static_cast<int>(h->u1 * atlas->width());
+    int y0 = static_cast<int>(h->v0 * atlas->height()),
+        y1 = static_cast<int>(h->v1 * atlas->height());
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             Color32 c = atlas->getPixel32(x, y);
@@ -82,9 +84,9 @@ TEST_F(FontTest, AlignmentPlacesTextInsideTheRectangle) {
         int v;  // 0 top, 1 middle, 2 bottom
     };
     const Case cases[] = {
-        {TextAlignment::UpperLeft, 0, 0},   {TextAlignment::MiddleCenter, 1, 1},
-        {TextAlignment::LowerRight, 2, 2},  {TextAlignment::UpperCenter, 1, 0},
-        {TextAlignment::MiddleLeft, 0, 1},  {TextAlignment::LowerCenter, 1, 2},
+        {TextAlignment::UpperLeft, 0, 0},  {TextAlignment::MiddleCenter, 1, 1},
+        {TextAlignment::LowerRight, 2, 2}, {TextAlignment::UpperCenter, 1, 0},
+        {TextAlignment::MiddleLeft, 0, 1}, {TextAlignment::LowerCenter, 1, 2},
     };
     for (const Case& c : cases) {
         auto gs = layoutText(*font_, "HELLO", 30, r, c.align);
@@ -120,14 +122,14 @@ TEST_F(FontTest, LongTextBreaksBetweenWordsToFitTheWidth) {
     }
     EXPECT_GE(baselines.size(), 3u);
     // Explicit newlines break too, and every line starts at the left edge.
-    auto two = layoutText(*font_, "Level\nComplete", 24, {0, 0, 1000, 300},
-                          TextAlignment::UpperLeft);
+    auto two =
+        layoutText(*font_, "Level\nComplete", 24, {0, 0, 1000, 300}, TextAlignment::UpperLeft);
     ASSERT_EQ(two.size(), 13u);
     EXPECT_NEAR(two[0].quad.x, two[5].quad.x, 3);  // 'L' and 'C'
     EXPECT_LT(two[5].quad.yMax(), two[0].quad.y);
     // A word wider than the line stays whole.
-    auto wide = layoutText(*font_, "Congratulations", 24, {0, 0, 20, 100},
-                           TextAlignment::UpperLeft);
+    auto wide =
+        layoutText(*font_, "Congratulations", 24, {0, 0, 20, 100}, TextAlignment::UpperLeft);
     Rect b = boundsOf(wide);
     EXPECT_LT(b.height, 30);
 }
@@ -164,11 +166,15 @@ TEST(Utf8Test, Decoding) {
     const Case cases[] = {
         {"Ab", {'A', 'b'}},
         {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
-        {"\xE2\x82\xAC" "5", {0x20AC, '5'}},
+        {"\xE2\x82\xAC"
+         "5",
+         {0x20AC, '5'}},
         {"\xF0\x9F\x9A\x9C", {0x1F69C}},
-        {"\xC3", {0xFFFD}},                // cut short
-        {"\xC3(", {0xFFFD, '('}},          // bad continuation
-        {"\xFF" "a", {0xFFFD, 'a'}},
+        {"\xC3", {0xFFFD}},        // cut short
+        {"\xC3(", {0xFFFD, '('}},  // bad continuation
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeUtf8(c.text), c.cps) << c.text;

@@ -21,7 +21,11 @@ struct BuilderCase {
 };
 
 const BuilderCase kBuilders[] = {
-    {"box", [] { return Mesh::box({2, 1, 4}); }, 24, 12, true},
+    {"box",
+     [] {
+         return Mesh::box({2, 1, 4});
+     },
+     24, 12, true},
     {"plane", [] { return Mesh::plane(10, 6, 4, 3); }, 5 * 4, 2 * 4 * 3, false},
     {"cylinder", [] { return Mesh::cylinder(0.5f, 2, 12); }, 2 * 13 + 2 * 13, 2 * 12 + 2 * 12,
      true},

@@ -150,6 +150,20 @@ TEST_F(OffscreenRenderTest, RedBoxBeforeTheCameraAndHelloText) {
     EXPECT_EQ(differing({0, 180, 200, 80}, kSky), 0);  // nothing under the text's rect
 }
 
+TEST_F(OffscreenRenderTest, MirroredObjectsShowTheirFrontFaces) {
+    // With the winding turned round by a negative scale, drawing the wrong side would
+    // show the box's far face, which the sun does not light.
+    camera();
+    scene().createObject("Sun")->addComponent<Light>();
+    for (Vec3 s : {Vec3{2, 2, 2}, Vec3{-2, 2, 2}, Vec3{-2, -2, 2}}) {
+        MeshRenderer* box = object(Mesh::box(), std::make_shared<Material>(Color{1, 0, 0, 1}));
+        box->transform().setLocalScale(s);
+        draw();
+        EXPECT_GT(at(kW / 2, kH / 2).r, 200) << s.x << "," << s.y;
+        box->gameObject()->setActive(false);
+    }
+}
+
 TEST_F(OffscreenRenderTest, MinimapCameraDrawsIntoItsCornerOverTheMainView) {
     camera();
     object(Mesh::box({2, 2, 2}), std::make_shared<Material>(Color{1, 0, 0, 1}));

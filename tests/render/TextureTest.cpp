@@ -63,8 +63,8 @@ TEST(TextureTest, CoordinatesOutsideFollowTheWrapMode) {
         int expectX, expectY;
     };
     const Case cases[] = {
-        {WrapMode::Repeat, 256, 64, 0, 64},  {WrapMode::Clamp, 256, 64, 255, 64},
-        {WrapMode::Repeat, -1, 256, 255, 0}, {WrapMode::Clamp, -1, 256, 0, 255},
+        {WrapMode::Repeat, 256, 64, 0, 64},   {WrapMode::Clamp, 256, 64, 255, 64},
+        {WrapMode::Repeat, -1, 256, 255, 0},  {WrapMode::Clamp, -1, 256, 0, 255},
         {WrapMode::Repeat, 128, 64, 128, 64},
     };
     for (const Case& c : cases) {

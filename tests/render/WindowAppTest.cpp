@@ -72,12 +72,24 @@ TEST(WindowAppTest, KeysArriveUnderTheGameNames) {
         const char* name;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}, {SDLK_LEFT, "left"},
-        {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},          {SDLK_DOWN, "down"},
-        {SDLK_w, "w"},           {SDLK_a, "a"},            {SDLK_s, "s"},
-        {SDLK_d, "d"},           {SDLK_SPACE, "space"},    {SDLK_7, "7"},
-        {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"}, {SDLK_F5, "f5"},
-        {SDLK_RSHIFT, "shift"},  {SDLK_PAGEDOWN, "pagedown"}, {SDLK_CAPSLOCK, ""},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_AC_BACK, "escape"},
+        {SDLK_LEFT, "left"},
+        {SDLK_RIGHT, "right"},
+        {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},
+        {SDLK_w, "w"},
+        {SDLK_a, "a"},
+        {SDLK_s, "s"},
+        {SDLK_d, "d"},
+        {SDLK_SPACE, "space"},
+        {SDLK_7, "7"},
+        {SDLK_RETURN, "return"},
+        {SDLK_KP_ENTER, "return"},
+        {SDLK_F5, "f5"},
+        {SDLK_RSHIFT, "shift"},
+        {SDLK_PAGEDOWN, "pagedown"},
+        {SDLK_CAPSLOCK, ""},
         {SDLK_KP_5, ""},
     };
     for (const Case& c : cases) {
