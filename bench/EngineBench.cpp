@@ -22,7 +22,9 @@ public:
     float angle = 0;
     void update() override { angle += 1.0f; }
 };
-FG_REFLECT(Spinner, b) { b.field("angle", &Spinner::angle); }
+FG_REFLECT(Spinner, b) {
+    b.field("angle", &Spinner::angle);
+}
 
 struct Base {
     virtual ~Base() = default;
@@ -47,9 +49,9 @@ void BM_EngineFrame10k(benchmark::State& state) {
         // A frame time below the fixed step keeps physics steps out of the measurement.
         engine.runFrame(0.001f);
     }
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kObjects,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame10k)->Unit(benchmark::kMicrosecond);
 
@@ -64,9 +66,9 @@ void BM_VirtualLoop10k(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kObjects,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VirtualLoop10k)->Unit(benchmark::kMicrosecond);
 

@@ -346,8 +346,8 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         w.overlay.addFrameTime(dt);
         game.runFrame(dt);
     }
-    game.shutdown();
     engine.drawHook = nullptr;
+    game.shutdown();
     return 0;
 }
 
