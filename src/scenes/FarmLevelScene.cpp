@@ -23,6 +23,7 @@
 #include "platform/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmParts.h"
+#include "scenes/FarmToggles.h"
 #include "scenes/Props.h"
 #include "scenes/Widgets.h"
 
@@ -337,7 +338,8 @@ void buildFarmLevel(Scene& s) {
     sun->setTag("dir");
     sun->addComponent<Light>();
     sun->transform().setEulerAngles({50, -30, 0});
-    props::box(s, nullptr, "Ground", {1200, -1, 100}, {3000, 2, 800}, kGrass, Solid::Static);
+    GameObject* ground =
+        props::box(s, nullptr, "Ground", {1200, -1, 100}, {3000, 2, 800}, kGrass, Solid::Static);
 
     GameObject* world = s.createObject("World");
     for (int r = 0; r < farm::kRegionCount; ++r) {
@@ -410,6 +412,9 @@ void buildFarmLevel(Scene& s) {
     gm->failedPaneltext = hud.failedCaption;
 
     buildCutScene(s, hud);
+    buildWeather(s, s.engine().find("TractorRig/TractorCamera", true));
+    buildLandscapeSkins(s, ground, world);
+    buildSettingsPanel(s, hud.canvas, rigs.tractor);
 }
 
 }  // namespace fg::scenes

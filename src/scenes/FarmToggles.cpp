@@ -1,0 +1,145 @@
+#include "scenes/FarmToggles.h"
+
+#include "menu/LightSwitch.h"
+#include "menu/RAINACTIVE.h"
+#include "menu/changedriver.h"
+#include "menu/changedriverSelected.h"
+#include "menu/changetexture1.h"
+#include "menu/controlchangers.h"
+#include "menu/landscapetexture.h"
+#include "menu/rainonoff.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
+#include "platform/Scene.h"
+#include "platform/Texture.h"
+#include "platform/Ui.h"
+#include "scenes/FarmLayouts.h"
+#include "scenes/Props.h"
+#include "scenes/Widgets.h"
+
+namespace fg::scenes {
+
+namespace {
+
+GameObject* weather(Scene& s, GameObject* parent, const std::string& name, Color c, float speed) {
+    GameObject* w = s.createObject(name, parent);
+    w->transform().setLocalPosition({0, 14, 12});
+    w->transform().setLocalRotation(Quat::euler(90, 0, 0));  // falling straight down
+    auto* ps = w->addComponent<ParticleSystem>();
+    ps->rateOverTime = 120;
+    ps->startColor = c;
+    ps->startSpeed = speed;
+    ps->startLifetime = 2;
+    ps->spreadAngle = 70;
+    ps->startSizeMultiplier = 0.12f;
+    return w;
+}
+
+std::shared_ptr<Texture2D> landscape(Color base, uint32_t seed) {
+    return Texture2D::noise(64, 64, base, 0.1f, seed);
+}
+
+}  // namespace
+
+void buildWeather(Scene& s, GameObject* cameraRig) {
+    GameObject* rain = weather(s, cameraRig, "Rain", Color(0.6f, 0.7f, 0.9f, 0.7f), 12);
+    GameObject* snow = weather(s, cameraRig, "Snowfall", Color(1, 1, 1, 0.9f), 2);
+    s.createObject("RainCycle")->addComponent<rainonoff>()->rainobjectz = rain;
+    s.createObject("SnowCycle")->addComponent<RAINACTIVE>()->RAINGO = snow;
+}
+
+void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
+    // The ground takes the mode's landscape: meadow, town, sand or snow.
+    auto* mr = ground->getComponent<MeshRenderer>();
+    mr->setSharedMaterial(std::make_shared<Material>(Color::white()));
+    mr->sharedMaterial()->mainTextureScale = {60, 16};
+    auto* skin = ground->addComponent<changetexture1>();
+    skin->m_MainTexture = {
+        landscape(Color(0.36f, 0.6f, 0.25f, 1), 11), landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
+        landscape(Color(0.85f, 0.72f, 0.45f, 1), 13), landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
+    GameObject* city = s.createObject("CityScenery", world);
+    for (int r = 0; r < farm::kRegionCount; ++r) {
+        Vec3 o = farm::regionOrigin(r);
+        for (int i = 0; i < 4; ++i) {
+            float h = 8.0f + 4.0f * static_cast<float>((i + r) % 3);
+            props::box(s, city, "Block" + std::to_string(r) + "_" + std::to_string(i),
+                       o + Vec3{-110.0f + 30.0f * static_cast<float>(i), h * 0.5f, 215},
+                       {16, h, 16}, Color(0.6f, 0.6f, 0.65f, 1), props::Solid::Static);
+        }
+    }
+    city->setActive(false);
+    skin->CITYENVOR = city;
+
+    // The crop fields beside each road change colour with the level: wheat, corn, rape, hay.
+    auto fieldMaterial = std::make_shared<Material>(Color::white());
+    for (int r = 0; r < farm::kRegionCount; ++r) {
+        GameObject* f = props::box(s, world, "Field" + std::to_string(r + 1),
+                                   farm::regionOrigin(r) + Vec3{80, 0.03f, 90}, {60, 0.05f, 90},
+                                   Color::white());
+        f->getComponent<MeshRenderer>()->setSharedMaterial(fieldMaterial);
+        if (r == 0) {
+            auto* ls = f->addComponent<landscapetexture>();
+            ls->m_MainTexture = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),
+                                 landscape(Color(0.55f, 0.7f, 0.2f, 1), 22),
+                                 landscape(Color(0.95f, 0.85f, 0.15f, 1), 23),
+                                 landscape(Color(0.75f, 0.65f, 0.35f, 1), 24)};
+        }
+    }
+}
+
+void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
+    // Two headlamps for the night, switched against the daylight.
+    for (float x : {-0.7f, 0.7f}) {
+        GameObject* lamp = s.createObject(x < 0 ? "HeadlampLeft" : "HeadlampRight", tractor);
+        lamp->setTag("Spotlight");
+        lamp->transform().setLocalPosition({x, 1.2f, 1.9f});
+        auto* l = lamp->addComponent<Light>();
+        l->color = Color(1, 0.95f, 0.8f, 1);
+        l->setEnabled(false);
+    }
+    // The driver in the cab: two figures taking turns, or the one the player picks.
+    GameObject* cab = tractor->findChild("Body/Cab");
+    GameObject* male =
+        props::sphere(s, cab, "DriverMale", {0, 0.2f, 0}, 0.25f, Color(0.2f, 0.35f, 0.8f, 1));
+    GameObject* female =
+        props::sphere(s, cab, "DriverFemale", {0, 0.2f, 0}, 0.25f, Color(0.85f, 0.3f, 0.5f, 1));
+    auto* turns = cab->addComponent<changedriver>();
+    turns->driver = {male, female};
+
+    auto* opener = s.createObject("Settings")->addComponent<controlchangers>();
+    ui::button(canvas, "SettingsButton", "SET", ui::kTopRight, {-260, -60}, {80, 80}, opener,
+               "setingtex", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0.05f, 0.08f, 0.12f, 0.85f));
+    opener->settingPanel = panel;
+    ui::label(panel, "Title", "SETTINGS", ui::kCentre, {0, 240}, {600, 80}, 56);
+    auto* lights = panel->addComponent<LightSwitch>();
+    ui::button(panel, "LightsButton", "Lights", ui::kCentre, {-200, 120}, {300, 80}, lights,
+               "Switch");
+    auto* choice = panel->addComponent<changedriverSelected>();
+    ui::button(panel, "HornButton", "Horn", ui::kCentre, {200, 120}, {300, 80}, choice, "horn");
+    GameObject* maleIcon = ui::button(panel, "MaleButton", "Driver: him", ui::kCentre, {-200, 10},
+                                      {300, 80}, choice, "malechar")
+                               ->gameObject();
+    GameObject* femaleIcon = ui::button(panel, "FemaleButton", "Driver: her", ui::kCentre,
+                                        {200, 10}, {300, 80}, choice, "femalechar")
+                                 ->gameObject();
+    GameObject* himTick =
+        ui::label(maleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
+    GameObject* herTick =
+        ui::label(femaleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
+    choice->charselected = {male, female, herTick, himTick};
+    Button* close =
+        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -120}, {300, 80}, nullptr, "");
+    Ref<GameObject> panelRef = panel;
+    close->addListener([panelRef] {
+        if (GameObject* p = panelRef.get()) {
+            p->setActive(false);
+        }
+    });
+}
+
+}  // namespace fg::scenes

@@ -1,0 +1,16 @@
+#pragma once
+// The farm level's world toggles: weather cycles, landscape skins by mode and level, and the
+// settings panel with the lights, the driver choice and the horn.
+
+namespace fg {
+class GameObject;
+class Scene;
+namespace scenes {
+
+/// Rain (every mode) and snowfall (snow mode) falling before the camera.
+void buildWeather(Scene& s, GameObject* cameraRig);
+void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world);
+void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor);
+
+}  // namespace scenes
+}  // namespace fg
