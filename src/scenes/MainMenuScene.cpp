@@ -12,6 +12,7 @@
 #include "menu/LevelPages.h"
 #include "menu/changetexture.h"
 #include "menu/imageColor.h"
+#include "menu/sliderr.h"
 #include "menu/totalCash.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -234,6 +235,14 @@ GameObject* buildLoadingPanel(GameObject* canvas) {
     progress->ima = fill;
     progress->image = caption->gameObject();
     progress->images = frame->gameObject();
+    // A second indicator that counts the frames of the wait up to a hundred.
+    GameObject* counter = ui::rect(p, "FrameCounter", ui::kCentre, {0, -120}, {640, 20});
+    counter->addComponent<Image>()->color = Color(0, 0, 0, 0.4f);
+    auto* slider = counter->addComponent<Slider>();
+    slider->maxValue = 100;
+    slider->wholeNumbers = true;
+    slider->interactable = false;
+    counter->addComponent<sliderr>()->slider = slider;
     p->setActive(false);
     return p;
 }
