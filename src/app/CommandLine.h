@@ -21,8 +21,7 @@ struct CommandLine {
 };
 
 /// Parses arguments (without the program name); an error message when they are wrong.
-std::optional<std::string> parseCommandLine(const std::vector<std::string>& args,
-                                            CommandLine& out);
+std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, CommandLine& out);
 const char* usageText();
 
 }  // namespace fg

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/SimulatedAds.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "services/PushService.h"
@@ -681,6 +683,24 @@ void ScenarioRunner::execute(const Command& c) {
                 print(r, "");
             }
         }
+        return;
+    }
+    if (k == "screenshot") {
+        std::string why;
+        if (!shots_) {
+            shots_ = std::make_unique<OffscreenRenderer>();
+            if (!shots_->init(&why)) {
+                fail(c, "no renderer for screenshots: " + why);
+                shots_.reset();
+                return;
+            }
+        }
+        shotAds_ = std::make_unique<SimulatedAds>(engine);
+        shots_->renderer().setAdOverlay(shotAds_.get());
+        if (!shots_->capture(engine, c.word(1), &why)) {
+            fail(c, why);
+        }
+        shots_->renderer().setAdOverlay(nullptr);
         return;
     }
     if (k == "restart") {

@@ -16,6 +16,8 @@ namespace fg {
 
 class Component;
 class GameObject;
+class OffscreenRenderer;
+class SimulatedAds;
 
 class ScenarioRunner {
 public:
@@ -49,6 +51,8 @@ private:
     void fail(const Command& c, const std::string& why);
     bool logContains(const std::string& needle) const;
 
+    std::unique_ptr<OffscreenRenderer> shots_;  // made on the first screenshot
+    std::unique_ptr<SimulatedAds> shotAds_;
     GameOptions options_;
     float frameTime_;
     std::ostream& out_;

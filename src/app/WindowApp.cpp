@@ -12,6 +12,7 @@
 #include "app/DevOverlay.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
+#include "app/SimulatedAds.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Ui.h"
@@ -143,6 +144,11 @@ public:
             default:
                 return;
         }
+    }
+
+    /// A window position (pixels of the window, origin top-left) in screen pixels.
+    Vec2 toScreen(int x, int y) const {
+        return fromWindow(static_cast<float>(x), static_cast<float>(y));
     }
 
 private:
@@ -300,8 +306,10 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     InputFeeder feeder(w.window, engine.input());
     feeder.syncScreen();
     w.renderer.setUi(&engine.ui(), &engine.input());
+    SimulatedAds ads(engine);
+    w.renderer.setAdOverlay(&ads);
     engine.drawHook = [&] {
-        engine.ui().runGuiPass();
+        ads.update();
         w.renderer.render(engine, feeder.drawableWidth(), feeder.drawableHeight(), 0);
         w.overlay.draw(engine);
         SDL_GL_SwapWindow(w.window);
@@ -338,6 +346,15 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
                 w.overlay.processEvent(e)) {
                 continue;
             }
+            // A full-screen ad covers the game: it takes the taps, its close button closes it.
+            if (ads.covering() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                    Vec2 p = feeder.toScreen(e.button.x, e.button.y);
+                    ads.tap(static_cast<int>(p.x), static_cast<int>(p.y), feeder.drawableWidth(),
+                            feeder.drawableHeight());
+                }
+                continue;
+            }
             feeder.feed(e);
         }
         Uint64 now = SDL_GetPerformanceCounter();
@@ -356,6 +373,7 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
     OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
     std::string why;
     bool drawable = gfx.init(&why);
+    std::unique_ptr<SimulatedAds> ads;
     if (drawable && !gfx.renderer().warning().empty()) {
         err << "farmgame: " << gfx.renderer().warning() << "\n";
     }
@@ -364,23 +382,17 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
             err << "farmgame: cannot make a screenshot: " << why << "\n";
             return false;
         }
+        ads = std::make_unique<SimulatedAds>(engine);
+        gfx.renderer().setAdOverlay(ads.get());
         if (!gfx.capture(engine, file, &why)) {
             err << "farmgame: cannot make a screenshot: " << why << "\n";
             return false;
         }
         return true;
     };
-    auto guiPass = [](Engine& engine) {
-        // The gui pass belongs to drawing; without a window it runs here so full-screen
-        // pictures of this frame are in the shot.
-        if (!engine.drawHook) {
-            engine.drawHook = [&engine] { engine.ui().runGuiPass(); };
-        }
-    };
     int status = 0;
     if (script.empty()) {
         Game game(options);
-        guiPass(game.engine());
         for (int i = 0; i < frames && !game.engine().quitRequested(); ++i) {
             game.runFrame(kScreenshotDt);
         }
@@ -402,7 +414,6 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         return 2;
     }
     ScenarioRunner runner(options, kScreenshotDt, out);
-    guiPass(runner.game().engine());
     status = runner.run(parsed);
     if (!shoot(runner.game().engine())) {
         status = status == 0 ? 1 : status;

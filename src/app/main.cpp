@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
+#include "app/WindowApp.h"
 #include "platform/Engine.h"
 
 using namespace fg;
@@ -58,9 +59,12 @@ int main(int argc, char** argv) {
     if (!cl.saveDirGiven) {
         cl.game.saveDir = defaultSaveDir();
     }
+    if (!cl.screenshot.empty()) {
+        return runScreenshot(cl.game, cl.screenshot, cl.frames < 0 ? 1 : cl.frames, cl.script,
+                             std::cout, std::cerr);
+    }
     if (cl.headless) {
         return runHeadless(cl);
     }
-    std::cerr << "farmgame: this build has no window yet; run it with --headless\n";
-    return 2;
+    return runWindowed(cl.game, std::cerr);
 }

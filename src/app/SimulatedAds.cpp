@@ -1,0 +1,79 @@
+#include "app/SimulatedAds.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "services/AdsSdk.h"
+
+namespace fg {
+
+namespace {
+
+const char* slotName(BannerSlot slot) {
+    switch (slot) {
+        case BannerSlot::TopLeft:
+            return "topleft";
+        case BannerSlot::TopRight:
+            return "topright";
+        case BannerSlot::TopCentre:
+            return "topcentre";
+        case BannerSlot::BottomLeft:
+            return "bottomleft";
+        case BannerSlot::BottomRight:
+            return "bottomright";
+        case BannerSlot::BottomCentre:
+            return "bottomcentre";
+        case BannerSlot::Medium:
+            return "medium";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool SimulatedAds::bannerVisible(BannerSlot slot) const {
+    return AdsSdk::instance().adVisible(slotName(slot)).value_or(false);
+}
+
+bool SimulatedAds::interstitialShowing() const {
+    return AdsSdk::instance().interstitialShowing();
+}
+
+bool SimulatedAds::rewardedShowing() const {
+    return AdsSdk::instance().rewardedShowing();
+}
+
+int SimulatedAds::rewardedSecondsLeft() const {
+    if (!rewardedShowing() || rewardedSince_ < 0) {
+        return 0;
+    }
+    double left = kRewardedSeconds - (engine_.time().realtimeSinceStartup - rewardedSince_);
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+void SimulatedAds::update() {
+    if (!rewardedShowing()) {
+        rewardedSince_ = -1;
+    } else if (rewardedSince_ < 0) {
+        rewardedSince_ = engine_.time().realtimeSinceStartup;
+    }
+}
+
+bool SimulatedAds::tap(int x, int y, int screenWidth, int screenHeight) {
+    if (!covering()) {
+        return false;
+    }
+    PixelRect r = adCloseRect(screenWidth, screenHeight);
+    bool onClose = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    if (onClose) {
+        AdsSdk& ads = AdsSdk::instance();
+        if (rewardedShowing() && rewardedSecondsLeft() == 0) {
+            ads.finishRewarded();  // watched to the end: the reward, then the close
+        } else {
+            ads.closeShowing();
+        }
+    }
+    return true;
+}
+
+}  // namespace fg

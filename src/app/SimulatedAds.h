@@ -1,0 +1,37 @@
+#pragma once
+// The simulated ads as the window draws them: which placeholders show, and the player's
+// taps on a full-screen ad's close button. A rewarded video runs for a few seconds of real
+// time; closing it before the end earns nothing.
+
+#include "render/AdOverlay.h"
+
+namespace fg {
+
+class Engine;
+
+class SimulatedAds final : public AdOverlay {
+public:
+    /// Seconds a rewarded video plays before it may be closed with its reward.
+    static constexpr double kRewardedSeconds = 5;
+
+    explicit SimulatedAds(const Engine& engine) : engine_(engine) {}
+
+    bool bannerVisible(BannerSlot slot) const override;
+    bool interstitialShowing() const override;
+    bool rewardedShowing() const override;
+    int rewardedSecondsLeft() const override;
+
+    /// Once a frame: notes when a rewarded video began.
+    void update();
+    /// Whether a full-screen ad covers the game (it takes every tap).
+    bool covering() const { return interstitialShowing() || rewardedShowing(); }
+    /// A tap at screen pixel (x, y) (origin bottom-left) while an ad covers the game:
+    /// closes it when the tap is on its close button. Returns whether the ad took the tap.
+    bool tap(int x, int y, int screenWidth, int screenHeight);
+
+private:
+    const Engine& engine_;
+    double rewardedSince_ = -1;
+};
+
+}  // namespace fg

@@ -1,0 +1,149 @@
+// Pictures of the game's scenes, drawn offscreen: each differs from a blank frame and from
+// the others, and the texts a player must read are drawn where they belong.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "app/Game.h"
+#include "app/SimulatedAds.h"
+#include "platform/Engine.h"
+#include "platform/StaticFields.h"
+#include "platform/Store.h"
+#include "render/OffscreenRenderer.h"
+#include "services/AdsSdk.h"
+#include "services/LivesService.h"
+#include "state/SharedState.h"
+
+using namespace fg;
+
+namespace {
+
+using Pixels = std::vector<uint8_t>;
+
+struct Region {
+    int x, y, w, h;  // top-left origin, as in the picture
+};
+
+/// How many pixels of a region are much brighter than the region's darkest ones: text on a
+/// panel shows as bright strokes.
+int brightPixels(const Pixels& px, int width, Region r) {
+    int darkest = 255 * 3;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            darkest = std::min(darkest, p[0] + p[1] + p[2]);
+        }
+    }
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            n += (p[0] + p[1] + p[2]) > darkest + 300 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+double meanDifference(const Pixels& a, const Pixels& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        sum +=
+            std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+    }
+    return sum / static_cast<double>(a.size() / 4);
+}
+
+double spread(const Pixels& px) {
+    double mean = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        mean += px[i] + px[i + 1] + px[i + 2];
+    }
+    mean /= static_cast<double>(px.size() / 4);
+    double var = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        double d = px[i] + px[i + 1] + px[i + 2] - mean;
+        var += d * d;
+    }
+    return std::sqrt(var / static_cast<double>(px.size() / 4));
+}
+
+class SceneScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        renderer_ = std::make_unique<OffscreenRenderer>();
+        std::string why;
+        if (!renderer_->init(&why)) {
+            skipWhy_ = why;
+            renderer_.reset();
+        }
+    }
+    static void TearDownTestSuite() { renderer_.reset(); }
+    void SetUp() override {
+        if (!renderer_) {
+            GTEST_SKIP() << "no GL context: " << skipWhy_;
+        }
+    }
+
+    /// Runs a fresh game for `frames` frames and draws it, with the ads' placeholders.
+    Pixels shoot(const std::string& scene, int level, bool accepted, int frames,
+                 bool closeAds = true) {
+        StaticFields::instance().resetAll();
+        LivesService::instance().reset();
+        AdsSdk::instance().reset();
+        GuiManagersShared::lvlNumber = level;
+        GameOptions opt;
+        opt.quiet = true;
+        opt.startScene = scene;
+        Game game(opt);
+        if (accepted) {
+            game.engine().store().setInt("newpp", 1);
+        }
+        for (int i = 0; i < frames; ++i) {
+            game.runFrame(1.0f / 60);
+            if (closeAds) {
+                AdsSdk::instance().closeShowing();
+            }
+        }
+        SimulatedAds ads(game.engine());
+        renderer_->renderer().setAdOverlay(&ads);
+        std::string why;
+        EXPECT_TRUE(renderer_->draw(game.engine(), &why)) << why;
+        Pixels px = renderer_->readPixels();
+        renderer_->renderer().setAdOverlay(nullptr);
+        return px;
+    }
+
+    static inline std::unique_ptr<OffscreenRenderer> renderer_;
+    static inline std::string skipWhy_;
+};
+
+TEST_F(SceneScreenshotTest, EveryScenePictureShowsItsOwnContent) {
+    const int w = 1280;
+    Pixels notice = shoot("", 0, false, 3);
+    Pixels menu = shoot("MainMenu", 0, true, 30);
+    Pixels level = shoot("GP1", 2, true, 30);
+    Pixels blank(notice.size(), 0);
+
+    for (const Pixels* p : {&notice, &menu, &level}) {
+        EXPECT_GT(spread(*p), 10.0) << "a picture with something in it";
+        EXPECT_GT(meanDifference(*p, blank), 10.0);
+    }
+    EXPECT_GT(meanDifference(notice, menu), 10.0);
+    EXPECT_GT(meanDifference(menu, level), 10.0);
+    EXPECT_GT(meanDifference(notice, level), 10.0);
+
+    // The privacy notice's heading, its text and both buttons' captions.
+    EXPECT_GT(brightPixels(notice, w, {480, 185, 320, 60}), 300) << "heading";
+    EXPECT_GT(brightPixels(notice, w, {250, 300, 780, 60}), 500) << "body text";
+    EXPECT_GT(brightPixels(notice, w, {380, 450, 180, 50}), 150) << "Accept";
+    // Below the dialog there is no text.
+    EXPECT_EQ(brightPixels(notice, w, {300, 640, 680, 60}), 0);
+    // The top-right banner's placeholder, half a second after start-up (not yet).
+    Pixels later = shoot("", 0, false, 40);
+    EXPECT_GT(meanDifference(later, notice), 0.5) << "the top-right banner has appeared";
+}
+
+}  // namespace
