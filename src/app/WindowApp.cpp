@@ -13,6 +13,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
+#include "app/WindowInput.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Ui.h"
@@ -79,125 +80,17 @@ SDL_Window* createWindow(bool multisample) {
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
-/// Feeds SDL's events into the game's input: the mouse is pointer 0, fingers take the
-/// lowest free pointer ids, keys go by their names.
-class InputFeeder {
-public:
-    InputFeeder(SDL_Window* window, Input& input) : window_(window), input_(input) {}
-
-    /// The input's screen follows the window's drawable size.
-    void syncScreen() {
-        SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
-        SDL_GetWindowSize(window_, &winW_, &winH_);
-        input_.setScreenSize(drawW_, drawH_);
+/// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe).
+bool softwareRenderer() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) {
+        return false;
     }
-    int drawableWidth() const { return drawW_; }
-    int drawableHeight() const { return drawH_; }
-
-    void feed(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
-                    return;  // touches arrive as fingers below
-                }
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    Vec2 p =
-                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    input_.queuePointerDown(p.x, p.y, 0);
-                    mouseDown_ = true;
-                } else if (mouseDown_) {
-                    Vec2 p =
-                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    input_.queuePointerUp(p.x, p.y, 0);
-                    mouseDown_ = false;
-                }
-                return;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    Vec2 p =
-                        fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                    input_.queuePointerMove(p.x, p.y, 0);
-                }
-                return;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP:
-                finger(e.tfinger);
-                return;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) {
-                    return;
-                }
-                std::string name = keyNameForSdl(e.key.keysym.sym);
-                if (name.empty()) {
-                    return;
-                }
-                if (e.type == SDL_KEYDOWN) {
-                    input_.queueKeyDown(name);
-                } else {
-                    input_.queueKeyUp(name);
-                }
-                return;
-            }
-            default:
-                return;
-        }
-    }
-
-    /// A window position (pixels of the window, origin top-left) in screen pixels.
-    Vec2 toScreen(int x, int y) const {
-        return fromWindow(static_cast<float>(x), static_cast<float>(y));
-    }
-
-private:
-    Vec2 fromWindow(float x, float y) const {
-        // Window points to drawable pixels (they differ on high-density screens).
-        float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1;
-        float sy = winH_ > 0 ? static_cast<float>(drawH_) / static_cast<float>(winH_) : 1;
-        return input_.fromWindow(x * sx, y * sy);
-    }
-
-    void finger(const SDL_TouchFingerEvent& f) {
-        Vec2 p =
-            input_.fromWindow(f.x * static_cast<float>(drawW_), f.y * static_cast<float>(drawH_));
-        auto it = fingers_.find(f.fingerId);
-        if (f.type == SDL_FINGERDOWN) {
-            auto taken = [this](int id) {
-                if (mouseDown_ && id == 0) {
-                    return true;
-                }
-                for (const auto& [fid, pid] : fingers_) {
-                    if (pid == id) {
-                        return true;
-                    }
-                }
-                return false;
-            };
-            int id = 0;
-            while (taken(id)) {
-                ++id;
-            }
-            fingers_[f.fingerId] = id;
-            input_.queuePointerDown(p.x, p.y, id);
-        } else if (it != fingers_.end()) {
-            if (f.type == SDL_FINGERMOTION) {
-                input_.queuePointerMove(p.x, p.y, it->second);
-            } else {
-                input_.queuePointerUp(p.x, p.y, it->second);
-                fingers_.erase(it);
-            }
-        }
-    }
-
-    SDL_Window* window_;
-    Input& input_;
-    int drawW_ = kWindowWidth, drawH_ = kWindowHeight;
-    int winW_ = kWindowWidth, winH_ = kWindowHeight;
-    bool mouseDown_ = false;
-    std::map<SDL_FingerID, int> fingers_;
-};
+    const unsigned char* r = getString(0x1F01);  // GL_RENDERER
+    std::string name = r ? reinterpret_cast<const char*>(r) : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+}
 
 }  // namespace
 
@@ -281,6 +174,14 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         return 2;
     }
     w.context = SDL_GL_CreateContext(w.window);
+    if (w.context && softwareRenderer()) {
+        // Multisampled edges cost a software renderer two thirds of its frame rate: without
+        // a GPU the window goes without them.
+        SDL_GL_DeleteContext(w.context);
+        SDL_DestroyWindow(w.window);
+        w.window = createWindow(false);
+        w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
+    }
     if (!w.context) {
         err << "farmgame: cannot get OpenGL 3.3 (core profile): " << SDL_GetError() << "\n";
         return 2;
@@ -303,7 +204,7 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
 
     Game game(options);
     Engine& engine = game.engine();
-    InputFeeder feeder(w.window, engine.input());
+    WindowInput feeder(w.window, engine.input());
     feeder.syncScreen();
     w.renderer.setUi(&engine.ui(), &engine.input());
     SimulatedAds ads(engine);

@@ -11,9 +11,17 @@
 #include <sstream>
 #include <string>
 
+#include "app/Game.h"
 #include "app/WindowApp.h"
+#include "app/WindowInput.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/StaticFields.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
 #include "render/OffscreenRenderer.h"
+#include "services/AdsSdk.h"
+#include "services/LivesService.h"
 
 using namespace fg;
 
@@ -140,3 +148,69 @@ TEST(WindowAppTest, ScreenshotFailuresHaveTheirStatus) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err2.str().find("cannot make a screenshot"), std::string::npos);
 }
+
+namespace {
+
+/// A mouse click made of SDL events on a window, as a desktop player's click arrives: the
+/// events go through SDL's own queue and the window's input feeder to the button.
+TEST(WindowClickTest, AMouseClickOnTheWindowRunsTheButtonsOperation) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        GTEST_SKIP() << "no video: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("click", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    fg::StaticFields::instance().resetAll();
+    fg::LivesService::instance().reset();
+    fg::AdsSdk::instance().reset();
+    fg::GameOptions options;
+    options.quiet = true;
+    {
+        fg::Game game(options);
+        fg::Engine& engine = game.engine();
+        fg::WindowInput feeder(window, engine.input());
+        feeder.syncScreen();
+        for (int i = 0; i < 2; ++i) {
+            game.runFrame(1.0f / 60);
+        }
+        ASSERT_EQ(engine.store().getInt("newpp", -1), 0) << "the privacy notice is up";
+        fg::GameObject* accept = engine.find("Canvas/PrivacyNotice/Dialog/AcceptButton");
+        ASSERT_NE(accept, nullptr);
+        fg::Rect r = engine.ui().screenRect(*accept);
+        // Window pixels have their origin at the top-left.
+        int x = static_cast<int>(r.x + r.width / 2);
+        int y = 720 - static_cast<int>(r.y + r.height / 2);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = SDL_GetWindowID(window);
+            e.button.which = 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        SDL_Event e;
+        int fed = 0;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                ++fed;
+            }
+            feeder.feed(e);
+        }
+        EXPECT_EQ(fed, 2);
+        for (int i = 0; i < 3; ++i) {
+            game.runFrame(1.0f / 60);
+        }
+        EXPECT_EQ(engine.store().getInt("newpp"), 1) << "accept_policy ran";
+        EXPECT_TRUE(engine.find("Canvas/Splash") != nullptr);
+        game.shutdown();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Frame time of the game's own scenes at 1280 x 720, drawn offscreen on whatever OpenGL the
+// machine has (Mesa's software renderer without a GPU): one frame of logic and physics plus
+// the drawing, as the window runs it. Each case reports the median and worst frame over 120
+// frames; the empty-scene case is the floor of the renderer itself.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/SimulatedAds.h"
+#include "platform/Engine.h"
+#include "platform/StaticFields.h"
+#include "platform/Store.h"
+#include "render/Gl.h"
+#include "render/OffscreenRenderer.h"
+#include "services/AdsSdk.h"
+#include "services/LivesService.h"
+#include "state/SharedState.h"
+
+using namespace fg;
+
+namespace {
+
+OffscreenRenderer* renderer() {
+    static std::unique_ptr<OffscreenRenderer> r;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        r = std::make_unique<OffscreenRenderer>(1280, 720, 1);
+        std::string err;
+        if (!r->init(&err)) {
+            r.reset();
+        }
+    }
+    return r.get();
+}
+
+void runScene(benchmark::State& state, const std::string& scene, int level) {
+    OffscreenRenderer* gfx = renderer();
+    if (!gfx) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    StaticFields::instance().resetAll();
+    LivesService::instance().reset();
+    AdsSdk::instance().reset();
+    GuiManagersShared::lvlNumber = level;
+    GameOptions opt;
+    opt.quiet = true;
+    opt.startScene = scene;
+    Game game(opt);
+    game.engine().store().setInt("newpp", 1);
+    SimulatedAds ads(game.engine());
+    gfx->renderer().setAdOverlay(&ads);
+    std::string err;
+    for (int i = 0; i < 30; ++i) {  // load, first uploads and the banners out of the way
+        game.runFrame(1.0f / 60);
+        AdsSdk::instance().closeShowing();
+        gfx->draw(game.engine(), &err);
+    }
+    gl::Finish();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        game.runFrame(1.0f / 60);
+        gfx->draw(game.engine(), &err);
+        gl::Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    gfx->renderer().setAdOverlay(nullptr);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["worst_ms"] = ms.back();
+    }
+    state.counters["draw_calls"] = gfx->renderer().stats().drawCalls;
+}
+
+void BM_StartupFrame(benchmark::State& state) {
+    runScene(state, "", 0);
+}
+void BM_MainMenuFrame(benchmark::State& state) {
+    runScene(state, "MainMenu", 0);
+}
+void BM_FarmLevelFrame(benchmark::State& state) {
+    runScene(state, "GP1", 14);
+}
+
+BENCHMARK(BM_StartupFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_FarmLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace
+
+BENCHMARK_MAIN();
