@@ -260,7 +260,7 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
                   "up", "w");
     d.brake = pedal(panel, "BrakePedal", "BRAKE", {-290, 110}, {150, 170},
                     Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s");
-    d.handbrake = pedal(panel, "HandbrakeButton", "P", {-200, 300}, {110, 90},
+    d.handbrake = pedal(panel, "HandbrakeButton", "P", {-300, 300}, {110, 90},
                         Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "");
     d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {170, 170}, {280, 280});
     auto* wheelImg = d.steer->addComponent<Image>();

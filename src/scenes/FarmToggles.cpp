@@ -40,7 +40,9 @@ GameObject* weather(Scene& s, GameObject* parent, const std::string& name, Color
 }
 
 std::shared_ptr<Texture2D> landscape(Color base, uint32_t seed) {
-    return Texture2D::noise(64, 64, base, 0.1f, seed);
+    auto tex = Texture2D::noise(64, 64, base, 0.1f, seed);
+    tex->apply();  // pixels reach the screen only once applied
+    return tex;
 }
 
 }  // namespace
@@ -54,13 +56,15 @@ void buildWeather(Scene& s, GameObject* cameraRig) {
 
 void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
     // The ground takes the mode's landscape: meadow, town, sand or snow.
+    auto meadow = landscape(Color(0.36f, 0.6f, 0.25f, 1), 11);
     auto* mr = ground->getComponent<MeshRenderer>();
-    mr->setSharedMaterial(std::make_shared<Material>(Color::white()));
+    // Before any mode is chosen the farm is a meadow.
+    mr->setSharedMaterial(std::make_shared<Material>(Color::white(), meadow));
     mr->sharedMaterial()->mainTextureScale = {60, 16};
     auto* skin = ground->addComponent<changetexture1>();
-    skin->m_MainTexture = {
-        landscape(Color(0.36f, 0.6f, 0.25f, 1), 11), landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
-        landscape(Color(0.85f, 0.72f, 0.45f, 1), 13), landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
+    skin->m_MainTexture = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
+                           landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
+                           landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
     GameObject* city = s.createObject("CityScenery", world);
     for (int r = 0; r < farm::kRegionCount; ++r) {
         Vec3 o = farm::regionOrigin(r);
