@@ -2,8 +2,10 @@
 // a frame's commit of 10 keys against raw SQLite doing the same transaction.
 
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 #include <stdlib.h>
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,25 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed with its contents.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fg-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& str() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = fg::test::TempDir;
 
 // A save of a few hundred keys, about what a played farm holds.
 constexpr int kFillKeys = 300;

@@ -5,8 +5,10 @@
 #include "services/LivesService.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <unistd.h>
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,24 +31,7 @@ constexpr int64_t kT0 = 1767225600;  // 2026-01-01, a plausible "now"
 constexpr int64_t kYear = 365 * 24 * 3600;
 constexpr int64_t kBig = std::numeric_limits<int64_t>::max();
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fg-lives-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& str() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = test::TempDir;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
