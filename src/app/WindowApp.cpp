@@ -13,7 +13,9 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
+#include "app/SoundOutput.h"
 #include "app/WindowInput.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Ui.h"
@@ -216,6 +218,10 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         SDL_GL_SwapWindow(w.window);
     };
 
+    SoundOutput sound;
+    if (!sound.open()) {
+        err << "farmgame: no sound device; playing silent\n";
+    }
     bool fullscreen = false;
     bool running = true;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -263,6 +269,7 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         last = now;
         w.overlay.addFrameTime(dt);
         game.runFrame(dt);
+        sound.pump(engine.audio(), dt);
     }
     engine.drawHook = nullptr;
     game.shutdown();

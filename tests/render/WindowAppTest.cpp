@@ -6,14 +6,20 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
+#include "app/SoundOutput.h"
 #include "app/WindowApp.h"
 #include "app/WindowInput.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/StaticFields.h"
@@ -211,6 +217,59 @@ TEST(WindowClickTest, AMouseClickOnTheWindowRunsTheButtonsOperation) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace
+
+namespace {
+
+/// What the audio model plays reaches the sound device: SDL's disk driver stands in for the
+/// sound card and writes the samples to a file.
+TEST(SoundOutputTest, PlayingClipsReachTheDeviceAndAPausedListenerIsSilent) {
+    const std::string file = ::testing::TempDir() + "sound-out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    auto loudness = [&](bool paused) {
+        fg::Engine engine;
+        engine.log().setQuiet(true);
+        engine.addScene(
+            "S", [](fg::Scene& s) { s.createObject("src")->addComponent<fg::AudioSource>(); });
+        engine.loadScene(0);
+        engine.runFrame(1.0f / 60);
+        const fg::AudioClip& tone =
+            engine.audio().addClip(fg::AudioClip::tone("beep", 440, 1.0f, fg::ToneShape::Sine));
+        engine.find("src")->getComponent<fg::AudioSource>()->playOneShot(&tone);
+        engine.audio().setPaused(paused);
+        {
+            fg::SoundOutput out;
+            if (!out.open()) {
+                return -1.0;
+            }
+            for (int i = 0; i < 10; ++i) {
+                out.pump(engine.audio(), 1.0 / 60);
+                SDL_Delay(20);
+            }
+        }  // closing the device flushes the file
+        std::ifstream in(file, std::ios::binary);
+        std::vector<float> samples;
+        float v;
+        while (in.read(reinterpret_cast<char*>(&v), sizeof v)) {
+            samples.push_back(v);
+        }
+        double peak = 0;
+        for (float x : samples) {
+            peak = std::max(peak, static_cast<double>(std::fabs(x)));
+        }
+        return peak;
+    };
+    double playing = loudness(false);
+    if (playing < 0) {
+        GTEST_SKIP() << "no disk audio driver";
+    }
+    EXPECT_GT(playing, 0.1);
+    EXPECT_EQ(loudness(true), 0.0);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace
