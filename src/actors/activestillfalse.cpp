@@ -4,7 +4,9 @@
 
 namespace fg {
 
-FG_REFLECT(activestillfalse, b) { b.field("oneb", &activestillfalse::oneb); }
+FG_REFLECT(activestillfalse, b) {
+    b.field("oneb", &activestillfalse::oneb);
+}
 
 void activestillfalse::update() {
     if (!oneb && ParkingManagerShared::bahrcivilian) {

@@ -220,14 +220,14 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     };
     const std::string& first = steps[0];
     if (first[0] == '@') {
-        std::string spec = first.substr(1);
-        std::string className = spec;
+        std::string selector = first.substr(1);
+        std::string className = selector;
         std::string fieldName;
         int index = -1;
-        size_t dot = spec.find('.');
+        size_t dot = selector.find('.');
         if (dot != std::string::npos) {
-            className = spec.substr(0, dot);
-            fieldName = spec.substr(dot + 1);
+            className = selector.substr(0, dot);
+            fieldName = selector.substr(dot + 1);
             size_t br = fieldName.find('[');
             if (br != std::string::npos) {
                 if (fieldName.back() != ']') {
@@ -334,15 +334,15 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         return result(compareValues(found, w(1).text, parseValue(w(2))), toString(found));
     }
     if (k == "field") {
-        const std::string& spec = w(0).text;
-        size_t dot = spec.find('.');
-        Component* comp = findComponent(spec.substr(0, dot));
+        const std::string& selector = w(0).text;
+        size_t dot = selector.find('.');
+        Component* comp = findComponent(selector.substr(0, dot));
         if (!comp) {
-            return result(false, "no component " + spec.substr(0, dot));
+            return result(false, "no component " + selector.substr(0, dot));
         }
-        const FieldInfo* f = comp->classInfo().field(spec.substr(dot + 1));
+        const FieldInfo* f = comp->classInfo().field(selector.substr(dot + 1));
         if (!f || !f->get) {
-            return result(false, "no readable field " + spec);
+            return result(false, "no readable field " + selector);
         }
         Value found = f->get(*comp);
         return result(compareValues(found, w(1).text, parseValue(w(2))), toString(found));
@@ -508,28 +508,28 @@ void ScenarioRunner::execute(const Command& c) {
             }
             return;
         }
-        const std::string& spec = c.word(2);
-        size_t dot = spec.find('.');
-        Component* comp = findComponent(spec.substr(0, dot));
+        const std::string& selector = c.word(2);
+        size_t dot = selector.find('.');
+        Component* comp = findComponent(selector.substr(0, dot));
         if (!comp) {
-            fail(c, "no component of class " + spec.substr(0, dot) + " in the scene");
+            fail(c, "no component of class " + selector.substr(0, dot) + " in the scene");
             return;
         }
-        const FieldInfo* f = comp->classInfo().field(spec.substr(dot + 1));
+        const FieldInfo* f = comp->classInfo().field(selector.substr(dot + 1));
         if (!f || !f->set) {
-            fail(c, spec.substr(0, dot) + " has no writable field " + spec.substr(dot + 1));
+            fail(c, selector.substr(0, dot) + " has no writable field " + selector.substr(dot + 1));
             return;
         }
         if (!f->set(*comp, parseValue(c.words[3]))) {
-            fail(c, "'" + c.word(3) + "' does not fit " + spec);
+            fail(c, "'" + c.word(3) + "' does not fit " + selector);
         }
         return;
     }
     if (k == "call") {
-        const std::string& spec = c.word(1);
-        size_t dot = spec.find('.');
-        std::string cls = spec.substr(0, dot);
-        std::string opName = spec.substr(dot + 1);
+        const std::string& selector = c.word(1);
+        size_t dot = selector.find('.');
+        std::string cls = selector.substr(0, dot);
+        std::string opName = selector.substr(dot + 1);
         Component* comp = findComponent(cls);
         if (!comp) {
             fail(c, "no component of class " + cls + " in the scene");
@@ -546,7 +546,7 @@ void ScenarioRunner::execute(const Command& c) {
             return;
         }
         if (!op->call(*comp, args)) {
-            fail(c, "the arguments do not fit " + spec);
+            fail(c, "the arguments do not fit " + selector);
         }
         return;
     }

@@ -40,13 +40,27 @@ void Bgsoundscript::play(const AudioClip* clip) {
     }
 }
 
-void Bgsoundscript::clicksoundplay() { play(impact); }
-void Bgsoundscript::completedsoundplayed() { play(completedsound); }
-void Bgsoundscript::failedsoundplayed() { play(failedsound); }
-void Bgsoundscript::explusionsoundplay() { play(explusionsound); }
-void Bgsoundscript::hornsoundplay() { play(hornsound); }
-void Bgsoundscript::collisionsoundknifeplay() { play(collisionsoundknife); }
-void Bgsoundscript::collisionsoundfruitsplay() { play(collisionsoundfruits); }
+void Bgsoundscript::clicksoundplay() {
+    play(impact);
+}
+void Bgsoundscript::completedsoundplayed() {
+    play(completedsound);
+}
+void Bgsoundscript::failedsoundplayed() {
+    play(failedsound);
+}
+void Bgsoundscript::explusionsoundplay() {
+    play(explusionsound);
+}
+void Bgsoundscript::hornsoundplay() {
+    play(hornsound);
+}
+void Bgsoundscript::collisionsoundknifeplay() {
+    play(collisionsoundknife);
+}
+void Bgsoundscript::collisionsoundfruitsplay() {
+    play(collisionsoundfruits);
+}
 
 void playClick() {
     if (Bgsoundscript* p = Bgsoundscript::Instance()) {

@@ -8,7 +8,9 @@ FG_REFLECT(soundmanage, b) {
     b.field("onet", &soundmanage::onet);
 }
 
-void soundmanage::start() { onet = false; }
+void soundmanage::start() {
+    onet = false;
+}
 
 void soundmanage::update() {
     GameObject* cut = demoact.raw();

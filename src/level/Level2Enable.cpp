@@ -55,8 +55,8 @@ struct LayoutRow {
 
 // Per layout 1..14: the attachment shown and whether the intro text shows.
 constexpr LayoutRow kLayouts[14] = {
-    {-1, false}, {0, true},  {0, false}, {-1, false}, {1, true},   {1, false}, {-1, false},
-    {2, true},   {2, false}, {-1, false}, {-1, true}, {-1, false}, {3, false}, {4, false},
+    {-1, false}, {0, true},  {0, false},  {-1, false}, {1, true},   {1, false}, {-1, false},
+    {2, true},   {2, false}, {-1, false}, {-1, true},  {-1, false}, {3, false}, {4, false},
 };
 
 }  // namespace

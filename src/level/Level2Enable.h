@@ -13,13 +13,13 @@ class Level2Enable : public Component {
 public:
     Ref<GameObject> LevelStart;
     Ref<GameObject> LevelEnd;
-    std::vector<Ref<GameObject>> Player;        // 0 tractor rig, 1 harvester rig
-    std::vector<Ref<GameObject>> Tractors;      // 0 the tractor vehicle
+    std::vector<Ref<GameObject>> Player;    // 0 tractor rig, 1 harvester rig
+    std::vector<Ref<GameObject>> Tractors;  // 0 the tractor vehicle
     Ref<GameObject> harvesters;
     std::vector<Ref<GameObject>> TractorParts;  // the five attachments
     Ref<GameObject> texttt;
     Ref<GameObject> introBG;
-    std::vector<Ref<GameObject>> minimapz;      // 0 tractor, 1 harvester
+    std::vector<Ref<GameObject>> minimapz;  // 0 tractor, 1 harvester
     Ref<GameObject> PSystem;
 
     void start() override;

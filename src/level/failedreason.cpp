@@ -11,7 +11,9 @@ FG_REFLECT(failedreason, b) {
     b.field("onetime", &failedreason::onetime);
 }
 
-void failedreason::start() { onetime = true; }
+void failedreason::start() {
+    onetime = true;
+}
 
 void failedreason::update() {
     if (!onetime) {

@@ -5,9 +5,13 @@
 
 namespace fg {
 
-FG_REFLECT(falsechar, b) { b.field("ONETIMED", &falsechar::ONETIMED); }
+FG_REFLECT(falsechar, b) {
+    b.field("ONETIMED", &falsechar::ONETIMED);
+}
 
-void falsechar::start() { ONETIMED = false; }
+void falsechar::start() {
+    ONETIMED = false;
+}
 
 void falsechar::update() {
     if (!ONETIMED && prefs().getString(keys::innocentinjured) == "healthfinished") {

@@ -4,7 +4,9 @@
 
 namespace fg {
 
-FG_REFLECT(landmineactivittt, b) { b.field("landminn", &landmineactivittt::landminn); }
+FG_REFLECT(landmineactivittt, b) {
+    b.field("landminn", &landmineactivittt::landminn);
+}
 
 void landmineactivittt::update() {
     if (GuiManagersShared::lvlNumber != 1) {

@@ -4,7 +4,9 @@
 
 namespace fg {
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e || !alive()) {
@@ -14,7 +16,9 @@ void Component::setEnabled(bool e) {
     engine().componentEnabledChanged(this);
 }
 
-void Component::invoke(std::string_view op, float seconds) { invokeRepeating(op, seconds, 0); }
+void Component::invoke(std::string_view op, float seconds) {
+    invokeRepeating(op, seconds, 0);
+}
 
 void Component::invokeRepeating(std::string_view op, float seconds, float repeatSeconds) {
     Engine& eng = engine();
@@ -24,11 +28,13 @@ void Component::invokeRepeating(std::string_view op, float seconds, float repeat
         return;
     }
     const TimeState& t = eng.time();
-    eng.scheduler().addTimedCall(*this, *info, t.time + (seconds < 0 ? 0 : seconds),
-                                 repeatSeconds, t.frameCount);
+    eng.scheduler().addTimedCall(*this, *info, t.time + (seconds < 0 ? 0 : seconds), repeatSeconds,
+                                 t.frameCount);
 }
 
-void Component::cancelInvoke(std::string_view op) { engine().scheduler().cancelTimedCalls(*this, op); }
+void Component::cancelInvoke(std::string_view op) {
+    engine().scheduler().cancelTimedCalls(*this, op);
+}
 
 bool Component::isInvoking(std::string_view op) const {
     return engine().scheduler().hasTimedCall(*this, op);
@@ -45,13 +51,25 @@ RoutineId Component::startRoutine(Routine routine) {
                                         eng.time().time);
 }
 
-void Component::stopRoutine(RoutineId id) { engine().scheduler().stopRoutine(id); }
+void Component::stopRoutine(RoutineId id) {
+    engine().scheduler().stopRoutine(id);
+}
 
-void Component::stopAllRoutines() { engine().scheduler().stopRoutinesOf(*this); }
+void Component::stopAllRoutines() {
+    engine().scheduler().stopRoutinesOf(*this);
+}
 
-Store& Component::prefs() const { return engine().store(); }
-Log& Component::log() const { return engine().log(); }
-Random& Component::random() const { return engine().random(); }
-const TimeState& Component::time() const { return engine().time(); }
+Store& Component::prefs() const {
+    return engine().store();
+}
+Log& Component::log() const {
+    return engine().log();
+}
+Random& Component::random() const {
+    return engine().random();
+}
+const TimeState& Component::time() const {
+    return engine().time();
+}
 
 }  // namespace fg

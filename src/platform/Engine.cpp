@@ -44,7 +44,9 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    return gCurrent;
+}
 
 // --- build order ---------------------------------------------------------------------------
 

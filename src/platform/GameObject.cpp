@@ -29,7 +29,9 @@ Transform* Transform::parent() const {
     return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
 
-int Transform::childCount() const { return owner_.childCount(); }
+int Transform::childCount() const {
+    return owner_.childCount();
+}
 
 Transform* Transform::child(int index) const {
     GameObject* c = owner_.child(index);
@@ -114,9 +116,13 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
-bool GameObject::persistent() const { return scene_ == &scene_->engine().persistentScene(); }
+bool GameObject::persistent() const {
+    return scene_ == &scene_->engine().persistentScene();
+}
 
 GameObject* GameObject::child(int index) const {
     if (index < 0 || index >= childCount()) {
@@ -224,6 +230,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     engine().registerComponent(p);
 }
 
-bool GameObject::isLive(const Component* c) { return c->alive(); }
+bool GameObject::isLive(const Component* c) {
+    return c->alive();
+}
 
 }  // namespace fg

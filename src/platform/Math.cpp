@@ -140,8 +140,7 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
-                a.w * wa + b.w * wb}
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
         .normalized();
 }
 
@@ -150,7 +149,9 @@ float angleBetween(Quat a, Quat b) {
     return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
-float clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
+float clampf(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
 
 float repeatf(float t, float length) {
     return clampf(t - std::floor(t / length) * length, 0.0f, length);
@@ -164,6 +165,8 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clampf(t, 0, 1); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clampf(t, 0, 1);
+}
 
 }  // namespace fg

@@ -61,6 +61,8 @@ EngineObject* EngineObject::lookup(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-size_t EngineObject::liveCount() { return table().live; }
+size_t EngineObject::liveCount() {
+    return table().live;
+}
 
 }  // namespace fg

@@ -99,26 +99,32 @@ bool convertArg(const Value& v, std::decay_t<A>& out) {
     using D = std::decay_t<A>;
     if constexpr (std::is_same_v<D, int>) {
         auto r = toInt(v);
-        if (r) out = *r;
+        if (r)
+            out = *r;
         return r.has_value();
     } else if constexpr (std::is_same_v<D, float>) {
         auto r = toFloat(v);
-        if (r) out = *r;
+        if (r)
+            out = *r;
         return r.has_value();
     } else if constexpr (std::is_same_v<D, double>) {
         auto r = toFloat(v);
-        if (r) out = *r;
+        if (r)
+            out = *r;
         return r.has_value();
     } else if constexpr (std::is_same_v<D, bool>) {
         auto r = toBool(v);
-        if (r) out = *r;
+        if (r)
+            out = *r;
         return r.has_value();
     } else if constexpr (std::is_same_v<D, std::string>) {
         auto r = toStringValue(v);
-        if (r) out = *r;
+        if (r)
+            out = *r;
         return r.has_value();
     } else {
-        static_assert(sizeof(D) == 0, "operation parameters are int, float, double, bool or string");
+        static_assert(sizeof(D) == 0,
+                      "operation parameters are int, float, double, bool or string");
     }
 }
 
@@ -237,19 +243,22 @@ ClassInfo buildClassInfo(const char* name, void (*reflect)(ClassBuilder<T>&)) {
 }  // namespace fg
 
 /// Declares the class table hooks of a component class; put it first in the class body.
-#define FG_COMPONENT(Class)                                                      \
-public:                                                                          \
-    static const ::fg::ClassInfo& staticClassInfo();                             \
-    const ::fg::ClassInfo& classInfo() const override { return staticClassInfo(); } \
-                                                                                 \
+#define FG_COMPONENT(Class)                             \
+public:                                                 \
+    static const ::fg::ClassInfo& staticClassInfo();    \
+    const ::fg::ClassInfo& classInfo() const override { \
+        return staticClassInfo();                       \
+    }                                                   \
+                                                        \
 private:
 
 /// Defines the class table of a component class; the body registers fields and operations
 /// on the builder named `b`.
-#define FG_REFLECT(Class, b)                                                          \
-    static void fgReflect_##Class(::fg::ClassBuilder<Class>& b);                      \
-    const ::fg::ClassInfo& Class::staticClassInfo() {                                 \
-        static const ::fg::ClassInfo info = ::fg::buildClassInfo<Class>(#Class, &fgReflect_##Class); \
-        return info;                                                                  \
-    }                                                                                 \
+#define FG_REFLECT(Class, b)                                         \
+    static void fgReflect_##Class(::fg::ClassBuilder<Class>& b);     \
+    const ::fg::ClassInfo& Class::staticClassInfo() {                \
+        static const ::fg::ClassInfo info =                          \
+            ::fg::buildClassInfo<Class>(#Class, &fgReflect_##Class); \
+        return info;                                                 \
+    }                                                                \
     static void fgReflect_##Class([[maybe_unused]] ::fg::ClassBuilder<Class>& b)

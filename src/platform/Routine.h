@@ -69,9 +69,7 @@ private:
 
 struct FrameWait {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = WaitKind::Frame;
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::Frame; }
     void await_resume() const noexcept {}
 };
 
@@ -86,8 +84,12 @@ struct SecondsWait {
 };
 
 /// Waits one frame (a wait of zero seconds).
-inline FrameWait nextFrame() { return {}; }
+inline FrameWait nextFrame() {
+    return {};
+}
 /// Waits `s` seconds of game time (slowed by the time scale).
-inline SecondsWait waitSeconds(double s) { return {s}; }
+inline SecondsWait waitSeconds(double s) {
+    return {s};
+}
 
 }  // namespace fg

@@ -103,8 +103,12 @@ std::unique_ptr<GameObject> Scene::release(GameObject* o) {
     return out;
 }
 
-void Scene::addRoot(GameObject* o) { roots_.push_back(o); }
+void Scene::addRoot(GameObject* o) {
+    roots_.push_back(o);
+}
 
-void Scene::removeRoot(GameObject* o) { std::erase(roots_, o); }
+void Scene::removeRoot(GameObject* o) {
+    std::erase(roots_, o);
+}
 
 }  // namespace fg

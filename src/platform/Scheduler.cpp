@@ -14,7 +14,9 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 }  // namespace
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::clear() {
     for (auto& r : routines_) {
@@ -70,8 +72,7 @@ bool Scheduler::hasTimedCall(const Component& target, std::string_view op) const
     return false;
 }
 
-RoutineId Scheduler::startRoutine(Component& owner, Routine routine, uint64_t frame,
-                                  double now) {
+RoutineId Scheduler::startRoutine(Component& owner, Routine routine, uint64_t frame, double now) {
     auto e = std::make_unique<RoutineEntry>();
     e->id = RoutineId{nextRoutine_++};
     e->handle = routine.release();
@@ -222,9 +223,8 @@ void Scheduler::run(uint64_t frame, double now, Log& log) {
         }
         resume(*r, frame, now);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
-        return !r->running && !r->handle;
-    });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& r) { return !r->running && !r->handle; });
 }
 
 std::vector<Scheduler::TimedInfo> Scheduler::pendingTimedCalls() const {

@@ -30,8 +30,8 @@ public:
     void addTimedCall(Component& target, const OpInfo& op, double due, double repeat,
                       uint64_t frame);
     /// Schedules a free action owned by `owner` (cancelled when the owner is destroyed).
-    void addTimedAction(ObjectId owner, std::string label, std::function<void()> action,
-                        double due, uint64_t frame);
+    void addTimedAction(ObjectId owner, std::string label, std::function<void()> action, double due,
+                        uint64_t frame);
     void cancelTimedCalls(const Component& target, std::string_view op);
     bool hasTimedCall(const Component& target, std::string_view op) const;
 
@@ -58,7 +58,7 @@ private:
         uint64_t seq = 0;
         uint64_t issuedFrame = 0;
         double repeat = 0;
-        ObjectId target;            // component (for operations) or owner (for actions)
+        ObjectId target;             // component (for operations) or owner (for actions)
         const OpInfo* op = nullptr;  // null for actions
         std::string label;
         std::function<void()> action;

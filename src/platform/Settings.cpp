@@ -57,7 +57,9 @@ std::string Settings::get(std::string_view key) const {
     return it == values_.end() ? std::string() : it->second;
 }
 
-bool Settings::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Settings::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Settings::set(std::string_view key, std::string value) {
     auto it = values_.find(key);

@@ -2,11 +2,17 @@
 
 namespace fg::keys {
 
-std::string unlockKey(int tractor) { return "unlock" + std::to_string(tractor); }
+std::string unlockKey(int tractor) {
+    return "unlock" + std::to_string(tractor);
+}
 
-std::string busKey(int bus) { return "bus" + std::to_string(bus); }
+std::string busKey(int bus) {
+    return "bus" + std::to_string(bus);
+}
 
-std::string levelsUnlockedKey(int mode) { return "LevelsUnlocked" + std::to_string(mode); }
+std::string levelsUnlockedKey(int mode) {
+    return "LevelsUnlocked" + std::to_string(mode);
+}
 
 std::string levelCounterKey(int mode, int tractor) {
     if (mode < 1 || mode > kModeCount || tractor < 0 || tractor >= kTractorCount) {

@@ -146,9 +146,9 @@ TEST_F(SoundTest, MenuSoundSettingFollowsTheIntegerFormOfSound) {
         bool startPaused;
         bool paused;
     };
-    for (Case c : {Case{false, 0, true, true}, Case{false, 1, false, false},
-                   Case{false, 2, false, true}, Case{false, 3, true, false},
-                   Case{true, 0, true, true}, Case{true, 0, false, false}}) {
+    for (Case c :
+         {Case{false, 0, true, true}, Case{false, 1, false, false}, Case{false, 2, false, true},
+          Case{false, 3, true, false}, Case{true, 0, true, true}, Case{true, 0, false, false}}) {
         Engine e;
         e.log().setQuiet(true);
         if (c.asString) {

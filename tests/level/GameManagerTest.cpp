@@ -33,7 +33,8 @@ void buildLevel(Scene& s) {
         o->setActive(false);
         return o;
     };
-    gm->panels = {hidden("pause"), hidden("completeBg"), hidden("failedBg"), s.createObject("controls")};
+    gm->panels = {hidden("pause"), hidden("completeBg"), hidden("failedBg"),
+                  s.createObject("controls")};
     gm->completePanel = hidden("completePanel");
     gm->failedPanel = hidden("failedPanel");
     gm->completePaneltext = hidden("completeCaption");
@@ -101,8 +102,8 @@ TEST(GameManagerTimerTest, LabelHasNoLeadingZeros) {
 
 TEST_F(GameManagerTest, TimeLimitRangesByLevel) {
     for (int seed = 0; seed < 40; ++seed) {
-        for (auto [level, lo, hi] : {std::tuple{10, 60, 119}, {1, 60, 119}, {11, 100, 109},
-                                     {200, 100, 109}}) {
+        for (auto [level, lo, hi] :
+             {std::tuple{10, 60, 119}, {1, 60, 119}, {11, 100, 109}, {200, 100, 109}}) {
             engine.random().seed(static_cast<uint64_t>(seed));
             startLevel(level);
             int t = gm()->_targetTimeCount;

@@ -54,8 +54,8 @@ TEST_F(LevelSetupTest, LayoutCyclesEveryFourteenLevels) {
     struct Case {
         int n, layout;
     };
-    for (Case c : {Case{1, 1}, Case{14, 14}, Case{15, 1}, Case{16, 2}, Case{25, 11},
-                   Case{28, 14}, Case{139, 13}, Case{140, 14}, Case{141, 1}, Case{200, 4}}) {
+    for (Case c : {Case{1, 1}, Case{14, 14}, Case{15, 1}, Case{16, 2}, Case{25, 11}, Case{28, 14},
+                   Case{139, 13}, Case{140, 14}, Case{141, 1}, Case{200, 4}}) {
         EXPECT_EQ(levelLayout(c.n), c.layout) << c.n;
     }
 }
@@ -68,10 +68,10 @@ TEST_F(LevelSetupTest, SwitchesOnWhatTheLevelNeeds) {
         bool text;
         int layout;
     };
-    for (Case c : {Case{1, false, -1, false, 1}, Case{16, false, 0, true, 2},
-                   Case{25, true, -1, true, 11}, Case{139, false, 3, false, 13},
-                   Case{140, false, 4, false, 14}, Case{5, false, 1, true, 5},
-                   Case{9, false, 2, false, 9}}) {
+    for (Case c :
+         {Case{1, false, -1, false, 1}, Case{16, false, 0, true, 2}, Case{25, true, -1, true, 11},
+          Case{139, false, 3, false, 13}, Case{140, false, 4, false, 14},
+          Case{5, false, 1, true, 5}, Case{9, false, 2, false, 9}}) {
         GuiManagersShared::lvlNumber = c.level;
         Engine e;
         e.log().setQuiet(true);

@@ -97,7 +97,9 @@ public:
         }
     }
 };
-FG_REFLECT(Destroyer, b) { b.field("targets", &Destroyer::targets); }
+FG_REFLECT(Destroyer, b) {
+    b.field("targets", &Destroyer::targets);
+}
 
 /// A process-wide singleton in the way the game's facades are.
 class Single : public Component {
@@ -113,7 +115,9 @@ public:
         engine().dontDestroyOnLoad(gameObject());
     }
 };
-FG_REFLECT(Single, b) { (void)b; }
+FG_REFLECT(Single, b) {
+    (void)b;
+}
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -147,8 +151,8 @@ TEST_F(EngineTest, FirstFrameRunsCallbacksInFrameOrder) {
     addProbeScene("A", {"p"});
     engine.loadScene(0);
     engine.runFrame(0.02f);  // exactly one fixed step
-    std::vector<std::string> expected = {"p.awake", "p.enable", "p.start", "p.fixed",
-                                         "p.update", "p.late"};
+    std::vector<std::string> expected = {"p.awake", "p.enable", "p.start",
+                                         "p.fixed", "p.update", "p.late"};
     EXPECT_EQ(journal(), expected);
 }
 
@@ -546,9 +550,8 @@ TEST_F(EngineTest, InvokeOfUnknownOperationIsLogged) {
 }
 
 TEST_F(EngineTest, DisabledComponentGetsNoUpdateButKeepsStartForLater) {
-    engine.addScene("A", [](Scene& s) {
-        s.createObject("p")->addComponent<Probe>()->setEnabled(false);
-    });
+    engine.addScene(
+        "A", [](Scene& s) { s.createObject("p")->addComponent<Probe>()->setEnabled(false); });
     engine.loadScene(0);
     frames(3);
     Probe* p = probe("p");

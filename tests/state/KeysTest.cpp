@@ -15,10 +15,10 @@ TEST(KeysTest, CounterKeysFollowTheModePrefixTable) {
         int mode, tractor;
         const char* key;
     };
-    for (const Case& c : {Case{1, 0, "levels0"}, Case{1, 19, "levels19"}, Case{2, 0, "levels00"},
-                          Case{2, 10, "levels010"}, Case{2, 19, "levels019"},
-                          Case{3, 10, "levels0010"}, Case{3, 1, "levels001"},
-                          Case{4, 0, "levels0000"}, Case{4, 19, "levels00019"}}) {
+    for (const Case& c :
+         {Case{1, 0, "levels0"}, Case{1, 19, "levels19"}, Case{2, 0, "levels00"},
+          Case{2, 10, "levels010"}, Case{2, 19, "levels019"}, Case{3, 10, "levels0010"},
+          Case{3, 1, "levels001"}, Case{4, 0, "levels0000"}, Case{4, 19, "levels00019"}}) {
         EXPECT_EQ(keys::levelCounterKey(c.mode, c.tractor), c.key) << c.mode << "/" << c.tractor;
     }
 }
