@@ -75,32 +75,32 @@ struct BuiltVehicle {
 
 /// A vehicle on four wheel colliders, with the package controller on the on-screen
 /// controls, its health manager, smoke, exhaust, explosion and a follow camera that shakes.
-BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
+BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
                           const DrivingControls& controls, GameObject* healthBarFill,
                           GameObject* audioSources) {
     BuiltVehicle v;
-    v.root = s.createObject(spec.name, rig);
+    v.root = s.createObject(model.name, rig);
     v.root->setTag("Bus");  // what the parking zones look for
     v.root->transform().setLocalPosition({0, 0, 0});
     auto* rb = v.root->addComponent<Rigidbody>();
-    rb->mass = spec.mass;
+    rb->mass = model.mass;
     rb->angularDrag = 0.5f;
     auto* chassis = v.root->addComponent<BoxCollider>();
-    chassis->center = {0, spec.size.y * 0.5f + 0.35f, 0};
-    chassis->size = spec.size;
+    chassis->center = {0, model.size.y * 0.5f + 0.35f, 0};
+    chassis->size = model.size;
 
-    v.body = props::box(s, v.root, "Body", chassis->center, spec.size, spec.body);
-    props::box(s, v.body, "Cab", {0, spec.size.y * 0.5f + 0.6f, -spec.size.z * 0.15f},
-               {spec.size.x * 0.8f, 1.2f, spec.size.z * 0.35f}, spec.cab);
+    v.body = props::box(s, v.root, "Body", chassis->center, model.size, model.body);
+    props::box(s, v.body, "Cab", {0, model.size.y * 0.5f + 0.6f, -model.size.z * 0.15f},
+               {model.size.x * 0.8f, 1.2f, model.size.z * 0.35f}, model.cab);
     props::cylinder(s, v.body, "Exhaust Pipe",
-                    {spec.size.x * 0.35f, spec.size.y * 0.5f + 0.5f, spec.size.z * 0.3f}, 0.08f,
+                    {model.size.x * 0.35f, model.size.y * 0.5f + 0.5f, model.size.z * 0.3f}, 0.08f,
                     1.0f, Color(0.3f, 0.3f, 0.3f, 1));
 
-    const float hx = spec.size.x * 0.5f;
-    const float hz = spec.size.z * 0.36f;
+    const float hx = model.size.x * 0.5f;
+    const float hz = model.size.z * 0.36f;
     const std::array<Vec3, 4> at{
-        Vec3{-hx, spec.wheelRadius * 0.6f, hz}, Vec3{hx, spec.wheelRadius * 0.6f, hz},
-        Vec3{-hx, spec.wheelRadius * 0.6f, -hz}, Vec3{hx, spec.wheelRadius * 0.6f, -hz}};
+        Vec3{-hx, model.wheelRadius * 0.6f, hz}, Vec3{hx, model.wheelRadius * 0.6f, hz},
+        Vec3{-hx, model.wheelRadius * 0.6f, -hz}, Vec3{hx, model.wheelRadius * 0.6f, -hz}};
     const std::array<const char*, 4> names{"FL", "FR", "RL", "RR"};
     std::array<WheelCollider*, 4> wheels{};
     std::array<GameObject*, 4> meshes{};
@@ -108,15 +108,15 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
         GameObject* w = s.createObject(std::string("Wheel") + names[i], v.root);
         w->transform().setLocalPosition(at[i]);
         wheels[i] = w->addComponent<WheelCollider>();
-        wheels[i]->radius = spec.wheelRadius;
+        wheels[i]->radius = model.wheelRadius;
         wheels[i]->suspensionDistance = 0.3f;
-        wheels[i]->spring = 60.0f * spec.mass;
-        wheels[i]->damper = 6.0f * spec.mass;
+        wheels[i]->spring = 60.0f * model.mass;
+        wheels[i]->damper = 6.0f * model.mass;
         // The wheel mesh is a flat cylinder turned on its side.
         meshes[i] = s.createObject(std::string("Tyre") + names[i], v.root);
         meshes[i]->transform().setLocalPosition(at[i]);
         GameObject* disc =
-            props::cylinder(s, meshes[i], "Disc", {0, 0, 0}, spec.wheelRadius, 0.4f, kTyre);
+            props::cylinder(s, meshes[i], "Disc", {0, 0, 0}, model.wheelRadius, 0.4f, kTyre);
         disc->transform().setLocalRotation(Quat::euler(0, 0, 90));
         v.tyres.push_back(meshes[i]);
     }
@@ -134,13 +134,13 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
     car->brakePedal = controls.brake->getComponent<PedalButton>();
     car->handbrakeButton = controls.handbrake->getComponent<PedalButton>();
     car->steeringWheel = controls.steer->getComponent<SteeringScriptCS>();
-    car->maxSpeed = spec.maxSpeed;
-    car->maxMotorTorque = spec.mass * 1.6f;
-    car->maxBrakeTorque = spec.mass * 4.0f;
-    car->handbrakeTorque = spec.mass * 16.0f;
+    car->maxSpeed = model.maxSpeed;
+    car->maxMotorTorque = model.mass * 1.6f;
+    car->maxBrakeTorque = model.mass * 4.0f;
+    car->handbrakeTorque = model.mass * 16.0f;
 
     // Engine hum, one source per vehicle under "All Audio Sources".
-    GameObject* hum = s.createObject(std::string(spec.name) + "Engine", audioSources);
+    GameObject* hum = s.createObject(std::string(model.name) + "Engine", audioSources);
     auto* src = hum->addComponent<AudioSource>();
     src->clip = s.engine().audio().findClip("engine");
     src->loop = true;
@@ -150,7 +150,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
 
     // Exhaust puffs and damage smoke.
     GameObject* exhaust = s.createObject("Exhaust", v.root);
-    exhaust->transform().setLocalPosition({hx * 0.7f, spec.size.y + 1.4f, spec.size.z * 0.3f});
+    exhaust->transform().setLocalPosition({hx * 0.7f, model.size.y + 1.4f, model.size.z * 0.3f});
     exhaust->transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto* ex = exhaust->addComponent<ParticleSystem>();
     ex->startColor = Color(0.5f, 0.5f, 0.5f, 0.6f);
@@ -163,7 +163,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
     sp->exhaust = ex;
 
     GameObject* smoke = s.createObject("DamageSmoke", v.root);
-    smoke->transform().setLocalPosition({0, spec.size.y + 0.6f, spec.size.z * 0.35f});
+    smoke->transform().setLocalPosition({0, model.size.y + 0.6f, model.size.z * 0.35f});
     smoke->transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto* smokePs = smoke->addComponent<ParticleSystem>();
     smokePs->rateOverTime = 0;
@@ -173,7 +173,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
     smokePs->startSizeMultiplier = 0.6f;
 
     GameObject* blast = s.createObject("Explosion", v.root);
-    blast->transform().setLocalPosition({0, spec.size.y + 0.5f, 0});
+    blast->transform().setLocalPosition({0, model.size.y + 0.5f, 0});
     blast->transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto* blastPs = blast->addComponent<ParticleSystem>();
     blastPs->rateOverTime = 80;
@@ -184,7 +184,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
     blast->setActive(false);
 
     // The follow camera: the rig trails the vehicle, its child holds the lens and shakes.
-    v.cameraRig = s.createObject(std::string(spec.name) + "Camera", rig);
+    v.cameraRig = s.createObject(std::string(model.name) + "Camera", rig);
     auto* follow = v.cameraRig->addComponent<RMCSmoothFollow>();
     follow->target = v.root;
     follow->distance = 11;
@@ -204,7 +204,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& spec,
     health->_localCameraShake = shake;
     health->_localParticleSystem = smokePs;
     health->_oilExplosion = blast;
-    health->_mobileBodyExplosionForce = spec.mass * 2;
+    health->_mobileBodyExplosionForce = model.mass * 2;
     health->_exaust = exhaust;
     car->_localHealthManager = health;
     v.root->addComponent<civiliancollisions>();
