@@ -1,4 +1,8 @@
 #include "ads/AdsManager.h"
+#include "platform/Store.h"
+#include "services/LivesService.h"
+#include "state/Keys.h"
+#include "state/SharedState.h"
 
 #include <charconv>
 
@@ -284,7 +288,41 @@ void AdsManager::rewardedvideoAD() {
 }
 
 void AdsManager::HandleUserEarnedReward(const std::string& type, double amount) {
+    Store& st = prefs();
+    if (st.getInt(keys::freecash) == 10) {
+        st.setInt(keys::freecash, 0);
+        st.setInt(keys::totalCash, st.getInt(keys::totalCash) + 100);
+    } else if (st.getInt(keys::freecash) == 30) {
+        st.setInt(keys::freecash, 0);
+        LivesService::instance().giveLife();
+    } else if (st.getInt(keys::freecash) == 20) {
+        st.setInt(keys::freecash, 0);
+        // The level being played counts as passed for unlocking; only the counters of the
+        // mountain and the city have keys here.
+        const int mode = st.getInt(keys::modeselect);
+        const int level = GuiManagersShared::lvlNumber;
+        if (mode == 1 || mode == 2) {
+            std::string key = keys::levelCounterKey(mode, st.getInt(keys::carselectednow));
+            if (!key.empty() && st.getInt(key) < level) {
+                st.setInt(key, level);
+            }
+        }
+        // The facade outlives the level scene, so the way back runs to its end.
+        startRoutine(lvlLoad());
+    }
     log().info("HandleRewardedAdRewarded event received for " + decimal(amount) + " " + type);
+}
+
+Routine AdsManager::lvlLoad() {
+    int counter = 0;
+    while (true) {
+        co_await nextFrame();
+        ++counter;
+        if (counter > 25) {
+            break;
+        }
+    }
+    engine().loadSceneAsync("MainMenu");
 }
 
 FG_REFLECT(AdsManager, b) {

@@ -83,6 +83,8 @@ public:
 
     /// The rewarded video paid out.
     void HandleUserEarnedReward(const std::string& type, double amount);
+    /// After a skipped level: back to the main menu 26 frames later.
+    Routine lvlLoad();
 
 private:
     void requestInterstitial();

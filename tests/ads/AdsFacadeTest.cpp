@@ -22,8 +22,11 @@
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
 #include "services/AdsSdk.h"
+#include "services/LivesService.h"
 #include "services/PushService.h"
+#include "services/RewardedAd.h"
 #include "state/Keys.h"
+#include "state/SharedState.h"
 
 using namespace fg;
 
@@ -478,6 +481,87 @@ TEST_F(AdsFacadeTest, TheRegistrationTokenIsLoggedShortened) {
     EXPECT_FALSE(engine->log().contains("Received a new message from: "));
     frames(1);
     EXPECT_EQ(logCount("Received a new message from: farm-co-op"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+/// What an earned rewarded video pays, by the reward kind the offering screen wrote.
+class RewardDispatchTest : public AdsFacadeTest {
+protected:
+    void SetUp() override {
+        AdsFacadeTest::SetUp();
+        registerSharedStatics();
+        LivesService::instance().reset();
+        engine->addScene("MainMenu", [](Scene& s) { s.createObject("menu"); });
+        start();
+    }
+    void earn() { AdsManager::Instance()->HandleUserEarnedReward("coins", 10); }
+    Store& store() { return engine->store(); }
+};
+
+TEST_F(RewardDispatchTest, CashAndLifeRewards) {
+    store().setInt("freecash", 10);
+    store().setInt("totalCash", 250);
+    earn();
+    EXPECT_EQ(store().getInt("totalCash"), 350);
+    EXPECT_EQ(store().getInt("freecash"), 0);
+    earn();
+    EXPECT_EQ(store().getInt("totalCash"), 350) << "a reward pays once";
+
+    LivesService::instance().setLives(1);
+    store().setInt("freecash", 30);
+    earn();
+    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(store().getInt("freecash"), 0);
+    EXPECT_EQ(logCount("HandleRewardedAdRewarded event received for 10 coins"), 3)
+        << "the line is written whatever the kind";
+}
+
+TEST_F(RewardDispatchTest, SkipCountsTheLevelAsPassedAndGoesBackToTheMenu) {
+    struct Case {
+        int mode;
+        int stored;
+        int after;
+        const char* key;
+    };
+    for (Case c : {Case{2, 3, 5, "levels04"}, Case{2, 7, 7, "levels04"}, Case{1, 0, 5, "levels4"},
+                   Case{3, 0, 0, "levels004"}}) {
+        engine->loadScene("Boot");
+        frames(1);
+        store().setInt("freecash", 20);
+        store().setInt("modeselect", c.mode);
+        store().setInt("carselectednow", 4);
+        store().setInt(c.key, c.stored);
+        GuiManagersShared::lvlNumber = 5;
+        int cash = store().getInt("totalCash");
+        earn();
+        EXPECT_EQ(store().getInt(c.key), c.after) << "mode " << c.mode;
+        EXPECT_EQ(store().getInt("freecash"), 0);
+        EXPECT_EQ(store().getInt("totalCash"), cash) << "a skip pays no cash";
+        frames(25);
+        EXPECT_EQ(engine->activeScene().name(), "Boot");
+        EXPECT_TRUE(runUntil([&] { return engine->activeScene().name() == "MainMenu"; }, 10))
+            << "mode " << c.mode << ": back to the main menu after 26 frames";
+    }
+}
+
+TEST_F(RewardDispatchTest, NoKindPendingPaysNothing) {
+    store().setInt("totalCash", 40);
+    earn();
+    EXPECT_EQ(store().getInt("totalCash"), 40);
+    EXPECT_FALSE(store().hasKey("freecash"));
+}
+
+TEST_F(RewardDispatchTest, AWatchedVideoPaysTheKindWrittenBeforeIt) {
+    ASSERT_TRUE(runUntil([] { return AdsManager::Instance()->rewardedAd->isLoaded(); }));
+    store().setInt("freecash", 10);
+    call("rewardedvideoAD");
+    ASSERT_TRUE(runUntil([&] { return sdk.rewardedShowing(); }));
+    ASSERT_TRUE(sdk.finishRewarded());
+    ASSERT_TRUE(runUntil([&] { return store().getInt("totalCash") == 100; }));
+    EXPECT_EQ(store().getInt("freecash"), 0);
 }
 
 }  // namespace
