@@ -351,15 +351,11 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
             GameObject* f = civilianFigure(s, g, male ? "Man" : "Woman",
                                            base + Vec3{static_cast<float>(i) * 1.2f, 0, 0}, male);
             GameObject* vehicle = (region == 5 && !evenGroup) ? rigs.harvester : rigs.tractor;
-            if (male) {
-                auto* w = f->addComponent<CivilianMale>();
-                w->ToVehicle = meeting[static_cast<size_t>(region)];
-                w->rickshaw = vehicle;
-            } else {
-                auto* w = f->addComponent<CivilianFemale>();
-                w->ToVehicle = meeting[static_cast<size_t>(region)];
-                w->rickshaw = vehicle;
-            }
+            WalkingCivilian* w =
+                male ? static_cast<WalkingCivilian*>(f->addComponent<CivilianMale>())
+                     : f->addComponent<CivilianFemale>();
+            w->ToVehicle = meeting[static_cast<size_t>(region)];
+            w->rickshaw = vehicle;
         }
         g->setActive(false);
     }
