@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/modeselectionads.h"
 #include "menu/ACHI.h"
 #include "menu/CameraClass.h"
 #include "menu/GuiManagers.h"
@@ -297,6 +298,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
 
 GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
     GameObject* p = ui::panel(canvas, "ModePanel", Color(0.08f, 0.14f, 0.08f, 0.9f));
+    p->addComponent<modeselectionads>();
     ui::label(p, "Title", "SELECT MODE", ui::kTop, {0, -40}, {700, 70}, 52, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, garage, "backfromMode",
                {}, kGrey);

@@ -12,15 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ALLADSCALLING.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsStatics.h"
 #include "ads/NotificationManager.h"
 #include "ads/adInitialize.h"
+#include "ads/alladscallingsz.h"
+#include "ads/modeselectionads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "services/PushService.h"
@@ -562,6 +566,69 @@ TEST_F(RewardDispatchTest, AWatchedVideoPaysTheKindWrittenBeforeIt) {
     ASSERT_TRUE(sdk.finishRewarded());
     ASSERT_TRUE(runUntil([&] { return store().getInt("totalCash") == 100; }));
     EXPECT_EQ(store().getInt("freecash"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+/// The small ad components that scenes wire to buttons and panels.
+class AdMomentsTest : public AdsFacadeTest {
+protected:
+    Store& store() { return engine->store(); }
+    void SetUp() override {
+        AdsFacadeTest::SetUp();
+        start();
+        ASSERT_TRUE(runUntil([this] { return sdk.adVisible("topright").value_or(false); }));
+    }
+};
+
+TEST_F(AdMomentsTest, ButtonsShowTheirBannerSlot) {
+    struct Case {
+        const char* op;
+        const char* slot;
+    };
+    GameObject* o = engine->activeScene().createObject("Buttons");
+    auto* buttons = o->addComponent<ALLADSCALLING>();
+    for (Case c : {Case{"TOPLEFT", "topleft"}, Case{"TOPcenter", "topcentre"},
+                   Case{"bottomLEFT", "bottomleft"}, Case{"bottomright", "bottomright"},
+                   Case{"bottomcenter", "bottomcentre"}, Case{"medium", "medium"}}) {
+        EXPECT_FALSE(sdk.adVisible(c.slot).value()) << c.slot;
+        ASSERT_TRUE(buttons->classInfo().op(c.op, 0)->call(*buttons, {}));
+        EXPECT_TRUE(sdk.adVisible(c.slot).value()) << c.op;
+    }
+    EXPECT_FALSE(store().hasKey("freecash"));
+    ASSERT_TRUE(buttons->classInfo().op("showinetrstitial", 0)->call(*buttons, {}));
+    EXPECT_TRUE(runUntil([this] { return sdk.interstitialShowing(); }, 5));
+}
+
+TEST_F(AdMomentsTest, ModePanelSwapsTheBottomLeftBannerForTheMediumOneEachTimeItOpens) {
+    call("showBannerBottomLeft");
+    GameObject* panel = engine->activeScene().createObject("ModePanel");
+    panel->setActive(false);
+    panel->addComponent<modeselectionads>();
+    for (int i = 0; i < 2; ++i) {
+        call("showBannerBottomLeft");
+        call("hideBannerMedium");
+        panel->setActive(true);
+        EXPECT_TRUE(sdk.adVisible("medium").value());
+        EXPECT_FALSE(sdk.adVisible("bottomleft").value());
+        panel->setActive(false);
+    }
+}
+
+TEST_F(AdMomentsTest, MenuAdCallCoversTheScreenFor101Frames) {
+    auto* moments = engine->activeScene().createObject("Moments")->addComponent<alladscallingsz>();
+    moments->loadingtex.name = "loading";
+    frames(1);
+    moments->Menuadcall();
+    frames(100);
+    ASSERT_EQ(engine->ui().fullScreenDraws().size(), 1u);
+    EXPECT_EQ(engine->ui().fullScreenDraws()[0].sprite.name, "loading");
+    frames(1);
+    EXPECT_FALSE(moments->loadingbool) << "gone after the 101st frame";
+    frames(1);
+    EXPECT_TRUE(engine->ui().fullScreenDraws().empty());
 }
 
 }  // namespace
