@@ -1,6 +1,8 @@
 #include "scenes/FarmParts.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "actors/CivilianFemale.h"
 #include "actors/CivilianMale.h"
@@ -252,6 +254,28 @@ GameObject* civilianFigure(Scene& s, GameObject* parent, const std::string& name
     return c;
 }
 
+/// A steering wheel drawn as a ring with a hub, transparent around it.
+Sprite wheelSprite() {
+    constexpr int kSize = 128;
+    std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4, 0);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            float dy = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            float r = std::sqrt(dx * dx + dy * dy) / (kSize * 0.5f);
+            bool rim = r > 0.78f && r < 0.98f;
+            bool hub = r < 0.22f;
+            bool spoke = r < 0.8f && std::fabs(dy) < kSize * 0.05f;
+            if (rim || hub || spoke) {
+                uint8_t* p = &px[(static_cast<size_t>(y) * kSize + x) * 4];
+                p[0] = p[1] = p[2] = rim ? 40 : 90;
+                p[3] = 230;
+            }
+        }
+    }
+    return Sprite::fromPixels("steering wheel", kSize, kSize, std::move(px));
+}
+
 }  // namespace
 
 DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
@@ -264,9 +288,8 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
                         Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "");
     d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {170, 170}, {280, 280});
     auto* wheelImg = d.steer->addComponent<Image>();
-    wheelImg->color = Color(0.15f, 0.15f, 0.15f, 0.8f);
-    ui::image(d.steer, "Spoke", ui::kCentre, {0, 0}, {260, 30}, Color(0.7f, 0.7f, 0.7f, 0.9f));
-    ui::image(d.steer, "Top", ui::kTop, {0, -20}, {30, 40}, Color(0.9f, 0.8f, 0.2f, 1));
+    wheelImg->sprite = wheelSprite();
+    ui::image(d.steer, "Top", ui::kTop, {0, -14}, {26, 26}, Color(0.95f, 0.8f, 0.2f, 1));
     auto* wheel = d.steer->addComponent<SteeringScriptCS>();
     wheel->UI_Element = wheelImg;
     panel->addComponent<brakeapply>()->handbrakee = d.handbrake;
