@@ -11,11 +11,7 @@ FG_REFLECT(carpositions, b) {
 GameObject* placeOnTagged(GameObject& self, const char* tag) {
     GameObject* spot = self.engine().findWithTag(tag);
     if (spot) {
-        self.transform().setPosition(spot->transform().position());
-        self.transform().setRotation(spot->transform().rotation());
-        for (const auto& c : self.components()) {
-            c->onTeleported();
-        }
+        self.teleportTo(spot->transform().position(), spot->transform().rotation());
     }
     return spot;
 }

@@ -513,9 +513,6 @@ void Engine::runFrame(float realDt) {
     time_.timeSinceLevelLoad += dt;
 
     // 2. Input.
-    if (inputHook) {
-        inputHook();
-    }
     input_->beginFrame();
     ui_->beginFrame();
     for (size_t i = 0; i < pumps_.size(); ++i) {

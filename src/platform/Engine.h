@@ -128,8 +128,6 @@ public:
     /// Commits the store and marks the engine as quitting.
     void quit();
     bool quitRequested() const { return quitRequested_; }
-    /// Called at step 2 of each frame (input), when set.
-    std::function<void()> inputHook;
     /// Adds a pump run at step 2 after input: outside services (ads, push) deliver their
     /// events there, at a frame boundary and never inside the call that caused them.
     void addServicePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
