@@ -129,6 +129,7 @@ struct Store::Impl {
     bool commitFailing = false;
     // Problems found while opening (bad rows, no WAL), logged once the file is accepted.
     std::vector<std::string> notes;
+    Condition condition;
 
     ~Impl() { closeDb(); }
 
@@ -499,7 +500,10 @@ bool Store::open(const std::string& folder, Log& log) {
     m.notes.clear();
     m.commitFailing = false;
     m.log = &log;
+    m.condition = Condition{};
+    m.condition.folder = folder;
     if (folder.empty()) {
+        m.condition.problem = "no save folder";
         return false;
     }
     const std::string memoryOnly = "; progress is kept in memory only and will not be saved";
@@ -510,11 +514,14 @@ bool Store::open(const std::string& folder, Log& log) {
         std::string why = ec ? ec.message() : dirEc ? dirEc.message() : "not a folder";
         log.warn("progress: cannot create the save folder " + folder + " (" + why + ")" +
                  memoryOnly);
+        m.condition.problem = "cannot create the save folder (" + why + ")";
         return false;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        log.warn("progress: cannot write to the save folder " + folder + " (" +
-                 std::strerror(errno) + ")" + memoryOnly);
+        const std::string why = std::strerror(errno);
+        log.warn("progress: cannot write to the save folder " + folder + " (" + why + ")" +
+                 memoryOnly);
+        m.condition.problem = "cannot write to the save folder (" + why + ")";
         return false;
     }
     const std::string file = (fs::path(folder) / kFileName).string();
@@ -524,16 +531,21 @@ bool Store::open(const std::string& folder, Log& log) {
         if (!moveAside(file, dest, error)) {
             log.warn("progress: " + file + " is not a readable store: " + r.reason +
                      ", and it could not be moved aside (" + error + ")" + memoryOnly);
+            m.condition.problem =
+                "the save is damaged and could not be moved aside (" + error + ")";
             return false;
         }
+        m.condition.movedAsideTo = dest;
         log.warn("progress: " + file + " is not a readable store: " + r.reason + "; moved it to " +
                  dest + " and started an empty store");
         r = m.openFile(file);
     }
     if (r.status != OpenStatus::Ok) {
         log.warn("progress: cannot use " + file + " (" + r.reason + ")" + memoryOnly);
+        m.condition.problem = "cannot use " + file + " (" + r.reason + ")";
         return false;
     }
+    m.condition.saving = true;
     for (const std::string& w : m.notes) {
         log.warn(w);
     }
@@ -615,6 +627,10 @@ bool Store::persistent() const {
 
 const std::string& Store::path() const {
     return impl_->path;
+}
+
+const Store::Condition& Store::condition() const {
+    return impl_->condition;
 }
 
 }  // namespace fg

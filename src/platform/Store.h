@@ -54,6 +54,19 @@ public:
     /// The SQLite file, empty when memory only.
     const std::string& path() const;
 
+    /// What the last open found, for the notice a player sees in the window.
+    struct Condition {
+        /// Changes reach the file (false: they are kept in memory only for this run).
+        bool saving = false;
+        /// The save folder the store was opened in.
+        std::string folder;
+        /// Why progress cannot be saved, empty when it can.
+        std::string problem;
+        /// The copy a damaged save was moved to, empty when none was moved.
+        std::string movedAsideTo;
+    };
+    const Condition& condition() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -444,6 +444,9 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         std::vector<std::string> moved = brokenFiles(folder());
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(readBytes(moved[0]) == original) << "the moved file was changed";
+        EXPECT_TRUE(s.condition().saving);
+        EXPECT_EQ(s.condition().movedAsideTo, moved[0]);
+        EXPECT_EQ(s.condition().problem, "");
         ASSERT_EQ(l.lines().size(), 1u);
         EXPECT_EQ(linesMentioning(l, moved[0]), 1u);
         EXPECT_EQ(linesMentioning(l, c.why), 1u) << l.lines()[0];
@@ -546,6 +549,10 @@ TEST_F(StoreTest, UnwritableFolderKeepsProgressInMemory) {
         EXPECT_FALSE(s.open(target, l));
         EXPECT_FALSE(s.persistent());
         EXPECT_EQ(s.path(), "");
+        EXPECT_FALSE(s.condition().saving);
+        EXPECT_EQ(s.condition().folder, target);
+        EXPECT_NE(s.condition().problem, "");
+        EXPECT_EQ(s.condition().movedAsideTo, "");
         ASSERT_EQ(l.lines().size(), 1u);
         EXPECT_EQ(linesMentioning(l, target), 1u);
         EXPECT_EQ(linesMentioning(l, "memory"), 1u);
