@@ -88,9 +88,7 @@ private:
     /// Index 0..3 of the chosen colour, or -1 when GameMenu.Cycle is outside 1..4.
     static int cycleIndex();
     std::array<Ref<GameObject>*, 4> huds() { return {&HUD, &HUD1, &HUD2, &HUD3}; }
-    std::array<Ref<GameObject>*, 4> canvases() {
-        return {&canvas1, &canvas2, &canvas3, &canvas4};
-    }
+    std::array<Ref<GameObject>*, 4> canvases() { return {&canvas1, &canvas2, &canvas3, &canvas4}; }
     std::array<Ref<GameObject>*, 4> cycles() {
         return {&CycleRed, &CycleBlue, &CycleYellow, &CycleGreen};
     }

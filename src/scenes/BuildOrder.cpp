@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RaceScene.h"
 #include "scenes/SceneBuilders.h"
 
 namespace fg::scenes {
@@ -33,7 +34,7 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     engine.addScene("Trolly", placeholder);                                        // 9
     engine.addScene(kFarmLevel, buildFarmLevel);                                   // 10
     engine.addScene(kTaskMenu, placeholder);                                       // 11
-    engine.addScene(kRace, placeholder);                                           // 12
+    engine.addScene(kRace, buildRace);                                             // 12
     engine.addScene(kRaceMenu, placeholder);                                       // 13
 }
 
