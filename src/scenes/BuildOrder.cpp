@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RaceMenuScene.h"
 #include "scenes/RaceScene.h"
 #include "scenes/SceneBuilders.h"
 
@@ -35,7 +36,7 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     engine.addScene(kFarmLevel, buildFarmLevel);                                   // 10
     engine.addScene(kTaskMenu, placeholder);                                       // 11
     engine.addScene(kRace, buildRace);                                             // 12
-    engine.addScene(kRaceMenu, placeholder);                                       // 13
+    engine.addScene(kRaceMenu, buildRaceMenu);                                     // 13
 }
 
 }  // namespace fg::scenes

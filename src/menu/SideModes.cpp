@@ -1,0 +1,30 @@
+#include "menu/SideModes.h"
+
+#include "audio/Bgsoundscript.h"
+#include "platform/Engine.h"
+
+namespace fg {
+
+FG_REFLECT(SideModes, b) {
+    b.field("loading", &SideModes::loading);
+    b.op("OpenRace", &SideModes::OpenRace);
+    b.op("OpenShowroom", &SideModes::OpenShowroom);
+}
+
+void SideModes::OpenRace() {
+    open("GameLiveMenu");
+}
+
+void SideModes::OpenShowroom() {
+    open("BusShowroom");
+}
+
+void SideModes::open(const char* scene) {
+    playClick();
+    if (GameObject* l = loading.get()) {
+        l->setActive(true);
+    }
+    engine().loadSceneAsync(scene);
+}
+
+}  // namespace fg

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace fg {
+
+/// The main menu's doors to the two side games: the bicycle race's menu and the bus
+/// showroom. Each shows the menu's loading panel and loads its scene.
+class SideModes : public Component {
+    FG_COMPONENT(SideModes)
+public:
+    /// The main menu's loading panel, shown while the side game loads.
+    Ref<GameObject> loading;
+
+    void OpenRace();
+    void OpenShowroom();
+
+private:
+    void open(const char* scene);
+};
+
+}  // namespace fg
