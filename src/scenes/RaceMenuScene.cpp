@@ -56,22 +56,25 @@ GameObject* buildStand(Scene& s, GUIManager* showcase) {
 }
 
 GameObject* buildMainPanel(GameObject* canvas, GameMenu* menu) {
-    // On the right: the medium rectangle and the bottom-left banner keep the left.
+    // On the right: the medium rectangle and the bottom-left banner keep the left, and the
+    // colour choice's row of buttons the bottom.
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    ui::image(p, "Column", ui::kRight, {-30, -20}, {400, 470}, kBackdrop);
-    menuButton(p, "PlayButton", "PLAY", ui::kRight, {-70, 150}, {320, 96}, menu, "play", kGreen);
-    menuButton(p, "HomeButton", "FARM TASKS", ui::kRight, {-70, 45}, {320, 76}, menu, "Home",
+    ui::image(p, "Column", ui::kBottomRight, {-30, 215}, {350, 420}, kBackdrop);
+    const float x = -55;
+    menuButton(p, "PlayButton", "PLAY", ui::kBottomRight, {x, 520}, {300, 90}, menu, "play",
+               kGreen);
+    menuButton(p, "HomeButton", "FARM TASKS", ui::kBottomRight, {x, 440}, {300, 66}, menu, "Home",
                kOrange);
-    menuButton(p, "RateButton", "RATE US", ui::kRight, {-70, -45}, {320, 66}, menu, "rateus",
+    menuButton(p, "RateButton", "RATE US", ui::kBottomRight, {x, 364}, {300, 62}, menu, "rateus",
                kGrey);
-    menuButton(p, "MoreButton", "MORE GAMES", ui::kRight, {-70, -125}, {320, 66}, menu, "more",
+    menuButton(p, "MoreButton", "MORE GAMES", ui::kBottomRight, {x, 296}, {300, 62}, menu, "more",
                kGrey);
-    menuButton(p, "ExitButton", "EXIT", ui::kRight, {-70, -205}, {320, 66}, menu, "exit", kRed);
+    menuButton(p, "ExitButton", "EXIT", ui::kBottomRight, {x, 228}, {300, 62}, menu, "exit", kRed);
     return p;
 }
 
 GameObject* buildTitle(GameObject* canvas) {
-    GameObject* t = ui::rect(canvas, "Title", ui::kTopLeft, {40, -95}, {720, 150});
+    GameObject* t = ui::rect(canvas, "Title", ui::kTopLeft, {40, -130}, {720, 140});
     ui::label(t, "Text", "BICYCLE RACE", ui::kTop, {0, 0}, {720, 100}, 84, kOrange);
     ui::label(t, "Subtitle", "beat two rivals down the country road", ui::kBottom, {0, 0},
               {720, 44}, 28, Color::white());
@@ -80,11 +83,12 @@ GameObject* buildTitle(GameObject* canvas) {
 
 GameObject* buildCyclePanel(GameObject* canvas, GameMenu* menu, GUIManager* showcase) {
     GameObject* p = ui::panel(canvas, "CyclePanel", Color::clear());
-    ui::label(p, "Title", "CHOOSE YOUR BICYCLE", ui::kTop, {0, -95}, {760, 70}, 50, kOrange);
-    menuButton(p, "BackButton", "BACK", ui::kTopLeft, {30, -95}, {180, 66}, menu, "back", kGrey);
-    ui::button(p, "PreviousBike", "<", ui::kLeft, {40, 40}, {110, 110}, showcase, "previous", {},
+    // Laid out to stay clear of the main panel, which "back" brings up over this one.
+    ui::label(p, "Title", "CHOOSE YOUR BICYCLE", ui::kTop, {0, -62}, {760, 66}, 48, kOrange);
+    menuButton(p, "BackButton", "BACK", ui::kBottom, {0, 12}, {180, 60}, menu, "back", kGrey);
+    ui::button(p, "PreviousBike", "<", ui::kCentre, {-180, -10}, {90, 90}, showcase, "previous", {},
                kGrey);
-    ui::button(p, "NextBike", ">", ui::kRight, {-40, 40}, {110, 110}, showcase, "next", {}, kGrey);
+    ui::button(p, "NextBike", ">", ui::kCentre, {180, -10}, {90, 90}, showcase, "next", {}, kGrey);
     const char* names[] = {"CycleRed", "CycleBlue", "CycleYellow", "CycleGreen"};
     for (int c = 1; c <= 4; ++c) {
         const float x = (static_cast<float>(c) - 2.5f) * 250;
