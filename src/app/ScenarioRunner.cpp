@@ -289,6 +289,14 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
+ScenarioRunner::Outcome ScenarioRunner::expectSceneIndex(const Command& c, size_t at) {
+    Value found = game_->engine().activeScene().buildIndex();
+    Outcome o;
+    o.ok = compareValues(found, c.word(at + 1), parseValue(c.words[at + 2]));
+    o.found = "build index " + toString(found);
+    return o;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, size_t end) {
     (void)end;
     Engine& engine = game_->engine();
@@ -300,6 +308,9 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         o.found = std::move(found);
         return o;
     };
+    if (k == "sceneindex") {
+        return expectSceneIndex(c, at);
+    }
     if (k == "scene" || k == "notscene") {
         const std::string& name = engine.activeScene().name();
         bool is = name == w(0).text;

@@ -45,6 +45,8 @@ private:
     void execute(const Command& c);
     /// Evaluates the condition in words [at, end) of `c`.
     Outcome evaluate(const Command& c, size_t at, size_t end);
+    /// "sceneindex OP N".
+    Outcome expectSceneIndex(const Command& c, size_t at);
     void runFrames(int n);
     void frame();
     void report(const Command& c, const Outcome& o, bool counts);
