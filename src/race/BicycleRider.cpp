@@ -21,7 +21,7 @@ FG_REFLECT(BicycleRider, b) {
     b.field("rearWheel", &BicycleRider::rearWheel);
     b.field("crank", &BicycleRider::crank);
     b.field("pedalAcceleration", &BicycleRider::pedalAcceleration);
-    b.field("topSpeed", &BicycleRider::topSpeed);
+    b.field("pedalPower", &BicycleRider::pedalPower);
     b.field("brakeDeceleration", &BicycleRider::brakeDeceleration);
     b.field("maxSpeed", &BicycleRider::maxSpeed);
     b.field("lowSpeedSteer", &BicycleRider::lowSpeedSteer);
@@ -112,8 +112,8 @@ void BicycleRider::update() {
     // Speed: the legs, the brake, drag, and the hill.
     float accel = -rollingResistance - airDrag * speed * speed - gravity * slope;
     if (pedalling) {
-        const float r = speed / topSpeed;
-        accel += pedalAcceleration * std::max(0.0f, 1 - r * r);
+        // The legs push hard from a standstill, then as hard as their power allows.
+        accel += std::min(pedalAcceleration, pedalPower / std::max(speed, 0.1f));
     }
     if (braking) {
         accel -= brakeDeceleration;

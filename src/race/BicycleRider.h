@@ -8,7 +8,8 @@ class PedalButton;
 
 /// The player's bicycle: pedal, brake and the two steering buttons (or their keys) ride it
 /// along the ground on a character capsule that never tips over. Speed builds up with the
-/// pedal and is lost to the brake, to rolling and air drag and uphill; the front wheel
+/// pedal (as far as the rider's power goes: a climb is slow work) and is lost to the brake,
+/// to rolling and air drag and uphill; the front wheel
 /// turns the bicycle the tighter the slower it goes, and the frame leans into every turn as
 /// far as the speed and the turn ask, up to a limit, while the wheels and the crank turn.
 class BicycleRider : public Component {
@@ -26,11 +27,11 @@ public:
     Ref<GameObject> rearWheel;
     Ref<GameObject> crank;
 
-    float pedalAcceleration = 4.0f;   // m/s^2 from standstill
-    float topSpeed = 11.0f;           // m/s where the legs give no more
+    float pedalAcceleration = 4.0f;   // m/s^2 at most, from standstill
+    float pedalPower = 6.0f;          // watts per kilogram of bicycle and rider
     float brakeDeceleration = 6.0f;   // m/s^2
-    float rollingResistance = 0.15f;  // m/s^2
-    float airDrag = 0.004f;           // per metre: v^2 x airDrag
+    float rollingResistance = 0.08f;  // m/s^2
+    float airDrag = 0.0045f;          // per metre: v^2 x airDrag
     float maxSpeed = 16.0f;           // downhill limit, m/s
     float lowSpeedSteer = 25.0f;      // degrees of the front wheel when slow
     float highSpeedSteer = 4.0f;      // degrees at 10 m/s and over

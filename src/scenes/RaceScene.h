@@ -10,8 +10,8 @@ namespace scenes {
 void buildRace(Scene& scene);
 
 /// Race seconds the opponents take from the start line to the finish.
-inline constexpr float kOpponent1Finish = 64;
-inline constexpr float kOpponent2Finish = 70;
+inline constexpr float kOpponent1Finish = 65;
+inline constexpr float kOpponent2Finish = 71;
 
 }  // namespace scenes
 }  // namespace fg

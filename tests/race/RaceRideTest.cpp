@@ -1,7 +1,6 @@
 // The race ridden through its real controls: the desktop keys press the on-screen pedal
 // and steering buttons the way a player's fingers would. A clean ride beats both opponents
-// to the finish, the bicycle stays on its wheels and leans into the bends; an idle player
-// is beaten and sees the lose banner and then the panel.
+// to the finish, the bicycle stays on the road and on its wheels and leans into the bends.
 
 #include <gtest/gtest.h>
 
