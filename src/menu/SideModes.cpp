@@ -9,6 +9,7 @@ FG_REFLECT(SideModes, b) {
     b.field("loading", &SideModes::loading);
     b.op("OpenRace", &SideModes::OpenRace);
     b.op("OpenShowroom", &SideModes::OpenShowroom);
+    b.op("BackToFarm", &SideModes::BackToFarm);
 }
 
 void SideModes::OpenRace() {
@@ -17,6 +18,10 @@ void SideModes::OpenRace() {
 
 void SideModes::OpenShowroom() {
     open("BusShowroom");
+}
+
+void SideModes::BackToFarm() {
+    open("MainMenu");
 }
 
 void SideModes::open(const char* scene) {

@@ -3,8 +3,9 @@
 
 namespace fg {
 
-/// The main menu's doors to the two side games: the bicycle race's menu and the bus
-/// showroom. Each shows the menu's loading panel and loads its scene.
+/// The main menu's doors to the two side games, the bicycle race's menu and the bus
+/// showroom, and the side games' door back to the main menu. Each shows the loading panel
+/// and loads its scene.
 class SideModes : public Component {
     FG_COMPONENT(SideModes)
 public:
@@ -13,6 +14,7 @@ public:
 
     void OpenRace();
     void OpenShowroom();
+    void BackToFarm();
 
 private:
     void open(const char* scene);

@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "scenes/BusLevelScene.h"
+#include "scenes/BusShowroomScene.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RaceMenuScene.h"
@@ -25,7 +27,7 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     // seventh task scene; the rest are ours to place.
     engine.addScene(kStartup, [options](Scene& s) { buildStartup(s, options); });  // 0
     engine.addScene(kMainMenu, buildMainMenu);                                     // 1
-    engine.addScene(kBusLevel, placeholder);                                       // 2
+    engine.addScene(kBusLevel, buildBusLevel);                                     // 2
     engine.addScene("Start Up", placeholder);                                      // 3
     engine.addScene("Level 1", placeholder);                                       // 4
     engine.addScene("Spray", placeholder);                                         // 5
@@ -37,6 +39,7 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     engine.addScene(kTaskMenu, placeholder);                                       // 11
     engine.addScene(kRace, buildRace);                                             // 12
     engine.addScene(kRaceMenu, buildRaceMenu);                                     // 13
+    engine.addScene(kBusShowroom, buildBusShowroom);                               // 14
 }
 
 }  // namespace fg::scenes

@@ -16,6 +16,7 @@ inline constexpr const char* kFarmLevel = "GP1";
 inline constexpr const char* kTaskMenu = "Main Menu";
 inline constexpr const char* kRace = "GamePlay";
 inline constexpr const char* kRaceMenu = "GameLiveMenu";
+inline constexpr const char* kBusShowroom = "BusShowroom";
 
 struct StartupOptions {
     /// When set, the start-up scene builds only its process-wide objects (ad facade, sound
