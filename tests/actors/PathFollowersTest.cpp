@@ -108,6 +108,7 @@ TEST(WaypointHandleTest, AfterTheLastPointItStopsOrStartsAgain) {
     for (bool loop : {false, true}) {
         waypointhandle* h = nullptr;
         Yard y([&h, loop](Scene& s) { h = walker(s, {{0, 0, 3}, {0, 0, 6}}, loop, 0); });
+        y.frames(1);  // the scene loads
         for (int f = 0; f < 600 && h->currentWaypoint < 2; ++f) {
             y.frames(1);
         }
