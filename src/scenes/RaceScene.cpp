@@ -27,6 +27,7 @@
 #include "scenes/Props.h"
 #include "scenes/RaceCourse.h"
 #include "scenes/RaceTrack.h"
+#include "scenes/RoadsideActors.h"
 #include "scenes/Widgets.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/RMCSmoothFollow.h"
@@ -341,6 +342,7 @@ void buildRace(Scene& s) {
     (void)rival1;
 
     buildMines(s, session);
+    buildRaceActors(s, course.root);
 
     // The pause button and the paused sign of the simple pause, at the top.
     Button* pauseButton = ui::button(canvas, "PauseButton", "II", ui::kTop, {110, -10}, {66, 66},
