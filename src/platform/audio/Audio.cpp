@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 
 namespace fg {
 
@@ -100,7 +100,7 @@ AudioClip AudioClip::tone(std::string name, float frequencyHz, float seconds, To
 
 // --- the audio system ----------------------------------------------------------------------
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+AudioSystem::AudioSystem(World& world) : world_(world) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -141,7 +141,7 @@ bool AudioSystem::startedSince(const AudioClip* clip, uint64_t frame) const {
 }
 
 double AudioSystem::now() const {
-    return engine_.time().realtimeSinceStartup;
+    return world_.time().realtimeSinceStartup;
 }
 
 void AudioSystem::prune() {
@@ -175,7 +175,7 @@ void AudioSystem::start(AudioSource& source, const AudioClip& clip, float volume
     r.clip = &clip;
     r.clipName = clip.name();
     r.source = &source;
-    r.frame = engine_.time().frameCount;
+    r.frame = world_.time().frameCount;
     r.realTime = v.startTime;
     records_.push_back(std::move(r));
     if (records_.size() > kMaxRecords) {
@@ -244,7 +244,7 @@ void AudioSystem::mix(float* out, int frames, int sampleRate) {
 // --- sources -------------------------------------------------------------------------------
 
 AudioSystem& AudioSource::system() const {
-    return engine().audio();
+    return *world().system<AudioSystem>();
 }
 
 bool AudioSource::canPlay(const char* what) const {

@@ -21,7 +21,7 @@
 namespace fg {
 
 class AudioSource;
-class Engine;
+class World;
 
 /// The shapes of the short tones the game's sounds are made of.
 enum class ToneShape {
@@ -79,7 +79,7 @@ public:
     /// The journal keeps this many of the latest starts.
     static constexpr size_t kMaxRecords = 4096;
 
-    explicit AudioSystem(Engine& engine);
+    explicit AudioSystem(World& world);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -138,7 +138,7 @@ private:
     void prune();
     double now() const;
 
-    Engine& engine_;
+    World& world_;
     float volume_ = 1;
     bool paused_ = false;
     std::vector<std::unique_ptr<AudioClip>> clips_;

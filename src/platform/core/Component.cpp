@@ -1,19 +1,15 @@
 #include "platform/core/Component.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 
 namespace fg {
-
-Engine& Component::engine() const {
-    return gameObject_->engine();
-}
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e || !alive()) {
         return;
     }
     enabled_ = e;
-    engine().componentEnabledChanged(this);
+    world().componentEnabledChanged(this);
 }
 
 void Component::invoke(std::string_view op, float seconds) {
@@ -21,55 +17,52 @@ void Component::invoke(std::string_view op, float seconds) {
 }
 
 void Component::invokeRepeating(std::string_view op, float seconds, float repeatSeconds) {
-    Engine& eng = engine();
+    World& w = world();
     const OpInfo* info = classInfo().op(op, 0);
     if (!info) {
-        eng.log().error("invoke: " + classInfo().name() + " has no operation " + std::string(op));
+        w.log().error("invoke: " + classInfo().name() + " has no operation " + std::string(op));
         return;
     }
-    const TimeState& t = eng.time();
-    eng.scheduler().addTimedCall(*this, *info, t.time + (seconds < 0 ? 0 : seconds), repeatSeconds,
-                                 t.frameCount);
+    const TimeState& t = w.time();
+    w.scheduler().addTimedCall(*this, *info, t.time + (seconds < 0 ? 0 : seconds), repeatSeconds,
+                               t.frameCount);
 }
 
 void Component::cancelInvoke(std::string_view op) {
-    engine().scheduler().cancelTimedCalls(*this, op);
+    world().scheduler().cancelTimedCalls(*this, op);
 }
 
 bool Component::isInvoking(std::string_view op) const {
-    return engine().scheduler().hasTimedCall(*this, op);
+    return world().scheduler().hasTimedCall(*this, op);
 }
 
 RoutineId Component::startRoutine(Routine routine) {
-    Engine& eng = engine();
+    World& w = world();
     if (!gameObject_->activeInHierarchy() || !alive()) {
-        eng.log().warn("routine of " + classInfo().name() + " not started: object '" +
-                       gameObject_->name() + "' is inactive");
+        w.log().warn("routine of " + classInfo().name() + " not started: object '" +
+                     gameObject_->name() + "' is inactive");
         return {};
     }
-    return eng.scheduler().startRoutine(*this, std::move(routine), eng.time().frameCount,
-                                        eng.time().time);
+    return w.scheduler().startRoutine(*this, std::move(routine), w.time().frameCount,
+                                      w.time().time);
 }
 
 void Component::stopRoutine(RoutineId id) {
-    engine().scheduler().stopRoutine(id);
+    world().scheduler().stopRoutine(id);
 }
 
 void Component::stopAllRoutines() {
-    engine().scheduler().stopRoutinesOf(*this);
+    world().scheduler().stopRoutinesOf(*this);
 }
 
-Store& Component::prefs() const {
-    return engine().store();
-}
 Log& Component::log() const {
-    return engine().log();
+    return world().log();
 }
 Random& Component::random() const {
-    return engine().random();
+    return world().random();
 }
 const TimeState& Component::time() const {
-    return engine().time();
+    return world().time();
 }
 
 }  // namespace fg

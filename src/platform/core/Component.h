@@ -17,6 +17,7 @@ class Engine;
 class Log;
 class Random;
 class Store;
+class World;
 struct Collision;
 struct ControllerHit;
 struct TimeState;
@@ -30,6 +31,9 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const { return gameObject_->transform(); }
+    World& world() const { return gameObject_->world(); }
+    /// The engine this component lives in (defined by the engine room: every world of a
+    /// running game is an engine).
     Engine& engine() const;
 
     /// Enabled components of active objects get update, fixed and late update.
@@ -72,6 +76,7 @@ public:
     void stopAllRoutines();
 
     // --- shortcuts to engine services ------------------------------------------------
+    /// The progress store of the engine (defined by the engine room, as engine()).
     Store& prefs() const;
     Log& log() const;
     Random& random() const;

@@ -4,7 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 
 namespace fg {
 
@@ -116,12 +116,12 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const {
-    return scene_->engine();
+World& GameObject::world() const {
+    return scene_->world();
 }
 
 bool GameObject::persistent() const {
-    return scene_ == &scene_->engine().persistentScene();
+    return scene_->persistent();
 }
 
 GameObject* GameObject::child(int index) const {
@@ -164,7 +164,7 @@ void GameObject::setActive(bool active) {
     activeSelf_ = active;
     bool now = parentActive && active;
     if (was != now) {
-        engine().activateTree(this, now);
+        world().activateTree(this, now);
     }
 }
 
@@ -201,7 +201,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     }
     bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
     if (was != now) {
-        engine().activateTree(this, now);
+        world().activateTree(this, now);
     }
 }
 
@@ -227,7 +227,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->gameObject_ = this;
     components_.push_back(std::move(c));
-    engine().registerComponent(p);
+    world().registerComponent(p);
 }
 
 bool GameObject::isLive(const Component* c) {

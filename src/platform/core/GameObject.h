@@ -17,6 +17,7 @@ class Component;
 class Engine;
 class GameObject;
 class Scene;
+class World;
 
 /// Position, rotation and scale of a scene object relative to its parent; world values are
 /// derived from the chain of parents.
@@ -168,6 +169,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     Scene& scene() const { return *scene_; }
+    World& world() const;
+    /// The engine this object lives in (defined by the engine room).
     Engine& engine() const;
     /// Whether the object lives in the set that survives scene loads.
     bool persistent() const;

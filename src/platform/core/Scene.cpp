@@ -4,12 +4,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/engine/Engine.h"
 
 namespace fg {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(World& world, std::string name, int buildIndex, bool persistent)
+    : world_(world), name_(std::move(name)), buildIndex_(buildIndex), persistent_(persistent) {}
 
 Scene::~Scene() {
     // Children before parents is not needed: objects only point at each other.

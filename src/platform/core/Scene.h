@@ -11,6 +11,7 @@ namespace fg {
 
 class Engine;
 class GameObject;
+class World;
 
 /// Something a scene steps at every fixed step, after fixed update (the physics world).
 class FixedStepper {
@@ -22,14 +23,19 @@ public:
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    /// A scene of `world`; the `persistent` one holds the objects that survive scene loads.
+    Scene(World& world, std::string name, int buildIndex, bool persistent = false);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    Engine& engine() const { return engine_; }
+    World& world() const { return world_; }
+    /// The engine this scene belongs to (the engine room defines it: every world of a
+    /// running game is an engine).
+    Engine& engine() const;
+    bool persistent() const { return persistent_; }
 
     /// Creates an active object, a root unless `parent` is given.
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
@@ -53,9 +59,10 @@ private:
     void addRoot(GameObject* o);
     void removeRoot(GameObject* o);
 
-    Engine& engine_;
+    World& world_;
     std::string name_;
     int buildIndex_;
+    bool persistent_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::unique_ptr<FixedStepper> stepper_;

@@ -28,7 +28,8 @@ Engine::Engine()
       input_(std::make_unique<Input>()),
       ui_(std::make_unique<UiSystem>(*this, *input_)) {
     active_ = std::make_unique<Scene>(*this, "", -1);
-    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
+    provide<AudioSystem>(audio_.get());
     previous_ = gCurrent;
     gCurrent = this;
 }
@@ -357,25 +358,6 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-bool Engine::usable(const Component* c, bool includeInactive, bool persistentPass) const {
-    if (!c->alive() || c->gameObject_->persistent() != persistentPass) {
-        return false;
-    }
-    return includeInactive || c->gameObject_->activeInHierarchy();
-}
-
-std::vector<Component*> Engine::allComponents() const {
-    std::vector<Component*> out;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (Component* c : components_) {
-            if (c->alive() && c->gameObject_->persistent() == (pass == 1)) {
-                out.push_back(c);
-            }
-        }
-    }
-    return out;
-}
-
 // --- object model hooks --------------------------------------------------------------------
 
 void Engine::registerComponent(Component* c) {
@@ -595,6 +577,23 @@ void Engine::runFrame(float realDt) {
 void Engine::quit() {
     store_->commit();
     quitRequested_ = true;
+}
+
+// --- shortcuts of the object model -----------------------------------------------------------
+// Objects know their world only as a World; the engine is the one world of a running game,
+// so game code reaches the whole engine and its store from any object here.
+
+Engine& Scene::engine() const {
+    return static_cast<Engine&>(world());
+}
+Engine& GameObject::engine() const {
+    return static_cast<Engine&>(world());
+}
+Engine& Component::engine() const {
+    return static_cast<Engine&>(world());
+}
+Store& Component::prefs() const {
+    return engine().store();
 }
 
 }  // namespace fg

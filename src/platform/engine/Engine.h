@@ -26,6 +26,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/engine/Application.h"
 #include "platform/store/Settings.h"
 
@@ -46,10 +47,10 @@ struct AsyncLoad {
     bool isDone = false;
 };
 
-class Engine {
+class Engine final : public World {
 public:
     Engine();
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -94,33 +95,8 @@ public:
     GameObject* find(std::string_view nameOrPath, bool includeInactive = false) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-    /// The first live component of type T whose object is active (or any, with
-    /// `includeInactive`), active scene first.
-    template <class T>
-    T* findObjectOfType(bool includeInactive = false) const {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (Component* c : components_) {
-                if (auto* p = dynamic_cast<T*>(c); p && usable(c, includeInactive, pass == 1)) {
-                    return p;
-                }
-            }
-        }
-        return nullptr;
-    }
-    template <class T>
-    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (Component* c : components_) {
-                if (auto* p = dynamic_cast<T*>(c); p && usable(c, includeInactive, pass == 1)) {
-                    out.push_back(p);
-                }
-            }
-        }
-        return out;
-    }
-    /// All live components, active scene first, each scene in creation order.
-    std::vector<Component*> allComponents() const;
+    // Components by type (findObjectOfType, findObjectsOfType, allComponents) come from
+    // the world.
 
     // --- the frame ---------------------------------------------------------------------
     /// Runs one frame of `realDt` seconds of real time.
@@ -134,13 +110,8 @@ public:
     /// Called at step 9 of each frame (drawing), when set.
     std::function<void()> drawHook;
 
-    // --- services ----------------------------------------------------------------------
-    TimeState& time() { return time_; }
-    const TimeState& time() const { return time_; }
+    // --- services (the clock, scheduler, log and random source come from the world) -----
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
-    Scheduler& scheduler() { return scheduler_; }
-    Log& log() { return log_; }
-    Random& random() { return random_; }
     Store& store() { return *store_; }
     /// The audio listener, the clips, what plays and what has started; kept across loads.
     AudioSystem& audio() { return *audio_; }
@@ -152,9 +123,9 @@ public:
     Application& application() { return application_; }
 
     // --- used by the object model ------------------------------------------------------
-    void registerComponent(Component* c);
-    void componentEnabledChanged(Component* c);
-    void activateTree(GameObject* root, bool active);
+    void registerComponent(Component* c) override;
+    void componentEnabledChanged(Component* c) override;
+    void activateTree(GameObject* root, bool active) override;
 
 private:
     struct Build {
@@ -167,7 +138,6 @@ private:
         int framesLeft = 0;
         std::shared_ptr<AsyncLoad> state;
     };
-    bool usable(const Component* c, bool includeInactive, bool persistentPass) const;
     void requestLoad(int index, bool async, std::shared_ptr<AsyncLoad> state);
     void swapScene(int index);
     void runStarts();
@@ -178,10 +148,6 @@ private:
     void callEnable(Component* c);
     void callDisable(Component* c);
 
-    TimeState time_;
-    Scheduler scheduler_;
-    Log log_;
-    Random random_;
     Settings settings_;
     Application application_{log_, settings_};
     std::unique_ptr<Store> store_;
@@ -191,7 +157,6 @@ private:
     std::vector<Build> builds_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> components_;  // creation order
     std::vector<ObjectId> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 
 namespace fg {
 
@@ -93,8 +93,8 @@ bool Camera::drawsLayer(int layer) const {
     return (static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u;
 }
 
-Camera* Camera::main(const Engine& engine) {
-    for (Camera* c : engine.findObjectsOfType<Camera>()) {
+Camera* Camera::main(const World& world) {
+    for (Camera* c : world.findObjectsOfType<Camera>()) {
         if (c->isActiveAndEnabled() && c->gameObject()->compareTag("MainCamera")) {
             return c;
         }
@@ -102,9 +102,9 @@ Camera* Camera::main(const Engine& engine) {
     return nullptr;
 }
 
-std::vector<Camera*> Camera::drawingOrder(const Engine& engine) {
+std::vector<Camera*> Camera::drawingOrder(const World& world) {
     std::vector<Camera*> out;
-    for (Camera* c : engine.findObjectsOfType<Camera>()) {
+    for (Camera* c : world.findObjectsOfType<Camera>()) {
         if (c->isActiveAndEnabled()) {
             out.push_back(c);
         }

@@ -14,7 +14,7 @@
 
 namespace fg {
 
-class Engine;
+class World;
 
 /// A rectangle in viewport units (0..1 of the screen).
 struct ViewportRect {
@@ -75,9 +75,9 @@ public:
     bool drawsLayer(int layer) const;
 
     /// The first active, enabled camera tagged "MainCamera", else nullptr.
-    static Camera* main(const Engine& engine);
+    static Camera* main(const World& world);
     /// Active, enabled cameras in drawing order (depth, then creation order).
-    static std::vector<Camera*> drawingOrder(const Engine& engine);
+    static std::vector<Camera*> drawingOrder(const World& world);
 };
 
 }  // namespace fg

@@ -1,6 +1,6 @@
 #include "platform/graphics/Light.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 
 namespace fg {
 
@@ -12,9 +12,9 @@ FG_REFLECT(RenderSettings, b) {
     b.field("ambientIntensity", &RenderSettings::ambientIntensity);
 }
 
-std::vector<Light*> Light::activeLights(const Engine& engine) {
+std::vector<Light*> Light::activeLights(const World& world) {
     std::vector<Light*> out;
-    for (Light* l : engine.findObjectsOfType<Light>()) {
+    for (Light* l : world.findObjectsOfType<Light>()) {
         if (l->isActiveAndEnabled()) {
             out.push_back(l);
         }
@@ -22,8 +22,8 @@ std::vector<Light*> Light::activeLights(const Engine& engine) {
     return out;
 }
 
-Color RenderSettings::ambient(const Engine& engine) {
-    const RenderSettings* s = engine.findObjectOfType<RenderSettings>();
+Color RenderSettings::ambient(const World& world) {
+    const RenderSettings* s = world.findObjectOfType<RenderSettings>();
     if (!s || !s->isActiveAndEnabled()) {
         return kDefaultAmbient;
     }

@@ -9,7 +9,7 @@
 
 namespace fg {
 
-class Engine;
+class World;
 
 class Light : public Component {
     FG_COMPONENT(Light)
@@ -21,7 +21,7 @@ public:
     Vec3 direction() const { return transform().forward(); }
 
     /// Active, enabled lights, active scene first.
-    static std::vector<Light*> activeLights(const Engine& engine);
+    static std::vector<Light*> activeLights(const World& world);
 };
 
 /// Per-scene drawing settings; a scene without one gets the defaults.
@@ -34,7 +34,7 @@ public:
 
     /// The ambient light of the scene that is drawn (the first active RenderSettings,
     /// else the default colour), already multiplied by its intensity.
-    static Color ambient(const Engine& engine);
+    static Color ambient(const World& world);
 };
 
 }  // namespace fg

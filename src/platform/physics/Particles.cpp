@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace fg {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace fg {
@@ -124,7 +124,7 @@ int CharacterController::move(Vec3 motion) {
         transform().setPosition(before + motion);
         flags_ = CollisionFlags::None;
     }
-    const float dt = engine().time().deltaTime;
+    const float dt = time().deltaTime;
     velocity_ = dt > 0 ? (transform().position() - before) / dt : Vec3{};
     // Hits are reported after the move, over a snapshot of this object's components.
     std::vector<Ref<Component>> receivers;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace fg {
@@ -862,11 +862,11 @@ void WorldImpl::refresh() {
     }
     syncPoses();
     graveyard_.clear();
-    syncedFrame_ = scene.engine().time().frameCount;
+    syncedFrame_ = scene.world().time().frameCount;
 }
 
 void WorldImpl::refreshForQuery() {
-    if (pending_ || syncedFrame_ != scene.engine().time().frameCount) {
+    if (pending_ || syncedFrame_ != scene.world().time().frameCount) {
         refresh();
     }
 }
@@ -928,8 +928,8 @@ PhysicsWorld& PhysicsWorld::of(Scene& scene) {
         return *w;
     }
     if (scene.stepper()) {
-        scene.engine().log().error("physics: scene '" + scene.name() +
-                                   "' had another fixed stepper; the physics world replaces it");
+        scene.world().log().error("physics: scene '" + scene.name() +
+                                  "' had another fixed stepper; the physics world replaces it");
     }
     auto w = std::make_unique<PhysicsWorld>(scene);
     PhysicsWorld& ref = *w;

@@ -7,7 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Input.h"
 
 namespace fg {
@@ -253,11 +253,11 @@ void EventTrigger::dispatch(PointerEventType type, const PointerEvent& event) {
 
 // --- the system: layout --------------------------------------------------------------------
 
-UiSystem::UiSystem(Engine& engine, Input& input) : engine_(engine), input_(input) {}
+UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
 
 std::vector<const Canvas*> UiSystem::rootCanvases() const {
     std::vector<const Canvas*> out;
-    for (Canvas* c : engine_.findObjectsOfType<Canvas>()) {
+    for (Canvas* c : world_.findObjectsOfType<Canvas>()) {
         const GameObject* parent = c->gameObject()->parent();
         if (c->isActiveAndEnabled() && !(parent && parent->getComponentInParent<Canvas>())) {
             out.push_back(c);
@@ -595,7 +595,7 @@ void UiSystem::drawFullScreen(const Sprite& sprite, Color color) {
 }
 
 void UiSystem::runGuiPass() {
-    for (Component* c : engine_.allComponents()) {
+    for (Component* c : world_.allComponents()) {
         if (c->isActiveAndEnabled()) {
             c->onGui();
         }

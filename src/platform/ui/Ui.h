@@ -33,7 +33,7 @@
 
 namespace fg {
 
-class Engine;
+class World;
 class Input;
 class Log;
 
@@ -255,7 +255,7 @@ struct FullScreenDraw {
 
 class UiSystem {
 public:
-    UiSystem(Engine& engine, Input& input);
+    UiSystem(World& world, Input& input);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -319,7 +319,7 @@ private:
     void pointerUp(int id, Vec2 position);
     void slide(const Press& press, GameObject& target, Vec2 position) const;
 
-    Engine& engine_;
+    World& world_;
     Input& input_;
     std::map<int, Press> presses_;
     std::vector<FullScreenDraw> fullScreen_;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CoreWorld.h"
 #include "platform/core/GameObject.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Scene.h"
 
 using namespace fg;
 
@@ -46,15 +47,11 @@ TEST(MathTest, DeltaAngleTakesTheShortestWay) {
 
 class TransformTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine.addScene("A", [](Scene&) {});
-        engine.loadScene(0);
-        engine.runFrame(0.01f);
-    }
     GameObject* make(const char* name, GameObject* parent = nullptr) {
-        return engine.activeScene().createObject(name, parent);
+        return scene.createObject(name, parent);
     }
-    Engine engine;
+    fg::test::CoreWorld world;
+    Scene scene{world, "A", 0};
 };
 
 TEST_F(TransformTest, ChildWorldPoseFollowsParent) {
