@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "state/SharedState.h"

@@ -1,6 +1,6 @@
 #include "actors/ActorTouch.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace fg::actors {
 

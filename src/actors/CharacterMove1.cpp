@@ -1,7 +1,7 @@
 #include "actors/CharacterMove1.h"
 
-#include "platform/Animation.h"
-#include "platform/PhysicsCharacter.h"
+#include "platform/graphics/Animation.h"
+#include "platform/physics/PhysicsCharacter.h"
 
 namespace fg {
 

@@ -1,6 +1,6 @@
 #include "actors/GroundSnap.h"
 
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace fg {
 

@@ -1,10 +1,10 @@
 #include "actors/RunningCharacter.h"
 
 #include "actors/ActorTouch.h"
-#include "platform/Animation.h"
-#include "platform/Log.h"
-#include "platform/PhysicsCharacter.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Animation.h"
+#include "platform/physics/PhysicsCharacter.h"
 
 namespace fg {
 

@@ -1,6 +1,6 @@
 #include "actors/Waypoint.h"
 
-#include "platform/MeshRenderer.h"
+#include "platform/graphics/MeshRenderer.h"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "actors/WaypointRider.h"
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

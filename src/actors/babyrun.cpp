@@ -1,9 +1,9 @@
 #include "actors/babyrun.h"
 
 #include "actors/ActorTouch.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 
 namespace fg {
 

@@ -1,8 +1,8 @@
 #include "actors/movingOnPath.h"
 
 #include "actors/ActorTouch.h"
-#include "platform/Physics.h"
-#include "platform/Store.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

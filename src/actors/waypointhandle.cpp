@@ -1,7 +1,7 @@
 #include "actors/waypointhandle.h"
 
-#include "platform/PhysicsCharacter.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsCharacter.h"
 
 namespace fg {
 

@@ -1,10 +1,10 @@
 #include "extras/MainMenuManager.h"
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "state/GameSettings.h"
 #include "state/Keys.h"
 

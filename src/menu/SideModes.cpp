@@ -1,7 +1,7 @@
 #include "menu/SideModes.h"
 
 #include "audio/Bgsoundscript.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/PhysicsCharacter.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsCharacter.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "vehicle/PedalButton.h"
 
 namespace fg {

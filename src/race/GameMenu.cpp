@@ -2,9 +2,9 @@
 
 #include "ads/AdsManager.h"
 #include "audio/Bgsoundscript.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "state/GameSettings.h"
 #include "state/Keys.h"
 #include "vehicle/RMCSmoothFollow.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "audio/Bgsoundscript.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Animation.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
 

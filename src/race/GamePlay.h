@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace fg {
 

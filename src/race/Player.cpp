@@ -2,9 +2,9 @@
 
 #include "audio/Bgsoundscript.h"
 #include "level/Level2Enable.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "race/GamePlay.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"

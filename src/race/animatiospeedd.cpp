@@ -1,6 +1,6 @@
 #include "race/animatiospeedd.h"
 
-#include "platform/Animation.h"
+#include "platform/graphics/Animation.h"
 
 namespace fg {
 

@@ -1,6 +1,6 @@
 #include "race/landmines.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "race/GamePlay.h"
 
 namespace fg {

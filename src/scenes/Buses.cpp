@@ -1,7 +1,7 @@
 #include "scenes/Buses.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "scenes/Props.h"
 
 namespace fg::scenes {

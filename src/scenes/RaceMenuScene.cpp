@@ -3,10 +3,10 @@
 #include <string>
 
 #include "menu/ObjectRotate.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Camera.h"
+#include "platform/ui/Ui.h"
 #include "race/GUIManager.h"
 #include "race/GameMenu.h"
 #include "scenes/Bicycles.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
+#include "platform/graphics/Animation.h"
 
 namespace fg::race {
 

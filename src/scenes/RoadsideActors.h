@@ -3,7 +3,7 @@
 // rounds, the path vehicle that halts when bumped, the child who runs off, the joggers,
 // and the touch zones by which the player's vehicle bumps them.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace fg {
 class GameObject;

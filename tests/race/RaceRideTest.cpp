@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "race/BicycleRider.h"
 #include "race/GamePlay.h"
 #include "scenes/RaceScene.h"
