@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace fg {
@@ -71,6 +72,19 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 return "--dt wants seconds per frame above 0 and at most 1, not '" + *v + "'";
             }
             out.dt = static_cast<float>(d);
+        } else if (a == "--size") {
+            auto v = value("WxH");
+            if (!v)
+                return missing(a);
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' ||
+                w < 320 || h < 240 || w > 7680 || h > 4320) {
+                return "--size wants WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, not '" +
+                       *v + "'";
+            }
+            out.game.screenWidth = w;
+            out.game.screenHeight = h;
         } else if (a == "--seed") {
             auto v = value("N");
             if (!v)

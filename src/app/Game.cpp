@@ -4,6 +4,7 @@
 
 #include "ads/AdsStatics.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Store.h"
 #include "scenes/BuildOrder.h"
 #include "services/AdsSdk.h"
@@ -31,6 +32,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     Engine& e = *engine_;
     e.log().setQuiet(options_.quiet);
     e.random().seed(options_.seed);
+    e.input().setScreenSize(options_.screenWidth, options_.screenHeight);
     declareGameSettings(e.settings());
     if (!options_.saveDir.empty()) {
         e.settings().load(options_.saveDir + "/settings.ini", e.log());

@@ -278,7 +278,7 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
 
 int runScreenshot(const GameOptions& options, const std::string& file, int frames,
                   const std::string& script, std::ostream& out, std::ostream& err) {
-    OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
+    OffscreenRenderer gfx(options.screenWidth, options.screenHeight);
     std::string why;
     bool drawable = gfx.init(&why);
     std::unique_ptr<SimulatedAds> ads;

@@ -95,7 +95,7 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
     }
 }
 
-void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
+void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameObject* tractor) {
     // Two headlamps for the night, switched against the daylight.
     for (float x : {-0.7f, 0.7f}) {
         GameObject* lamp = s.createObject(x < 0 ? "HeadlampLeft" : "HeadlampRight", tractor);
@@ -115,21 +115,20 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
     turns->driver = {male, female};
 
     auto* opener = s.createObject("Settings")->addComponent<controlchangers>();
-    ui::button(canvas, "SettingsButton", "SET", ui::kTopRight, {-260, -60}, {80, 80}, opener,
-               "setingtex", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    openButton->addBinding(opener, "setingtex");
     GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0.05f, 0.08f, 0.12f, 0.85f));
     opener->settingPanel = panel;
-    ui::label(panel, "Title", "SETTINGS", ui::kCentre, {0, 240}, {600, 80}, 56);
+    ui::label(panel, "Title", "SETTINGS", ui::kCentre, {0, 200}, {600, 80}, 56);
     auto* lights = panel->addComponent<LightSwitch>();
-    ui::button(panel, "LightsButton", "Lights", ui::kCentre, {-200, 120}, {300, 80}, lights,
+    ui::button(panel, "LightsButton", "Lights", ui::kCentre, {-200, 100}, {300, 80}, lights,
                "Switch");
     auto* choice = panel->addComponent<changedriverSelected>();
-    ui::button(panel, "HornButton", "Horn", ui::kCentre, {200, 120}, {300, 80}, choice, "horn");
-    GameObject* maleIcon = ui::button(panel, "MaleButton", "Driver: him", ui::kCentre, {-200, 10},
+    ui::button(panel, "HornButton", "Horn", ui::kCentre, {200, 100}, {300, 80}, choice, "horn");
+    GameObject* maleIcon = ui::button(panel, "MaleButton", "Driver: him", ui::kCentre, {-200, -10},
                                       {300, 80}, choice, "malechar")
                                ->gameObject();
     GameObject* femaleIcon = ui::button(panel, "FemaleButton", "Driver: her", ui::kCentre,
-                                        {200, 10}, {300, 80}, choice, "femalechar")
+                                        {200, -10}, {300, 80}, choice, "femalechar")
                                  ->gameObject();
     GameObject* himTick =
         ui::label(maleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
@@ -137,7 +136,7 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
         ui::label(femaleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
     choice->charselected = {male, female, herTick, himTick};
     Button* close =
-        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -120}, {300, 80}, nullptr, "");
+        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
     Ref<GameObject> panelRef = panel;
     close->addListener([panelRef] {
         if (GameObject* p = panelRef.get()) {
