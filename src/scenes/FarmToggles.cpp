@@ -134,7 +134,11 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
         ui::label(maleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
     GameObject* herTick =
         ui::label(femaleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
+    // No tick until the player has chosen; the figures take turns until then.
+    himTick->setActive(false);
+    herTick->setActive(false);
     choice->charselected = {male, female, herTick, himTick};
+    choice->turns = turns;
     Button* close =
         ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
     Ref<GameObject> panelRef = panel;

@@ -207,6 +207,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     pages->strips = {levels, locks};
     pages->pageWidth = kPageWidth;
     pages->pageCount = kPages;
+    pages->levelsPerPage = kPerPage;
+    pages->locks = locks;
     pages->pageLabel =
         ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
     ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages,

@@ -112,6 +112,29 @@ TEST_F(TogglesTest, DriverChoiceShowsItsPairAndTheHornSounds) {
     EXPECT_TRUE(engine.audio().startedSince(horn, 0));
 }
 
+TEST_F(TogglesTest, AChosenDriverStaysThroughTheTurnsOfTheCab) {
+    open([](Scene& s) {
+        auto* turns = s.createObject("Cab")->addComponent<changedriver>();
+        turns->driver = {s.createObject("Male"), s.createObject("Female")};
+        auto* c = s.createObject("Choice")->addComponent<changedriverSelected>();
+        c->charselected = {turns->driver[0], turns->driver[1], s.createObject("WithFemale"),
+                           s.createObject("WithMale")};
+        c->turns = turns;
+    });
+    frames(2 * 60);
+    call(engine.findObjectOfType<changedriverSelected>(), "femalechar");
+    // Three more turns of five seconds would have swapped the figures back and forth.
+    for (float t : {4.0f, 9.0f, 14.0f, 19.0f}) {
+        frames(5 * 60);
+        EXPECT_TRUE(shown("Female")) << t;
+        EXPECT_FALSE(shown("Male")) << t;
+    }
+    call(engine.findObjectOfType<changedriverSelected>(), "malechar");
+    frames(6 * 60);
+    EXPECT_TRUE(shown("Male"));
+    EXPECT_FALSE(shown("Female"));
+}
+
 TEST_F(TogglesTest, LampsSwapAgainstDaylightAndTheLastLampDecides) {
     struct Case {
         bool first, second;  // lamps before
