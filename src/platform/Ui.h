@@ -186,10 +186,14 @@ private:
     std::vector<Listener> listeners_;
 };
 
-/// A horizontal slider, its value set from where the pointer is along its rectangle.
+/// A horizontal slider, its value set from where the pointer is along its rectangle. It is
+/// drawn over its object's image (the track) as a fill from the left edge up to the value,
+/// with a handle at the fill's end while it can be dragged.
 class Slider : public Component {
     FG_COMPONENT(Slider)
 public:
+    Color fillColor{1, 0.85f, 0.25f, 1};
+    Color handleColor = Color::white();
     float value = 0;
     float minValue = 0;
     float maxValue = 1;

@@ -71,6 +71,8 @@ struct Renderer::Impl {
     void drawUi(float screenW, float screenH);
     UiTurns turnsOf(const UiElement& e) const;
     void drawImage(const Rect& rect, const Image& im, Color tint, const UiTurns& turns);
+    /// A slider's fill over its track and its handle while it can be dragged.
+    void drawSlider(const Rect& rect, const Slider& slider, const UiTurns& turns);
     void drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
                   TextAlignment align, const UiTurns& turns);
     /// A rectangle with texture coordinates, turned as `turns` says.

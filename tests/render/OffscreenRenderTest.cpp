@@ -244,6 +244,44 @@ TEST_F(OffscreenRenderTest, ImagesFillAndDisabledButtonsAreTinted) {
     EXPECT_TRUE(close(at(250, 225), Color::white()));
 }
 
+TEST_F(OffscreenRenderTest, ASliderFillsItsTrackUpToItsValue) {
+    GameObject* c = canvas();
+    // A black track 400 x 40 reference units (200 x 20 pixels) at the bottom-left.
+    GameObject* o = element(c, {0, 0, 400, 40});
+    o->addComponent<Image>()->color = Color::black();
+    Slider* slider = o->addComponent<Slider>();
+    slider->maxValue = 100;
+    slider->wholeNumbers = true;
+    slider->interactable = false;
+    slider->fillColor = {1, 0, 0, 1};
+    const Color red{1, 0, 0, 1};
+    struct Case {
+        float value;
+        int filledUpTo;  // pixel column where the fill ends (the track starts 3 px in)
+    };
+    for (Case k : {Case{0, 0}, Case{25, 3 + 48}, Case{60, 3 + 116}, Case{100, 197}}) {
+        SCOPED_TRACE(k.value);
+        slider->setValue(k.value);
+        draw();
+        for (int x : {5, 40, 60, 100, 150, 190}) {
+            const bool filled = x < k.filledUpTo - 1;
+            const bool track = x > k.filledUpTo + 1;
+            if (filled) {
+                EXPECT_TRUE(close(at(x, 10), red)) << "x " << x;
+            } else if (track) {
+                EXPECT_TRUE(close(at(x, 10), Color::black())) << "x " << x;
+            }
+        }
+        EXPECT_TRUE(close(at(100, 1), Color::black())) << "the track frames the fill";
+    }
+    // A slider the player drags shows its handle at the end of the fill.
+    slider->interactable = true;
+    slider->setValue(50);
+    draw();
+    EXPECT_TRUE(close(at(100, 10), Color::white()));
+    EXPECT_TRUE(close(at(80, 10), red));
+}
+
 TEST_F(OffscreenRenderTest, GuiPassPictureCoversTheScreenAndAdsSitOnTop) {
     camera();
     engine.ui().drawFullScreen({}, {1, 1, 0, 1});
