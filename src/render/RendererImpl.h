@@ -44,7 +44,7 @@ struct Renderer::Impl {
     ShaderProgram lit;
     struct {
         GLint model, normalMatrix, viewProj, color, tex, uvTransform, ambient, lightCount, lightDir,
-            lightColor, unlit;
+            lightColor, lightPos, lightCone, unlit;
     } litLoc{};
     std::shared_ptr<Texture2D> white;
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with

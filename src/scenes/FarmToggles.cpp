@@ -1,5 +1,6 @@
 #include "scenes/FarmToggles.h"
 
+#include "menu/DaylightSky.h"
 #include "menu/LightSwitch.h"
 #include "menu/RAINACTIVE.h"
 #include "menu/changedriver.h"
@@ -8,6 +9,7 @@
 #include "menu/controlchangers.h"
 #include "menu/landscapetexture.h"
 #include "menu/rainonoff.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
@@ -96,14 +98,31 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
 }
 
 void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameObject* tractor) {
-    // Two headlamps for the night, switched against the daylight.
+    // Two headlamps for the night, switched against the daylight: cones down the road
+    // ahead, tipped a little towards the ground.
     for (float x : {-0.7f, 0.7f}) {
         GameObject* lamp = s.createObject(x < 0 ? "HeadlampLeft" : "HeadlampRight", tractor);
         lamp->setTag("Spotlight");
         lamp->transform().setLocalPosition({x, 1.2f, 1.9f});
+        lamp->transform().setLocalEulerAngles({12, 0, 0});
         auto* l = lamp->addComponent<Light>();
+        l->type = LightType::Spot;
         l->color = Color(1, 0.95f, 0.8f, 1);
+        l->intensity = 2.5f;
+        l->range = 40;
+        l->spotAngle = 50;
         l->setEnabled(false);
+    }
+    // At night the sky and the ambient light go dark with the daylight.
+    auto* sky = s.createObject("Sky")->addComponent<DaylightSky>();
+    sky->lighting = s.createObject("Lighting")->addComponent<RenderSettings>();
+    for (GameObject* o : s.objects()) {
+        if (o->name() == "Sun" && o->tag() == "dir") {
+            sky->daylight = o->getComponent<Light>();
+        }
+        if (Camera* c = o->getComponent<Camera>(); c && o->tag() == "MainCamera") {
+            sky->skies.push_back(c);
+        }
     }
     // The driver in the cab: two figures taking turns, or the one the player picks.
     GameObject* cab = tractor->findChild("Body/Cab");
