@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/DevOverlay.h"
+#include "app/FramePacer.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
@@ -192,6 +193,12 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     if (SDL_GL_SetSwapInterval(1) != 0) {
         SDL_GL_SetSwapInterval(0);
     }
+    // Vertical sync may be refused or not wait at all (a virtual display, a software
+    // renderer): the loop rests between frames itself, one refresh of the display apart.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(w.window);
+    FramePacer pacer(framePeriodFor(
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0));
     std::string why;
     if (!w.renderer.init(&SDL_GL_GetProcAddress, &why)) {
         err << "farmgame: cannot draw: " << why << "\n";
@@ -270,6 +277,10 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         w.overlay.addFrameTime(dt);
         game.runFrame(dt);
         sound.pump(engine.audio(), dt);
+        const double done = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+        if (const double rest = pacer.restAfterFrame(done); rest > 0.001) {
+            SDL_Delay(static_cast<Uint32>(rest * 1000));
+        }
     }
     engine.drawHook = nullptr;
     game.shutdown();
