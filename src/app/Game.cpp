@@ -5,6 +5,7 @@
 #include "ads/AdsStatics.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Store.h"
 #include "scenes/BuildOrder.h"
 #include "services/AdsSdk.h"
@@ -31,6 +32,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
     e.log().setQuiet(options_.quiet);
+    e.log().setPrintLevel(options_.warningsOnly ? LogLevel::Warning : LogLevel::Info);
     e.random().seed(options_.seed);
     e.input().setScreenSize(options_.screenWidth, options_.screenHeight);
     declareGameSettings(e.settings());

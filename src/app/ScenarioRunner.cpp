@@ -688,7 +688,8 @@ void ScenarioRunner::execute(const Command& c) {
     if (k == "screenshot") {
         std::string why;
         if (!shots_) {
-            shots_ = std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
+            shots_ =
+                std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
             if (!shots_->init(&why)) {
                 fail(c, "no renderer for screenshots: " + why);
                 shots_.reset();

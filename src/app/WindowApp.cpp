@@ -11,6 +11,7 @@
 
 #include "app/DevOverlay.h"
 #include "app/FramePacer.h"
+#include "app/Launcher.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
@@ -32,8 +33,8 @@ constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
-    "farmgame: there is no display to open a window on; run it with --headless "
-    "(add --script FILE to play a scenario)";
+    "farmgame: there is no display to open a window on. Without one, play a scenario with "
+    "--headless --script FILE, or take a picture with --screenshot FILE.png (see --help)";
 
 bool haveDisplay() {
     auto set = [](const char* name) {
@@ -152,7 +153,14 @@ std::string keyNameForSdl(int sdlKeycode) {
     }
 }
 
-int runWindowed(const GameOptions& options, std::ostream& err) {
+const char* noDisplayMessage() {
+    return kNoDisplay;
+}
+
+int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptions,
+                std::ostream& err) {
+    GameOptions options = gameOptions;
+    options.warningsOnly = !windowOptions.verbose && !options.quiet;
     if (!haveDisplay()) {
         err << kNoDisplay << "\n";
         return 2;
@@ -226,14 +234,18 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     };
 
     SoundOutput sound;
-    if (!sound.open()) {
-        err << "farmgame: no sound device; playing silent\n";
+    if (std::string whyNot; !sound.open(&whyNot)) {
+        err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
     }
     bool fullscreen = false;
     bool running = true;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running && !engine.quitRequested()) {
+    int framesLeft = windowOptions.frames;
+    while (running && !engine.quitRequested() && framesLeft != 0) {
+        if (framesLeft > 0) {
+            --framesLeft;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
@@ -320,15 +332,14 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         game.shutdown();
         return status;
     }
-    std::ifstream in(script);
-    if (!in) {
-        err << "farmgame: cannot read script '" << script << "'\n";
+    std::string whyNot;
+    std::optional<std::string> text = readScriptFile(script, whyNot);
+    if (!text) {
+        err << "farmgame: cannot read script '" << script << "': " << whyNot << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Script parsed;
-    if (auto perr = parseScript(text.str(), parsed)) {
+    if (auto perr = parseScript(*text, parsed)) {
         err << "farmgame: " << script << ": " << *perr << "\n";
         return 2;
     }

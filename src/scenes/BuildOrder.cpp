@@ -24,8 +24,8 @@ const std::vector<std::string>& sceneNames() {
     // Index 0 is the start-up scene, 1 the main menu, 2 the bus showroom's level and 8 the
     // seventh task scene; the rest are ours to place.
     static const std::vector<std::string> names = {
-        kStartup, kMainMenu, kBusLevel, "Start Up", "Level 1", "Spray",     "Level 2",
-        "Level 3", "Harvest", "Trolly",  kFarmLevel, kTaskMenu, kRace,      kRaceMenu,
+        kStartup,  kMainMenu, kBusLevel, "Start Up", "Level 1", "Spray", "Level 2",
+        "Level 3", "Harvest", "Trolly",  kFarmLevel, kTaskMenu, kRace,   kRaceMenu,
     };
     return names;
 }
