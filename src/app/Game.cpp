@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "ads/AdsStatics.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "scenes/BuildOrder.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"

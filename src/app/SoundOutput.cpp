@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace fg {
 

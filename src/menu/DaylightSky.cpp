@@ -1,7 +1,7 @@
 #include "menu/DaylightSky.h"
 
-#include "platform/Camera.h"
-#include "platform/Light.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
 
 namespace fg {
 

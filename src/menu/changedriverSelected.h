@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace fg {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneBuilders.h"

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace fg {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"

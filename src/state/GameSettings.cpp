@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Settings.h"
+#include "platform/store/Settings.h"
 
 namespace fg {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Input.h"
+#include "platform/core/StaticFields.h"
+#include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
 #include "services/AdsSdk.h"
 #include "support/TempDir.h"

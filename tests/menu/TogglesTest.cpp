@@ -11,8 +11,8 @@
 #include "menu/imageColor.h"
 #include "menu/rainonoff.h"
 #include "menu/sliderr.h"
-#include "platform/Camera.h"
-#include "platform/Light.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
 
 namespace fg::testing {
 namespace {

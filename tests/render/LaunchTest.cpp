@@ -12,9 +12,9 @@
 
 #include "app/Game.h"
 #include "app/Launcher.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "support/EnvVar.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
 #include "services/AdsSdk.h"
 #include "services/BannerView.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
 #include "state/GameSettings.h"
 #include "support/TempDir.h"
 
