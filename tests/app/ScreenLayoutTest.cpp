@@ -8,16 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/ScenarioRunner.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
 #include "services/AdsSdk.h"
@@ -54,13 +55,22 @@ struct Screen {
     const char* startScene;  // empty: from the start-up scene
     std::string script;      // reaches the screen from a fresh start
     int watchFrames;         // checked on each of these frames after the script
+    /// When set, the save folder starts with a progress.db of these bytes (a damaged save
+    /// brings up the save notice).
+    std::string progressFile = {};
 };
 
 const std::vector<Screen> kScreens = {
     {"privacy notice", "", "frames 40\n", 10},
-    {"splash", "", "frames 40\nclick Canvas/PrivacyNotice/Dialog/AcceptButton\nframes 3\nads close\n",
-     30},
+    {"splash", "",
+     "frames 40\nclick Canvas/PrivacyNotice/Dialog/AcceptButton\nframes 3\nads close\n", 30},
     {"main panel", "", kToMainMenu, 10},
+    {"privacy notice under the save notice", "", "frames 40\n", 10, "not a database"},
+    {"main panel under the save notice", "",
+     "frames 40\nclick Canvas/PrivacyNotice/Dialog/AcceptButton\nuntil scene MainMenu within 6\n"
+     "ads close\nframes 30\n",
+     10, "not a database"},
+    {"farm level under the save notice", "GP1", kFarmDirect, 30, "not a database"},
     {"main panel, sound off", "", kToMainMenu + "click Canvas/MainPanel/Sound_On\nframes 3\n", 5},
     {"exit dialog", "", kToMainMenu + "click Canvas/MainPanel/ExitButton\nframes 3\n", 10},
     {"exit dialog by escape", "", kToMainMenu + "key escape\nframes 3\n", 10},
@@ -114,8 +124,8 @@ const std::vector<Screen> kScreens = {
      kFarmDirect + "teleport TractorRig/Tractor to Environments/Layout2/ParkingZone\n"
                    "until static GameManager.gamewin == true within 10\nframes 1\n",
      200},
-    {"farm level, failed", "GP1",
-     kFarmDirect + "set static GameManager.gameover true\nframes 1\n", 200},
+    {"farm level, failed", "GP1", kFarmDirect + "set static GameManager.gameover true\nframes 1\n",
+     200},
 };
 
 struct ScreenSize {
@@ -228,6 +238,9 @@ TEST_P(ScreenLayoutTest, NothingAPlayerNeedsIsUnderAVisibleBanner) {
         options.quiet = true;
         options.saveDir = dir.str();
         options.startScene = screen.startScene;
+        if (!screen.progressFile.empty()) {
+            std::ofstream(dir.str() + "/progress.db") << screen.progressFile;
+        }
         options.screenWidth = size.width;
         options.screenHeight = size.height;
         std::ostringstream log;
