@@ -254,7 +254,7 @@ Hud buildHud(Scene& s, GameManager* gm) {
     h.introBG = ui::panel(h.canvas, "IntroPanels", Color::clear());
     for (int l = 1; l <= farm::kLayoutCount; ++l) {
         GameObject* p =
-            ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 150}, {900, 90});
+            ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 110}, {900, 90});
         p->addComponent<Image>()->color = kPanel;
         ui::label(p, "Text", kLayoutTitles[l - 1], ui::kCentre, {0, 0}, {880, 80}, 30);
         p->addComponent<introo>();
@@ -316,7 +316,7 @@ void buildCutScene(Scene& s, Hud& h) {
     GameObject* view = h.phoneCall;
     ui::label(view, "Text", "The farm calls...", ui::kCentre, {0, 200}, {800, 80}, 48);
     ui::button(view, "SkipButton", "Skip", ui::kBottomRight, {-140, 80}, {200, 80}, d, "skip");
-    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, 60}, {300, 120}, 96,
+    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, -10}, {300, 120}, 96,
                                   Color(1, 0.95f, 0.3f, 1))
                             ->gameObject();
     after->addComponent<introo>();

@@ -11,10 +11,10 @@
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
 #include "menu/LightSwitch.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/graphics/Light.h"
 #include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
 #include "platform/store/Store.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
@@ -181,11 +181,24 @@ TEST_F(SceneScreenshotTest, AtNightTheSkyIsDarkAndTheHeadlampsLightTheRoadAhead)
     const Region sky{350, 70, 150, 30};  // between the health bar and the timer
     EXPECT_GT(meanBrightness(day, w, sky), 150);
     EXPECT_LT(meanBrightness(night, w, sky), 40);
-    // The road just ahead of the tractor, left of its cab, and the meadow off to the left.
-    const Region ahead{520, 258, 50, 18};
+    // The road ahead of the tractor lights up where the cones fall (the HUD is the same in
+    // both pictures), while the meadow off to the left stays as dark as without lamps.
+    auto litByLamps = [&](Region r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                const int a = night[i] + night[i + 1] + night[i + 2];
+                const int b = dark[i] + dark[i + 1] + dark[i + 2];
+                n += a > b + 45 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const Region ahead{380, 130, 520, 220};
     const Region aside{40, 600, 120, 60};
-    EXPECT_GT(meanBrightness(night, w, ahead), meanBrightness(dark, w, ahead) + 25)
-        << "the lamps' cones on the road";
+    EXPECT_GT(litByLamps(ahead), 600) << "the lamps' cones on the road";
+    EXPECT_EQ(litByLamps(aside), 0);
     EXPECT_LT(std::abs(meanBrightness(night, w, aside) - meanBrightness(dark, w, aside)), 4)
         << "nothing lit beside the road behind the tractor";
     EXPECT_LT(meanBrightness(night, w, aside), meanBrightness(day, w, aside) / 3);
