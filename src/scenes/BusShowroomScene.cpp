@@ -97,17 +97,16 @@ GameObject* buildMainPanel(Scene& s, GameObject* canvas, MainMenuManager* m) {
     ui::label(title, "Text", "BUS DEPOT", ui::kTop, {0, 0}, {700, 100}, 84, kOrange);
     ui::label(title, "Subtitle", "buy a bus, drive the town's routes", ui::kBottom, {0, 0},
               {700, 44}, 28, Color::white());
-    ui::image(p, "Column", ui::kBottomRight, {-30, 190}, {350, 420}, kBackdrop);
+    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop);
     const float x = -55;
-    menuButton(p, "PlayButton", "PLAY", ui::kBottomRight, {x, 500}, {300, 90}, m, "Play", kGreen);
-    menuButton(p, "RateButton", "RATE US", ui::kBottomRight, {x, 420}, {300, 62}, m, "Rateus",
-               kGrey);
-    menuButton(p, "MoreButton", "MORE GAMES", ui::kBottomRight, {x, 350}, {300, 62}, m, "more",
+    menuButton(p, "PlayButton", "PLAY", ui::kTopRight, {x, -100}, {300, 90}, m, "Play", kGreen);
+    menuButton(p, "RateButton", "RATE US", ui::kTopRight, {x, -202}, {300, 62}, m, "Rateus", kGrey);
+    menuButton(p, "MoreButton", "MORE GAMES", ui::kTopRight, {x, -274}, {300, 62}, m, "more",
                kGrey);
     auto* side = s.createObject("SideModes")->addComponent<SideModes>();
-    ui::button(p, "FarmButton", "FARM GAME", ui::kBottomRight, {x, 280}, {300, 62}, side,
+    ui::button(p, "FarmButton", "FARM GAME", ui::kTopRight, {x, -346}, {300, 62}, side,
                "BackToFarm", {}, kOrange);
-    menuButton(p, "ExitButton", "EXIT", ui::kBottomRight, {x, 210}, {300, 62}, m, "Back", kRed);
+    menuButton(p, "ExitButton", "EXIT", ui::kTopRight, {x, -418}, {300, 62}, m, "Back", kRed);
     return p;
 }
 
@@ -140,13 +139,13 @@ GameObject* buildSetsPanel(GameObject* canvas, MainMenuManager* m) {
     GameObject* p = ui::panel(canvas, "SetsPanel", Color(0.05f, 0.07f, 0.1f, 0.5f));
     ui::label(p, "Title", "CHOOSE YOUR ROUTES", ui::kTop, {0, -95}, {760, 66}, 48, kOrange);
     menuButton(p, "BackButton", "BACK", ui::kTopLeft, {30, -95}, {180, 66}, m, "Back", kGrey);
-    Button* town = menuButton(p, "TownButton", "", ui::kCentre, {-200, 0}, {340, 240}, m, "1",
+    Button* town = menuButton(p, "TownButton", "", ui::kCentre, {-10, 40}, {300, 220}, m, "1",
                               Color(0.2f, 0.4f, 0.6f, 1));
     ui::label(town->gameObject(), "Name", "TOWN ROUTES", ui::kCentre, {0, 30}, {320, 60}, 38,
               Color::white());
     ui::label(town->gameObject(), "Line", "from the depot", ui::kCentre, {0, -30}, {320, 40}, 26,
               kGold);
-    Button* country = menuButton(p, "CountryButton", "", ui::kCentre, {200, 0}, {340, 240}, m, "3",
+    Button* country = menuButton(p, "CountryButton", "", ui::kCentre, {340, 40}, {300, 220}, m, "3",
                                  Color(0.3f, 0.5f, 0.25f, 1));
     ui::label(country->gameObject(), "Name", "RING ROUTES", ui::kCentre, {0, 30}, {320, 60}, 38,
               Color::white());
@@ -163,7 +162,7 @@ GameObject* buildGrid(GameObject* canvas, MainMenuManager* m, const std::string&
     GameObject* header = ui::rect(p, "Header", ui::kTop, {0, -60}, {1280, 100});
     ui::label(header, "Title", title, ui::kTop, {0, -35}, {760, 66}, 48, kOrange);
     menuButton(header, "BackButton", "BACK", ui::kTopLeft, {30, -35}, {180, 66}, m, "Back", kGrey);
-    GameObject* levels = ui::rect(p, "Levels", ui::kCentre, {0, 0}, {1000, 200});
+    GameObject* levels = ui::rect(p, "Levels", ui::kCentre, {0, 100}, {1000, 200});
     for (int n = 1; n <= kBusLevels; ++n) {
         const float x = (static_cast<float>(n) - 3) * 190;
         Button* b = ui::button(levels, "Level" + std::to_string(n), std::to_string(n), ui::kCentre,
@@ -187,12 +186,13 @@ GameObject* buildLoading(GameObject* canvas) {
 
 GameObject* buildExit(GameObject* canvas, MainMenuManager* m) {
     GameObject* p = ui::panel(canvas, "ExitPanel", Color(0, 0, 0, 0.6f));
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 20}, {720, 340});
+    // Up and to the right, clear of the medium rectangle in the bottom-left corner.
+    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {120, 110}, {720, 300});
     box->addComponent<Image>()->color = kDialog;
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
-    menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 60}, {240, 90}, m, "Yes", kRed);
-    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 60}, {240, 90}, m, "No", kGreen);
+    menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 40}, {240, 90}, m, "Yes", kRed);
+    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 40}, {240, 90}, m, "No", kGreen);
     p->setActive(false);
     return p;
 }

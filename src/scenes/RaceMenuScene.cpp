@@ -56,20 +56,19 @@ GameObject* buildStand(Scene& s, GUIManager* showcase) {
 }
 
 GameObject* buildMainPanel(GameObject* canvas, GameMenu* menu) {
-    // On the right: the medium rectangle and the bottom-left banner keep the left, and the
-    // colour choice's row of buttons the bottom.
+    // A column on the right under the top-right banner: the medium rectangle and the
+    // bottom-left banner keep the left, the colour choice's buttons the bottom middle.
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    ui::image(p, "Column", ui::kBottomRight, {-30, 215}, {350, 420}, kBackdrop);
+    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop);
     const float x = -55;
-    menuButton(p, "PlayButton", "PLAY", ui::kBottomRight, {x, 520}, {300, 90}, menu, "play",
-               kGreen);
-    menuButton(p, "HomeButton", "FARM TASKS", ui::kBottomRight, {x, 440}, {300, 66}, menu, "Home",
+    menuButton(p, "PlayButton", "PLAY", ui::kTopRight, {x, -100}, {300, 90}, menu, "play", kGreen);
+    menuButton(p, "HomeButton", "FARM TASKS", ui::kTopRight, {x, -202}, {300, 66}, menu, "Home",
                kOrange);
-    menuButton(p, "RateButton", "RATE US", ui::kBottomRight, {x, 364}, {300, 62}, menu, "rateus",
+    menuButton(p, "RateButton", "RATE US", ui::kTopRight, {x, -280}, {300, 62}, menu, "rateus",
                kGrey);
-    menuButton(p, "MoreButton", "MORE GAMES", ui::kBottomRight, {x, 296}, {300, 62}, menu, "more",
+    menuButton(p, "MoreButton", "MORE GAMES", ui::kTopRight, {x, -352}, {300, 62}, menu, "more",
                kGrey);
-    menuButton(p, "ExitButton", "EXIT", ui::kBottomRight, {x, 228}, {300, 62}, menu, "exit", kRed);
+    menuButton(p, "ExitButton", "EXIT", ui::kTopRight, {x, -424}, {300, 62}, menu, "exit", kRed);
     return p;
 }
 
@@ -84,17 +83,18 @@ GameObject* buildTitle(GameObject* canvas) {
 GameObject* buildCyclePanel(GameObject* canvas, GameMenu* menu, GUIManager* showcase) {
     GameObject* p = ui::panel(canvas, "CyclePanel", Color::clear());
     // Laid out to stay clear of the main panel, which "back" brings up over this one.
-    ui::label(p, "Title", "CHOOSE YOUR BICYCLE", ui::kTop, {0, -62}, {760, 66}, 48, kOrange);
+    ui::label(p, "Title", "CHOOSE YOUR BICYCLE", ui::kTop, {0, -95}, {760, 66}, 48, kOrange);
     menuButton(p, "BackButton", "BACK", ui::kBottom, {0, 12}, {180, 60}, menu, "back", kGrey);
-    ui::button(p, "PreviousBike", "<", ui::kCentre, {-180, -10}, {90, 90}, showcase, "previous", {},
+    ui::button(p, "PreviousBike", "<", ui::kCentre, {-170, 120}, {90, 90}, showcase, "previous", {},
                kGrey);
-    ui::button(p, "NextBike", ">", ui::kCentre, {180, -10}, {90, 90}, showcase, "next", {}, kGrey);
+    ui::button(p, "NextBike", ">", ui::kCentre, {170, 120}, {90, 90}, showcase, "next", {}, kGrey);
     const char* names[] = {"CycleRed", "CycleBlue", "CycleYellow", "CycleGreen"};
+    // Two by two under the bicycle, right of the medium rectangle's corner.
     for (int c = 1; c <= 4; ++c) {
-        const float x = (static_cast<float>(c) - 2.5f) * 250;
-        Button* b = menuButton(p, names[c - 1], cycleName(c), ui::kBottom, {x, 100}, {230, 90},
-                               menu, names[c - 1], cycleColour(c));
-        (void)b;
+        const float x = (c % 2 == 1 ? -105.0f : 105.0f) + 30;
+        const float y = c <= 2 ? 195.0f : 90.0f;
+        menuButton(p, names[c - 1], cycleName(c), ui::kBottom, {x, y}, {200, 86}, menu,
+                   names[c - 1], cycleColour(c));
     }
     p->setActive(false);
     return p;
@@ -119,20 +119,21 @@ GameObject* buildLevelPanel(GameObject* canvas, GameMenu* menu) {
 
 GameObject* buildExitPanel(GameObject* canvas, GameMenu* menu) {
     GameObject* p = ui::panel(canvas, "ExitPanel", Color(0, 0, 0, 0.6f));
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 20}, {720, 340});
+    // Up and to the right, clear of the medium rectangle in the bottom-left corner.
+    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {120, 110}, {720, 300});
     box->addComponent<Image>()->color = kDialog;
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
-    menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 60}, {240, 90}, menu, "yes", kRed);
-    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 60}, {240, 90}, menu, "no", kGreen);
+    menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 40}, {240, 90}, menu, "yes", kRed);
+    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 40}, {240, 90}, menu, "no", kGreen);
     p->setActive(false);
     return p;
 }
 
 GameObject* buildLoading(GameObject* canvas) {
     GameObject* p = ui::panel(canvas, "Loading", Color(0.05f, 0.09f, 0.07f, 1));
-    ui::label(p, "Title", "BICYCLE RACE", ui::kCentre, {0, 120}, {900, 100}, 72, kOrange);
-    ui::label(p, "Caption", "GET READY...", ui::kCentre, {0, 10}, {600, 60}, 36, Color::white());
+    ui::label(p, "Title", "BICYCLE RACE", ui::kCentre, {0, 200}, {900, 100}, 72, kOrange);
+    ui::label(p, "Caption", "GET READY...", ui::kCentre, {0, 110}, {600, 60}, 36, Color::white());
     p->setActive(false);
     return p;
 }
