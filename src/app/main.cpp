@@ -11,9 +11,24 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/WindowApp.h"
+#ifdef FG_WEB_PAGE
+#include "app/WebPage.h"
+#endif
 #include "platform/Engine.h"
 
 using namespace fg;
+
+#ifdef FG_WEB_PAGE
+// The web page: the saves are read from the browser's storage first, then the game plays
+// in the page's canvas, its frames run by the browser.
+int main() {
+    static GameOptions options;
+    options.saveDir = kWebSaveDir;
+    // A browser without WebGL2 gets the reason on the page (see shell.html).
+    webOpenSaves([] { runWindowed(options, std::cerr); });
+    return 0;
+}
+#else
 
 namespace {
 
@@ -68,3 +83,4 @@ int main(int argc, char** argv) {
     }
     return runWindowed(cl.game, std::cerr);
 }
+#endif

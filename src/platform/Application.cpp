@@ -1,12 +1,18 @@
 #include "platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace fg {
 
@@ -24,6 +30,17 @@ bool safeUrl(const std::string& url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+bool desktopOpen(const std::string& url) {
+    // In the browser a web page opens in a new tab, cut off from the game's page.
+    return EM_ASM_INT(
+               {
+                   var tab = window.open(UTF8ToString($0), '_blank', 'noopener');
+                   return tab == = null ? 0 : 1;
+               },
+               url.c_str()) != 0;
+}
+#else
 bool desktopOpen(const std::string& url) {
     // posix_spawnp with an argument vector: the address never meets a shell.
     std::string prog = "xdg-open";
@@ -37,6 +54,7 @@ bool desktopOpen(const std::string& url) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 

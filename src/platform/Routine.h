@@ -9,10 +9,10 @@
 //
 // Start it with Component::startRoutine(count()); it runs at once up to its first wait.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "platform/Coroutine.h"
 
 namespace fg {
 
