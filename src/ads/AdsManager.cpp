@@ -4,6 +4,7 @@
 #include "state/Keys.h"
 #include "state/SharedState.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,10 @@ namespace {
 /// with to_chars.
 std::string decimal(double value) {
     char buf[32] = "?";
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", value);  // whole amounts as "10", not "1e+01"
+        return buf;
+    }
     for (int digits = 1; digits <= 17; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, value);
         if (std::strtod(buf, nullptr) == value) {

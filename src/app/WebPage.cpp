@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "render/AdOverlay.h"
 
 namespace fg {
 
@@ -30,7 +31,7 @@ void webOpenSaves(std::function<void()> ready) {
     EM_ASM({ Module.fgOpenSaves(UTF8ToString($0)); }, kWebSaveDir);
 }
 
-void webAfterFrame(Game* game) {
+void webAfterFrame(Game* game, double workMs) {
     EM_ASM({ Module.fgFlushSaves(); });
     if (!game) {
         return;
@@ -40,6 +41,7 @@ void webAfterFrame(Game* game) {
         gLastScene = scene;
         EM_ASM({ Module.fgSceneShown(UTF8ToString($0)); }, scene.c_str());
     }
+    EM_ASM({ Module.fgFrameWorked($0); }, workMs);
 }
 
 void webAttachGame(Game* game) {
@@ -107,6 +109,22 @@ EMSCRIPTEN_KEEPALIVE const char* fg_web_rect(const char* path) {
     const float screenHeight = static_cast<float>(engine.input().screenHeight());
     std::ostringstream answer;
     answer << r.x << " " << (screenHeight - r.y - r.height) << " " << r.width << " " << r.height;
+    gAnswer = answer.str();
+    return gAnswer.c_str();
+}
+
+/// Where the close button of the full-screen ad is, "x y width height" in canvas pixels
+/// counted from the top left (the page's test taps it as a player would).
+EMSCRIPTEN_KEEPALIVE const char* fg_web_ad_close_rect() {
+    if (!gGame) {
+        gAnswer = "FAIL: the game is not running";
+        return gAnswer.c_str();
+    }
+    const Input& input = gGame->engine().input();
+    PixelRect r = adCloseRect(input.screenWidth(), input.screenHeight());
+    std::ostringstream answer;
+    answer << r.x << " " << (input.screenHeight() - r.y - r.height) << " " << r.width << " "
+           << r.height;
     gAnswer = answer.str();
     return gAnswer.c_str();
 }

@@ -21,8 +21,9 @@ void webOpenSaves(std::function<void()> ready);
 /// After each frame: when a file of the save folder changed, it is written back to
 /// IndexedDB (one write in flight at a time; a change during it is written after it), so a
 /// closed tab loses at most the last frame. The page also notes the time of the first
-/// frame of each scene (its load figures).
-void webAfterFrame(Game* game);
+/// frame of each scene and how long the game worked on each frame (`workMs`), per scene:
+/// the page's figures.
+void webAfterFrame(Game* game, double workMs);
 
 /// The game the page plays, for the page's probe functions (nullptr when it has ended).
 void webAttachGame(Game* game);

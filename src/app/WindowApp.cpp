@@ -381,13 +381,14 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* s = static_cast<WindowSession*>(arg);
+            const double began = emscripten_get_now();
             bool going = s->frame();
-            webAfterFrame(&s->game());
+            webAfterFrame(&s->game(), emscripten_get_now() - began);
             if (!going) {
                 emscripten_cancel_main_loop();
                 webAttachGame(nullptr);
                 s->finish();
-                webAfterFrame(nullptr);
+                webAfterFrame(nullptr, 0);
                 webGameEnded();
             }
         },

@@ -36,7 +36,7 @@ bool desktopOpen(const std::string& url) {
     return EM_ASM_INT(
                {
                    var tab = window.open(UTF8ToString($0), '_blank', 'noopener');
-                   return tab == = null ? 0 : 1;
+                   return tab ? 1 : 0;
                },
                url.c_str()) != 0;
 }

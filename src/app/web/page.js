@@ -66,9 +66,23 @@ Module.fgFlushSaves = function () {
 };
 
 Module.fgSceneShown = function (name) {
+  Module.fgCurrentScene = name;
   if (!(name in Module.fgSceneTimes)) {
     Module.fgSceneTimes[name] = performance.now();
   }
+};
+
+// Milliseconds the game worked on each of the last frames of the current scene.
+Module.fgFrameWork = { scene: '', times: [] };
+Module.fgFrameWorked = function (ms) {
+  var w = Module.fgFrameWork;
+  var scene = Module.fgCurrentScene || '';
+  if (w.scene !== scene) {
+    w.scene = scene;
+    w.times = [];
+  }
+  w.times.push(ms);
+  if (w.times.length > 600) w.times.shift();
 };
 
 Module.fgSoftwareGpu = function () {
