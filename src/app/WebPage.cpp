@@ -7,11 +7,11 @@
 
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
 
 namespace fg {

@@ -14,7 +14,7 @@
 #ifdef FG_WEB_PAGE
 #include "app/WebPage.h"
 #endif
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace fg;
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
 
 namespace fg {
 
