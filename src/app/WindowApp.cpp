@@ -191,6 +191,9 @@ public:
           feeder_(w_->window, game_.engine().input()),
           ads_(game_.engine()) {
         Engine& engine = game_.engine();
+        // With a window the player can see a web page: addresses go to the desktop's
+        // opener (the browser's new tab), not only to the log.
+        engine.application().setHeadless(false);
         feeder_.syncScreen();
         w_->renderer.setUi(&engine.ui(), &engine.input());
         w_->renderer.setAdOverlay(&ads_);

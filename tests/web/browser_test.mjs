@@ -42,16 +42,19 @@ const browser = await puppeteer.launch({
   headless: true,
   userDataDir: profile,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
-    '--enable-precise-memory-info'],
+    '--ignore-gpu-blocklist', '--mute-audio', '--enable-precise-memory-info'],
 });
 
 // A plain page beside the game's, where screenshots are decoded to pixels.
 const tool = await browser.newPage();
-const page = await browser.newPage();
-await page.setViewport({ width: 1280, height: 720, hasTouch: true });
-page.on('console', (m) => consoleLines.push(m.text()));
-page.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+let page = null;
+async function openGamePage() {
+  page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+}
+await openGamePage();
 
 // --- the game's probes ---------------------------------------------------------------------
 const call = (fn, ...args) =>
@@ -209,6 +212,30 @@ try {
     `${notice.colours} colours, commonest ${notice.commonest.toFixed(2)}`);
   check('the accept button shows green where the game places it', greenish(notice.accept), fmt(notice.accept));
 
+  // Sound goes through SDL's browser back end, which a phone's browser lets start only on
+  // the first tap (headless Chromium lets it start at once, so only its state after the
+  // tap is checked).
+  const audioState = () => page.evaluate(() =>
+    (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'no sound'));
+  let after = await audioState();
+  check('the game opened its sound output', after !== 'no sound', after);
+  // Declining opens the policy in a new tab and keeps the notice up.
+  const policyTab = browser.waitForTarget((t) => t.url().includes('/privacy'), { timeout: 10000 })
+    .then(() => true, () => false);
+  await clickOn('Canvas/PrivacyNotice/Dialog/DeclineButton');
+  check('declining opened the privacy policy in a new tab', await policyTab);
+  await expectUntil('log "open url: https://farmtractorgame.example/privacy"', 5);
+  await expectNow('active Canvas/PrivacyNotice true');
+  await expectNow('pref int newpp == 0');
+  for (let i = 0; i < 40 && after !== 'running'; ++i) {
+    await new Promise((ok) => setTimeout(ok, 50));
+    after = await audioState();
+  }
+  check('after the first tap the sound plays', after === 'running', after);
+  for (const other of await browser.pages()) {
+    if (other !== page && other !== tool) await other.close();
+  }
+
   const accepted = accept && (await clickOn('Canvas/PrivacyNotice/Dialog/AcceptButton'));
   check('a tap reached the accept button', accepted);
   await expectUntil('pref int newpp == 1', 5);
@@ -286,6 +313,17 @@ try {
     figures.farmLevelWorkMs = await workMs();
   }
   await noteMemory();
+
+  // --- the tab closed in the middle of the level: what the level wrote is still there ------
+  await expectNow('lives == 2');
+  await expectNow('pref int modeselect == 1');
+  await page.close();
+  await openGamePage();
+  await page.goto(url);
+  await expectUntil('scene Splash', 30);
+  await expectNow('active Canvas/PrivacyNotice false');
+  await expectNow('lives == 2');
+  await expectNow('pref int modeselect == 1');
 } catch (e) {
   check('the browser test ran to its end', false, `${e.stack || e}`);
 } finally {
