@@ -2,15 +2,19 @@
 
 #include <emscripten.h>
 
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <utility>
 
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
 
@@ -29,6 +33,28 @@ void webOpenSaves(std::function<void()> ready) {
     gSavesReady = std::move(ready);
     // The page's script (page.js) mounts the folder and calls back when it has been read.
     EM_ASM({ Module.fgOpenSaves(UTF8ToString($0)); }, kWebSaveDir);
+}
+
+std::string webStartScene() {
+    // The page hands over a copy on the heap (wasm32 addresses fit an int).
+    char* text = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT({
+        var name = new URLSearchParams(location.search).get('scene');
+        return name ? allocateUTF8(name) : 0;
+    })));
+    if (!text) {
+        return {};
+    }
+    std::string name = text;
+    std::free(text);
+    for (char ch : name) {
+        const bool fits = std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ' || ch == '_';
+        if (!fits || name.size() > 64) {
+            std::cerr << "farmgame: the page's scene '" << name
+                      << "' is not a scene name; starting as usual\n";
+            return {};
+        }
+    }
+    return name;
 }
 
 void webAfterFrame(Game* game, double workMs) {

@@ -18,6 +18,10 @@ inline constexpr const char* kWebSaveDir = "/save";
 /// storage (private windows may) still calls `ready`, and the game plays on memory only.
 void webOpenSaves(std::function<void()> ready);
 
+/// The scene named by the page address's "scene" parameter ("?scene=GP1"), empty when
+/// there is none. A name with characters no scene name has is ignored with a warning.
+std::string webStartScene();
+
 /// After each frame: when a file of the save folder changed, it is written back to
 /// IndexedDB (one write in flight at a time; a change during it is written after it), so a
 /// closed tab loses at most the last frame. The page also notes the time of the first

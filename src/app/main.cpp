@@ -24,6 +24,8 @@ using namespace fg;
 int main() {
     static GameOptions options;
     options.saveDir = kWebSaveDir;
+    // "?scene=NAME" starts in that scene, as --scene does on the desktop.
+    options.startScene = webStartScene();
     // A browser without WebGL2 gets the reason on the page (see shell.html).
     webOpenSaves([] { runWindowed(options, std::cerr); });
     return 0;

@@ -324,6 +324,16 @@ try {
   await expectNow('active Canvas/PrivacyNotice false');
   await expectNow('lives == 2');
   await expectNow('pref int modeselect == 1');
+
+  // --- the main menu straight from the address: how soon its first frame shows --------------
+  await page.close();
+  await openGamePage();
+  await page.goto(`${url}?scene=MainMenu`);
+  await expectUntil('scene MainMenu', 30);
+  // A figure for the notes, not a check: times of a shared machine are no test.
+  figures.mainMenuDirectFirstFrameMs = Math.round(await page.evaluate(() => Module.fgSceneTimes.MainMenu));
+  await closeAdIfShowing();
+  await shot('6-main-menu-from-address');
 } catch (e) {
   check('the browser test ran to its end', false, `${e.stack || e}`);
 } finally {

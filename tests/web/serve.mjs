@@ -55,6 +55,9 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error('usage: node serve.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const server = await serve(folder, port);
+  const server = await serve(folder, port).catch((e) => {
+    console.error(`web: cannot serve on 127.0.0.1:${port}: ${e.message} (try --port N)`);
+    process.exit(1);
+  });
   console.log(`web: the game is at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
 }
