@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -155,7 +156,9 @@ EMSCRIPTEN_KEEPALIVE const char* fg_web_ad_close_rect() {
     return gAnswer.c_str();
 }
 
-/// The world position of the object at PATH, "x y z", or "FAIL: why".
+/// The world position of the object at PATH and where it faces, "x y z heading up": the
+/// heading in degrees about the world's up (0 along +z, 90 along +x), up the height of its
+/// up axis (1 standing, below 0 upside down); or "FAIL: why".
 EMSCRIPTEN_KEEPALIVE const char* fg_web_position(const char* path) {
     if (!gGame) {
         gAnswer = "FAIL: the game is not running";
@@ -169,9 +172,12 @@ EMSCRIPTEN_KEEPALIVE const char* fg_web_position(const char* path) {
         gAnswer = "FAIL: " + why;
         return gAnswer.c_str();
     }
-    Vec3 p = obj->transform().position();
+    const Transform& t = obj->transform();
+    Vec3 p = t.position();
+    Vec3 f = t.forward();
     std::ostringstream answer;
-    answer << p.x << " " << p.y << " " << p.z;
+    answer << p.x << " " << p.y << " " << p.z << " " << std::atan2(f.x, f.z) * 57.29578f << " "
+           << t.up().y;
     gAnswer = answer.str();
     return gAnswer.c_str();
 }

@@ -100,6 +100,16 @@ async function position(path) {
   const text = await call('fg_web_position', path);
   return text.startsWith('FAIL') ? null : text.split(' ').map(Number);
 }
+/** Waits while the tractor drives on until it is `metres` from `from`; its position then. */
+async function travel(from, metres) {
+  const deadline = Date.now() + 30000;
+  while (from && Date.now() < deadline) {
+    const p = await position('TractorRig/Tractor');
+    if (p && Math.hypot(p[0] - from[0], p[2] - from[2]) >= metres) return p;
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+  return null;
+}
 /** Taps an element with the mouse (the mouse is a finger). */
 async function clickOn(path) {
   const r = await rectOf(path);
@@ -308,6 +318,46 @@ try {
     await page.touchscreen.touchEnd();
     figures.farmLevelFrameMs = frameMs === null ? null : +frameMs.toFixed(1);
     check('holding the gas pedal drove the tractor more than 3 m', moved > 3, `${moved.toFixed(2)} m`);
+
+    // Two fingers, as on a phone: one holds the gas, the other turns the wheel clockwise.
+    const steer = await rectOf('Canvas/Controls/Steer');
+    const p1 = await position('TractorRig/Tractor');
+    const gasFinger = await page.touchscreen.touchStart(c.x, c.y);
+    const p2 = await travel(p1, 1.5);
+    if (steer && p1 && p2) {
+      const w = centre(steer);
+      const r = steer.w * 0.35;
+      const wheelFinger = await page.touchscreen.touchStart(w.x, w.y - r);
+      for (let deg = 10; deg <= 100; deg += 10) {
+        const a = (deg * Math.PI) / 180;
+        await wheelFinger.move(w.x + r * Math.sin(a), w.y - r * Math.cos(a));
+        await new Promise((ok) => setTimeout(ok, 40));
+      }
+      // Turning the wheel clockwise turns the tractor to the right: its heading grows.
+      const turned = (a, b) => ((b[3] - a[3] + 540) % 360) - 180;
+      const deadline = Date.now() + 15000;
+      let p3 = null;
+      let turn = 0;
+      while (Date.now() < deadline && turn <= 30) {
+        await new Promise((ok) => setTimeout(ok, 50));
+        p3 = (await position('TractorRig/Tractor')) ?? p3;
+        turn = p3 ? turned(p2, p3) : 0;
+      }
+      await shot('6-steering');
+      await wheelFinger.end();
+      if (p3) {
+        const straight = turned(p1, p2);
+        figures.turnedDegrees = +turn.toFixed(1);
+        check('with the wheel left alone the tractor kept its course', Math.abs(straight) < 3,
+          `${straight.toFixed(1)} degrees`);
+        check('with the wheel turned right by a second finger the tractor turned right by 30 degrees',
+          turn > 30, `${turn.toFixed(1)} degrees`);
+        check('the tractor stays on its wheels', p3[4] > 0.87, `up ${p3[4].toFixed(2)}`);
+      } else {
+        check('the tractor drove on while the wheel was turned', false);
+      }
+    }
+    await gasFinger.end();
     await expectNow('scene GP1');
     await expectNow('static GameManager.gameover == false');
     figures.farmLevelWorkMs = await workMs();
@@ -333,7 +383,7 @@ try {
   // A figure for the notes, not a check: times of a shared machine are no test.
   figures.mainMenuDirectFirstFrameMs = Math.round(await page.evaluate(() => Module.fgSceneTimes.MainMenu));
   await closeAdIfShowing();
-  await shot('6-main-menu-from-address');
+  await shot('7-main-menu-from-address');
 } catch (e) {
   check('the browser test ran to its end', false, `${e.stack || e}`);
 } finally {
