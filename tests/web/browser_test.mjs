@@ -235,6 +235,7 @@ try {
   await clickOn('Canvas/PrivacyNotice/Dialog/DeclineButton');
   check('declining opened the privacy policy in a new tab', await policyTab);
   await expectUntil('log "open url: https://farmtractorgame.example/privacy"', 5);
+  await expectNow('nolog "could not open"');
   await expectNow('active Canvas/PrivacyNotice true');
   await expectNow('pref int newpp == 0');
   for (let i = 0; i < 40 && after !== 'running'; ++i) {

@@ -32,11 +32,15 @@ bool safeUrl(const std::string& url) {
 
 #ifdef __EMSCRIPTEN__
 bool desktopOpen(const std::string& url) {
-    // In the browser a web page opens in a new tab, cut off from the game's page.
+    // In the browser a web page opens in a new tab, cut off from the game's page (no
+    // opener); no tab means the browser blocked it.
     return EM_ASM_INT(
                {
-                   var tab = window.open(UTF8ToString($0), '_blank', 'noopener');
-                   return tab ? 1 : 0;
+                   var tab = window.open(UTF8ToString($0), '_blank');
+                   if (!tab)
+                       return 0;
+                   tab.opener = null;
+                   return 1;
                },
                url.c_str()) != 0;
 }
