@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
+#include "scenes/BuildOrder.h"
 
 namespace fg {
 
@@ -47,13 +48,11 @@ std::string webStartScene() {
     }
     std::string name = text;
     std::free(text);
-    for (char ch : name) {
-        const bool fits = std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ' || ch == '_';
-        if (!fits || name.size() > 64) {
-            std::cerr << "farmgame: the page's scene '" << name
-                      << "' is not a scene name; starting as usual\n";
-            return {};
-        }
+    const auto& names = scenes::sceneNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        std::cerr << "farmgame: the page asks for the scene '" << name
+                  << "', which the game does not have; starting as usual\n";
+        return {};
     }
     return name;
 }

@@ -19,7 +19,7 @@ inline constexpr const char* kWebSaveDir = "/save";
 void webOpenSaves(std::function<void()> ready);
 
 /// The scene named by the page address's "scene" parameter ("?scene=GP1"), empty when
-/// there is none. A name with characters no scene name has is ignored with a warning.
+/// there is none. A name the game has no scene for is ignored with a warning.
 std::string webStartScene();
 
 /// After each frame: when a file of the save folder changed, it is written back to

@@ -18,6 +18,8 @@
 #ifdef FG_DEV_OVERLAY
 #include "app/DevOverlay.h"
 #endif
+#include "app/FramePacer.h"
+#include "app/Launcher.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
@@ -39,8 +41,8 @@ constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
-    "farmgame: there is no display to open a window on; run it with --headless "
-    "(add --script FILE to play a scenario)";
+    "farmgame: there is no display to open a window on. Without one, play a scenario with "
+    "--headless --script FILE, or take a picture with --screenshot FILE.png (see --help)";
 
 #ifndef __EMSCRIPTEN__
 bool haveDisplay() {
@@ -179,17 +181,24 @@ std::string keyNameForSdl(int sdlKeycode) {
     }
 }
 
+const char* noDisplayMessage() {
+    return kNoDisplay;
+}
+
 namespace {
 
 /// A window run of the game: opened once, then one frame() per frame until it ends. The
-/// desktop calls frame() in a loop; the browser calls it once per animation frame.
+/// desktop calls frame() in a loop and rests between frames; the browser calls it once per
+/// animation frame.
 class WindowSession {
 public:
-    WindowSession(std::unique_ptr<Window> window, const GameOptions& options, std::ostream& err)
+    WindowSession(std::unique_ptr<Window> window, const GameOptions& options, int frames,
+                  std::ostream& err)
         : w_(std::move(window)),
           game_(options),
           feeder_(w_->window, game_.engine().input()),
-          ads_(game_.engine()) {
+          ads_(game_.engine()),
+          framesLeft_(frames) {
         Engine& engine = game_.engine();
         // With a window the player can see a web page: addresses go to the desktop's
         // opener (the browser's new tab), not only to the log.
@@ -205,8 +214,8 @@ public:
 #endif
             SDL_GL_SwapWindow(w_->window);
         };
-        if (!sound_.open()) {
-            err << "farmgame: no sound device; playing silent\n";
+        if (std::string whyNot; !sound_.open(&whyNot)) {
+            err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
         }
         last_ = SDL_GetPerformanceCounter();
     }
@@ -218,32 +227,39 @@ public:
     }
 
     /// Takes the events that came, plays one frame and queues its sound; false once the
-    /// window is closed or the game quits (nothing more is played then).
+    /// window is closed, the game quits or the frames asked for are played (nothing more
+    /// is played then).
     bool frame() {
         Engine& engine = game_.engine();
+        if (!running_ || engine.quitRequested() || framesLeft_ == 0) {
+            return false;
+        }
+        if (framesLeft_ > 0) {
+            --framesLeft_;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handle(e);
         }
-        if (!running_ || engine.quitRequested()) {
-            return false;
-        }
         Uint64 now = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        float dt = static_cast<float>(static_cast<double>(now - last_) / freq);
+        float dt = static_cast<float>(static_cast<double>(now - last_) / freq());
         last_ = now;
 #ifdef FG_DEV_OVERLAY
         w_->overlay.addFrameTime(dt);
 #endif
         game_.runFrame(dt);
         sound_.pump(engine.audio(), dt);
-        return running_ && !engine.quitRequested();
+        return running_ && !engine.quitRequested() && framesLeft_ != 0;
     }
 
     /// Ends the run: the last changes are committed.
     void finish() {
         game_.engine().drawHook = nullptr;
         game_.shutdown();
+    }
+
+    static double freq() {
+        return static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
 private:
@@ -279,15 +295,13 @@ private:
         }
 #endif
         // A full-screen ad covers the game: it takes the taps, its close button closes it.
-        if (ads_.covering()) {
+        if (ads_.covering() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)) {
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                 Vec2 p = feeder_.toScreen(e.button.x, e.button.y);
                 ads_.tap(static_cast<int>(p.x), static_cast<int>(p.y), feeder_.drawableWidth(),
                          feeder_.drawableHeight());
             }
-            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-                return;
-            }
+            return;
         }
         feeder_.feed(e);
     }
@@ -297,6 +311,7 @@ private:
     WindowInput feeder_;
     SimulatedAds ads_;
     SoundOutput sound_;
+    int framesLeft_;
     bool fullscreen_ = false;
     bool running_ = true;
     Uint64 last_ = 0;
@@ -323,8 +338,7 @@ bool openWindow(Window& w, std::ostream& err) {
     }
 #ifdef __EMSCRIPTEN__
     // Multisampled edges cost a software renderer two thirds of its frame rate.
-    const bool software = webSoftwareGpu();
-    w.window = createWindow(!software);
+    w.window = createWindow(!webSoftwareGpu());
 #else
     w.window = createWindow(true);
     if (!w.window) {
@@ -338,7 +352,8 @@ bool openWindow(Window& w, std::ostream& err) {
     w.context = SDL_GL_CreateContext(w.window);
 #ifndef __EMSCRIPTEN__
     if (w.context && softwareRenderer()) {
-        // Without a GPU the window goes without multisampled edges (see above).
+        // Multisampled edges cost a software renderer two thirds of its frame rate: without
+        // a GPU the window goes without them.
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
         w.window = createWindow(false);
@@ -371,15 +386,18 @@ bool openWindow(Window& w, std::ostream& err) {
 
 }  // namespace
 
-int runWindowed(const GameOptions& options, std::ostream& err) {
+int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptions,
+                std::ostream& err) {
+    GameOptions options = gameOptions;
+    options.warningsOnly = !windowOptions.verbose && !options.quiet;
     auto window = std::make_unique<Window>();
     if (!openWindow(*window, err)) {
         return 2;
     }
-    auto session = std::make_unique<WindowSession>(std::move(window), options, err);
 #ifdef __EMSCRIPTEN__
     // The browser plays the frames, one per animation frame: the page never blocks. The
     // session lives as long as the page.
+    auto* session = new WindowSession(std::move(window), options, windowOptions.frames, err);
     webAttachGame(&session->game());
     emscripten_set_main_loop_arg(
         [](void* arg) {
@@ -395,19 +413,31 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
                 webGameEnded();
             }
         },
-        session.release(), 0, false);
+        session, 0, false);
     return 0;
 #else
-    while (session->frame()) {
+    // Vertical sync may be refused or not wait at all (a virtual display, a software
+    // renderer): the loop rests between frames itself, one refresh of the display apart.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window->window);
+    FramePacer pacer(framePeriodFor(
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0));
+    WindowSession session(std::move(window), options, windowOptions.frames, err);
+    while (session.frame()) {
+        const double done =
+            static_cast<double>(SDL_GetPerformanceCounter()) / WindowSession::freq();
+        if (const double rest = pacer.restAfterFrame(done); rest > 0.001) {
+            SDL_Delay(static_cast<Uint32>(rest * 1000));
+        }
     }
-    session->finish();
+    session.finish();
     return 0;
 #endif
 }
 
 int runScreenshot(const GameOptions& options, const std::string& file, int frames,
                   const std::string& script, std::ostream& out, std::ostream& err) {
-    OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
+    OffscreenRenderer gfx(options.screenWidth, options.screenHeight);
     std::string why;
     bool drawable = gfx.init(&why);
     std::unique_ptr<SimulatedAds> ads;
@@ -438,15 +468,14 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         game.shutdown();
         return status;
     }
-    std::ifstream in(script);
-    if (!in) {
-        err << "farmgame: cannot read script '" << script << "'\n";
+    std::string whyNot;
+    std::optional<std::string> text = readScriptFile(script, whyNot);
+    if (!text) {
+        err << "farmgame: cannot read script '" << script << "': " << whyNot << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Script parsed;
-    if (auto perr = parseScript(text.str(), parsed)) {
+    if (auto perr = parseScript(*text, parsed)) {
         err << "farmgame: " << script << ": " << *perr << "\n";
         return 2;
     }
