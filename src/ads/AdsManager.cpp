@@ -310,15 +310,14 @@ void AdsManager::HandleUserEarnedReward(const std::string& type, double amount) 
         LivesService::instance().giveLife();
     } else if (st.getInt(keys::freecash) == 20) {
         st.setInt(keys::freecash, 0);
-        // The level being played counts as passed for unlocking; only the counters of the
-        // mountain and the city have keys here.
-        const int mode = st.getInt(keys::modeselect);
+        // The level being played counts as passed for unlocking, in the counter of the
+        // mode and tractor that a win would raise: a player in the desert or the snow gets
+        // the same skip as one in the mountains or the city.
         const int level = GuiManagersShared::lvlNumber;
-        if (mode == 1 || mode == 2) {
-            std::string key = keys::levelCounterKey(mode, st.getInt(keys::carselectednow));
-            if (!key.empty() && st.getInt(key) < level) {
-                st.setInt(key, level);
-            }
+        std::string key =
+            keys::levelCounterKey(st.getInt(keys::modeselect), st.getInt(keys::carselectednow));
+        if (!key.empty() && st.getInt(key) < level) {
+            st.setInt(key, level);
         }
         // The facade outlives the level scene, so the way back runs to its end.
         startRoutine(lvlLoad());

@@ -313,6 +313,18 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
+void ScenarioRunner::setActive(const Command& c) {
+    std::string why;
+    GameObject* obj = resolvePath(c.word(2), why);
+    if (!obj) {
+        fail(c, why);
+        return;
+    }
+    // As a panel's own button would: the object's own flag; on-enable and on-disable run
+    // at once, and an object under a hidden parent stays out of sight.
+    obj->setActive(c.word(3) == "true");
+}
+
 ScenarioRunner::Outcome ScenarioRunner::expectSceneIndex(const Command& c, size_t at) {
     Value found = game_->engine().activeScene().buildIndex();
     Outcome o;
@@ -530,6 +542,10 @@ void ScenarioRunner::execute(const Command& c) {
             } else {
                 engine.store().setString(c.word(3), c.word(4));
             }
+            return;
+        }
+        if (what == "active") {
+            setActive(c);
             return;
         }
         if (what == "static") {

@@ -60,6 +60,8 @@ private:
     void execute(const Command& c);
     /// Evaluates the condition in words [at, end) of `c`.
     Outcome evaluate(const Command& c, size_t at, size_t end);
+    /// "set active PATH true|false".
+    void setActive(const Command& c);
     /// "sceneindex OP N".
     Outcome expectSceneIndex(const Command& c, size_t at);
     void runFrames(int n);

@@ -278,7 +278,13 @@ std::optional<std::string> checkCommand(const Command& c) {
             }
             return std::nullopt;
         }
-        return need("expected: set pref|static|field ...");
+        if (args >= 1 && c.word(1) == "active") {
+            if (args != 3 || !isBool(c.word(3))) {
+                return need("expected: set active PATH true|false");
+            }
+            return std::nullopt;
+        }
+        return need("expected: set pref|static|field|active ...");
     }
     if (k == "teleport") {
         if (args == 3 && c.word(2) == "to") {

@@ -11,6 +11,7 @@
 #include "menu/CameraClass.h"
 #include "menu/GuiManagers.h"
 #include "menu/LevelPages.h"
+#include "menu/MoreGames.h"
 #include "menu/SideModes.h"
 #include "menu/changetexture.h"
 #include "menu/imageColor.h"
@@ -26,6 +27,8 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/ui/Ui.h"
+#include "scenes/LivesPanel.h"
+#include "scenes/MoreGamesPanel.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -155,14 +158,17 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     value->alignment = TextAlignment::MiddleRight;
     value->gameObject()->addComponent<ACHI>()->achii = value;
 
-    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 390}, kBackdrop);
-    ui::button(p, "PlayButton", "PLAY", ui::kTopRight, {-60, -100}, {320, 100}, gui, "GuiButtons",
+    // The column ends well above the sound button, also on a wide screen, where the canvas
+    // is shorter.
+    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 400}, kBackdrop);
+    ui::button(p, "PlayButton", "PLAY", ui::kTopRight, {-60, -100}, {320, 90}, gui, "GuiButtons",
                std::string("Play"), kGreen);
-    ui::button(p, "ModeButton", "MODES", ui::kTopRight, {-60, -215}, {320, 80}, gui, "GuiButtons",
+    ui::button(p, "ModeButton", "MODES", ui::kTopRight, {-60, -202}, {320, 70}, gui, "GuiButtons",
                std::string("Mode"));
-    ui::button(p, "RateButton", "RATE US", ui::kTopRight, {-60, -310}, {320, 70}, gui, "Openlinks",
+    ui::button(p, "RateButton", "RATE US", ui::kTopRight, {-60, -284}, {320, 60}, gui, "Openlinks",
                std::string("Rate"), kGrey);
-    ui::button(p, "ExitButton", "EXIT", ui::kTopRight, {-60, -395}, {320, 70}, gui, "GuiButtons",
+    // MoreButton (the other games) comes at -356 once its panel is built.
+    ui::button(p, "ExitButton", "EXIT", ui::kTopRight, {-60, -428}, {320, 60}, gui, "GuiButtons",
                std::string("Exit"), kRed);
     Button* on = ui::button(p, "Sound_On", "SOUND ON", ui::kBottomRight, {-60, 40}, {240, 70}, gui,
                             "SoundOn", {}, kGreen);
@@ -212,8 +218,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     pages->locks = locks;
     pages->pageLabel =
         ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
-    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages,
-               "previousPage", {}, kGrey);
+    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages, "previousPage",
+               {}, kGrey);
     ui::button(p, "NextPageButton", ">", ui::kRight, {-20, -10}, {90, 140}, pages, "nextPage", {},
                kGrey);
     p->setActive(false);
@@ -341,21 +347,25 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
     return p;
 }
 
-GameObject* buildNoLivesNotice(GameObject* canvas) {
+GameObject* buildNoLivesNotice(GameObject* canvas, GameObject*& getLives) {
     GameObject* p = ui::panel(canvas, "NoLivesNotice", Color(0, 0, 0, 0.6f));
     GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {720, 340});
     box->addComponent<Image>()->color = kDialog;
     ui::label(box, "Message", "NO LIVES LEFT", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
     ui::label(box, "Hint", "A life comes back every ten minutes.", ui::kCentre, {0, 10}, {660, 50},
               28, Color::white());
-    Button* ok =
-        ui::button(box, "OkButton", "OK", ui::kBottom, {0, 50}, {240, 90}, nullptr, "", {}, kGreen);
+    Button* ok = ui::button(box, "OkButton", "OK", ui::kBottom, {150, 50}, {240, 90}, nullptr, "",
+                            {}, kGrey);
     Ref<GameObject> notice = p;
     ok->addListener([notice] {
         if (GameObject* o = notice.get()) {
             o->setActive(false);
         }
     });
+    // Opens the lives panel in place of the notice, once that is built.
+    getLives = ui::button(box, "GetLivesButton", "GET LIVES", ui::kBottom, {-150, 50}, {260, 90},
+                          nullptr, "", {}, kOrange)
+                   ->gameObject();
     p->setActive(false);
     return p;
 }
@@ -367,8 +377,8 @@ void buildSideModeButtons(Scene& s, GameObject* mainPanel, GameObject* loading) 
     side->loading = loading;
     ui::button(mainPanel, "RaceButton", "BICYCLE RACE", ui::kBottom, {-45, 34}, {230, 62}, side,
                "OpenRace", {}, Color(0.15f, 0.4f, 0.75f, 1));
-    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62},
-               side, "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
+    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62}, side,
+               "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
 }
 
 }  // namespace
@@ -382,8 +392,19 @@ void buildMainMenu(Scene& scene) {
     gui->Guipanels = {buildMainPanel(canvas, gui),           buildLevelPanel(canvas, gui),
                       buildExitDialog(canvas, gui),          buildLoadingPanel(canvas),
                       buildGaragePanel(canvas, gui, garage), buildModePanel(canvas, garage)};
-    gui->checklife = buildNoLivesNotice(canvas);
-    buildSideModeButtons(scene, gui->Guipanels[0].get(), gui->Guipanels[3].get());
+    GameObject* getLives = nullptr;
+    gui->checklife = buildNoLivesNotice(canvas, getLives);
+    GameObject* mainPanel = gui->Guipanels[0].get();
+    buildSideModeButtons(scene, mainPanel, gui->Guipanels[3].get());
+
+    // Above every panel: the lives panel, opened from the main panel's counter and from the
+    // no-lives notice, and the other games, opened from the main panel.
+    LivesPanel lives = buildLivesPanel(canvas);
+    buildLivesCounter(mainPanel, ui::kTopLeft, {570, -25}, lives.window);
+    switchOnClick(getLives, lives.window, gui->checklife.get());
+    MoreGames* more = buildMoreGamesPanel(canvas);
+    ui::button(mainPanel, "MoreButton", "MORE GAMES", ui::kTopRight, {-60, -356}, {320, 60}, more,
+               "Open", {}, kGrey);
     garage->CameraclassGO = gui->Guipanels;
     garage->levelsPanel = gui->levelsPanel;
     garage->levelLockedPanel = gui->levelLockedPanel;

@@ -530,8 +530,11 @@ TEST_F(RewardDispatchTest, SkipCountsTheLevelAsPassedAndGoesBackToTheMenu) {
         int after;
         const char* key;
     };
-    for (Case c : {Case{2, 3, 5, "levels04"}, Case{2, 7, 7, "levels04"}, Case{1, 0, 5, "levels4"},
-                   Case{3, 0, 0, "levels004"}}) {
+    // Every mode raises its own counter, with the keys that a won level writes.
+    for (Case c :
+         {Case{2, 3, 5, "levels04"}, Case{2, 7, 7, "levels04"}, Case{1, 0, 5, "levels4"},
+          Case{3, 0, 5, "levels004"}, Case{3, 9, 9, "levels004"}, Case{4, 2, 5, "levels0004"},
+          Case{0, 0, 0, "levels4"}, Case{5, 0, 0, "levels00004"}}) {
         engine->loadScene("Boot");
         frames(1);
         store().setInt("freecash", 20);

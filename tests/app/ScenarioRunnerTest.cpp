@@ -110,6 +110,27 @@ expect pref string name == "kept"
     EXPECT_EQ(r.failed, 0) << r.out;
 }
 
+TEST(ScenarioRunnerTest, SetActiveShowsAndHidesAnObjectAsItsPanelButtonWould) {
+    // The privacy notice of a first start, hidden and shown again; a hidden parent keeps a
+    // shown child out of sight; a misspelt path is a failed command.
+    RunResult r = runScript(R"(frames 2
+expect active Canvas/PrivacyNotice true
+set active Canvas/PrivacyNotice false
+expect active Canvas/PrivacyNotice false
+expect active Canvas/PrivacyNotice/Dialog false
+set active Canvas/PrivacyNotice/Dialog true
+expect active Canvas/PrivacyNotice/Dialog false
+set active Canvas/PrivacyNotice true
+expect active Canvas/PrivacyNotice/Dialog true
+set active Canvas/NoSuchPanel true
+)");
+    EXPECT_EQ(r.passed, 6) << r.out;
+    EXPECT_EQ(r.failed, 1) << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 10: set active Canvas/NoSuchPanel true: no object"),
+              std::string::npos)
+        << r.out;
+}
+
 // The browser page's probe: checks against a game whose frames another loop runs.
 TEST(ScenarioRunnerTest, ChecksAGamePlayedElsewhereWithoutPlayingIt) {
     StaticFields::instance().resetAll();

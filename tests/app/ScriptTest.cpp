@@ -58,6 +58,8 @@ set pref int totalCash 1000
 set pref string Sound "muted"
 set static GuiManagers.lvlNumber 5
 set field GameManager.timer 3.5
+set active Canvas/LivesPanel true
+set active @GuiManagers.checklife false
 teleport @TractorControlFLAT 1 2 3
 teleport @TractorControlFLAT 1 2 3 90
 teleport Player to Parking
@@ -99,7 +101,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 55u);
+    EXPECT_EQ(s.commands.size(), 57u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -121,6 +123,8 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"until scene A within soon\n", "not a number"},
              Case{"set pref int k ten\n", "not a number"},
              Case{"set colour red\n", "set pref"},
+             Case{"set active P maybe\n", "set active PATH true|false"},
+             Case{"set active P\n", "set active PATH true|false"},
              Case{"teleport P 1 2\n", "teleport"},
              Case{"ads fill maybe\n", "ads fill"},
              Case{"call NoDot\n", "CLASS.OPERATION"},
