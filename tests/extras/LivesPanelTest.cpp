@@ -65,8 +65,8 @@ protected:
         panel->lifechecker = s.createObject("Notice", root);
         panel->life_failed = s.createObject("Failed", panel->lifechecker.get());
         panel->life_success = s.createObject("Success", root);
-        for (GameObject* o : {panel->lifechecker.get(), panel->life_failed.get(),
-                              panel->life_success.get()}) {
+        for (GameObject* o :
+             {panel->lifechecker.get(), panel->life_failed.get(), panel->life_success.get()}) {
             o->setActive(false);
         }
     }
@@ -287,11 +287,10 @@ TEST_F(LifeAlertTest, ShowsTheMessageThatWasRaisedAndTakesItDown) {
         const char* successAfter;
         const char* failedAfter;
     };
-    for (Case c : {Case{"done", "no", true, false, "no", "no"},
-                   Case{"no", "done", false, true, "no", "no"},
-                   Case{"done", "done", true, false, "no", "done"},  // one message at a time
-                   Case{"no", "no", false, false, "no", "no"},
-                   Case{"", "", false, false, "", ""}}) {
+    for (Case c :
+         {Case{"done", "no", true, false, "no", "no"}, Case{"no", "done", false, true, "no", "no"},
+          Case{"done", "done", true, false, "no", "done"},  // one message at a time
+          Case{"no", "no", false, false, "no", "no"}, Case{"", "", false, false, "", ""}}) {
         SCOPED_TRACE(std::string(c.success) + " / " + c.failed);
         engine.loadScene("Alert");
         frames(1);
