@@ -106,7 +106,8 @@ struct WheelRec {
     Ref<WheelCollider> ref;
     WheelCollider* wheel = nullptr;
     BodyRec* body = nullptr;
-    int index = -1;  // wheel index in the body's vehicle
+    int index = -1;    // wheel index in the body's vehicle
+    int partner = -1;  // vehicle index of the wheel across the axle, for the anti-roll bar
     float rotation = 0;
     float rpm = 0;
     uint64_t stamp = 0;
@@ -126,7 +127,13 @@ public:
     void updateFriction(btScalar timeStep) override;
 
 private:
+    /// Shifts load across each axle with an anti-roll bar, in load_.
+    void applyAntiRoll(btScalar dt);
+
     BodyRec& body_;
+    std::vector<float> load_;  // each wheel's load this step, newtons
+    std::vector<float> grip_;  // the most each tyre passes to the ground this step, N s
+    std::vector<float> hold_;  // what its brake and rolling resistance take away, N s
 };
 
 /// Wheel rays: they skip the vehicle itself, triggers and layers its body ignores.

@@ -662,6 +662,104 @@ TEST(PhysicsTest, SteeringRightTurnsTheCarRight) {
     EXPECT_LT(c.root->transform().eulerAngles().y, 180);
 }
 
+TEST(PhysicsTest, TyresPassNoMoreThanTheirGripToTheGround) {
+    // Braking and driving forces end at friction x load: locked wheels skid to a stop at
+    // about the grip's deceleration and the car stays level instead of tipping over its nose.
+    struct Case {
+        const char* name;
+        float friction;
+        float brake;               // newton-metres on every wheel
+        float motor;               // newton-metres on each rear wheel
+        float startSpeed;          // metres per second
+        float minSpeed, maxSpeed;  // forward speed after 1 s
+    };
+    const float g = 9.81f;
+    const Case cases[] = {
+        // 4 x 400 / 0.4 = 4000 N on 1000 kg: 4 m/s^2, well within the grip.
+        {"a light brake slows by its torque", 1.2f, 400, 0, 10, 5.7f, 6.3f},
+        // Far more torque than grip: the tyres skid at 0.8 g.
+        {"locked wheels skid at the grip", 0.8f, 20000, 0, 10, 10 - 0.8f * g * 1.1f,
+         10 - 0.8f * g * 0.9f},
+        // The rear wheels carry half the weight and what the pull shifts onto them: they
+        // pull with at most 0.8 of a good three quarters of it (the torque alone would give
+        // 100 m/s^2).
+        {"a motor stronger than the grip spins its tyres", 0.8f, 0, 20000, 0, 0.5f,
+         0.8f * g * 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox w;
+        w.ground(400);
+        Car car = w.car({0, 1, 0});
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->friction = c.friction;
+        }
+        w.steps(50);
+        car.body->setVelocity(car.forward() * c.startSpeed);
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->brakeTorque = c.brake;
+        }
+        car.wheels[2]->motorTorque = c.motor;
+        car.wheels[3]->motorTorque = c.motor;
+        float worstPitch = 0;
+        for (int i = 0; i < 50; ++i) {
+            w.steps(1);
+            worstPitch = std::max(worstPitch, angleBetween(car.root->transform().up(), Vec3::up()));
+        }
+        const float speed = along(car.body->velocity(), car.forward());
+        EXPECT_GE(speed, c.minSpeed);
+        EXPECT_LE(speed, c.maxSpeed);
+        EXPECT_LT(worstPitch, 6.0f);
+        for (WheelCollider* wheel : car.wheels) {
+            EXPECT_TRUE(wheel->isGrounded());
+        }
+    }
+}
+
+TEST(PhysicsTest, RollingResistanceSlowsACoastingCarAndNeverPushesItBack) {
+    Sandbox w;
+    w.ground(400);
+    Car car = w.car({0, 1, 0});
+    for (WheelCollider* wheel : car.wheels) {
+        wheel->rollingResistance = 0.05f;
+    }
+    w.steps(50);
+    car.body->setVelocity(car.forward() * 5);
+    w.steps(100);
+    // 0.05 g for 2 s takes about 1 m/s off.
+    EXPECT_NEAR(along(car.body->velocity(), car.forward()), 5 - 0.05f * 9.81f * 2, 0.15f);
+    w.steps(500);
+    EXPECT_LT(car.body->velocity().length(), 0.01f);
+    const Vec3 stopped = car.root->transform().position();
+    w.steps(100);
+    EXPECT_LT(distance(car.root->transform().position(), stopped), 0.005f);
+}
+
+TEST(PhysicsTest, AntiRollBarsKeepTheBodyFlatterInATurn) {
+    // Roll angle of the body in a steady right turn, with and without bars on both axles.
+    auto roll = [](float bar, bool turning) {
+        Sandbox w;
+        w.ground(400);
+        Car car = w.car({0, 1, 0});
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->antiRoll = bar;
+            wheel->rollInfluence = 1;  // the side force acts at the contact, as a tyre's does
+        }
+        w.steps(50);
+        car.body->setVelocity(car.forward() * 8);
+        car.steer(turning ? 12.0f : 0.0f);
+        w.steps(60);
+        // Positive when the body leans out of the turn (to the left), as a car does.
+        return std::asin(clampf(dot(car.root->transform().right(), Vec3::up()), -1, 1)) * kRad2Deg;
+    };
+    const float free = roll(0, true);
+    const float barred = roll(30000, true);
+    EXPECT_GT(free, 1.0f) << "the body leans out of the turn";
+    EXPECT_GT(barred, 0.0f);
+    EXPECT_LT(barred, free * 0.6f);
+    EXPECT_NEAR(roll(30000, false), 0.0f, 0.05f) << "going straight the bars do nothing";
+}
+
 // --- determinism ---------------------------------------------------------------------------
 
 /// Hash of every body's pose after each of 1000 steps of a pile of crates and a turning car.

@@ -66,6 +66,9 @@ protected:
             car->gasPedal = gas;
             car->brakePedal = brake;
             car->handbrakeButton = handbrake;
+            // Its weight low between the wheels, as a real vehicle's: a hard stop on grippy
+            // tyres then does not tip it over its nose.
+            r.body->setCenterOfMass({0, 0, 0});
             // Tuned for the 200 kg test vehicle.
             car->maxMotorTorque = 100;
             car->maxBrakeTorque = 200;
