@@ -18,6 +18,7 @@
 #include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "scenes/FarmLayouts.h"
+#include "scenes/FarmParts.h"
 #include "scenes/Props.h"
 #include "scenes/Widgets.h"
 
@@ -107,10 +108,9 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
     }
     // The driver in the cab: two figures taking turns, or the one the player picks.
     GameObject* cab = tractor->findChild("Body/Cab");
-    GameObject* male =
-        props::sphere(s, cab, "DriverMale", {0, 0.2f, 0}, 0.25f, Color(0.2f, 0.35f, 0.8f, 1));
-    GameObject* female =
-        props::sphere(s, cab, "DriverFemale", {0, 0.2f, 0}, 0.25f, Color(0.85f, 0.3f, 0.5f, 1));
+    GameObject* seat = tractor->findChild("Body/Cab/Driver");
+    GameObject* male = driverFigure(s, seat, "DriverMale", Color(0.2f, 0.35f, 0.8f, 1));
+    GameObject* female = driverFigure(s, seat, "DriverFemale", Color(0.85f, 0.3f, 0.5f, 1));
     auto* turns = cab->addComponent<changedriver>();
     turns->driver = {male, female};
 
