@@ -75,6 +75,22 @@ ColliderShape MeshCollider::shape() const {
     return s;
 }
 
+ColliderShape HeightfieldCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Heightfield;
+    s.heightfield = heightfield;
+    if (heightfield && heightfield->valid()) {
+        // The physics shape is centred on its bounds; the field starts at the origin.
+        const Heightfield& h = *heightfield;
+        s.center = {h.width() * 0.5f, (h.minHeight() + h.maxHeight()) * 0.5f, h.depth() * 0.5f};
+    }
+    return s;
+}
+
+FG_REFLECT(HeightfieldCollider, b) {
+    b.field<bool>("isTrigger", &HeightfieldCollider::isTrigger);
+}
+
 FG_REFLECT(BoxCollider, b) {
     b.field<bool>("isTrigger", &BoxCollider::isTrigger);
 }

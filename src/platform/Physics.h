@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Heightfield.h"
 #include "platform/Math.h"
 #include "platform/MeshData.h"
 
@@ -63,7 +64,7 @@ enum : int {
 
 /// Shape of a collider in its object's local frame, before the object's scale.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule, Mesh };
+    enum class Kind { Box, Sphere, Capsule, Mesh, Heightfield };
     Kind kind = Kind::Box;
     Vec3 center;
     Vec3 size;          // box: full size
@@ -72,6 +73,7 @@ struct ColliderShape {
     int direction = 1;  // capsule axis: 0 X, 1 Y, 2 Z
     std::shared_ptr<const MeshData> mesh;
     bool convex = false;
+    std::shared_ptr<const Heightfield> heightfield;
     bool operator==(const ColliderShape&) const = default;
 };
 
@@ -131,6 +133,17 @@ class MeshCollider final : public Collider {
 public:
     std::shared_ptr<const MeshData> mesh;
     bool convex = false;
+    ColliderShape shape() const override;
+};
+
+/// Ground shaped by a grid of heights, with its first sample at the object's origin (see
+/// Heightfield.h). Ray hits on it report the field's texture coordinate under the hit point
+/// and the index of the triangle of its mesh. It collides only where nothing moves it: as
+/// part of a moving body it is left out.
+class HeightfieldCollider final : public Collider {
+    FG_COMPONENT(HeightfieldCollider)
+public:
+    std::shared_ptr<const Heightfield> heightfield;
     ColliderShape shape() const override;
 };
 
@@ -234,10 +247,11 @@ struct RaycastHit {
     Vec3 point;
     Vec3 normal;
     float distance = 0;
-    /// Mesh colliders: the texture coordinate at the hit point, interpolated from the hit
-    /// triangle's corners; zero for other shapes.
+    /// Mesh and heightfield colliders: the texture coordinate at the hit point, interpolated
+    /// from the hit triangle's corners; zero for other shapes.
     Vec2 textureCoord;
-    /// Mesh colliders: the hit triangle and the point's barycentric weights.
+    /// Mesh colliders: the hit triangle and the point's barycentric weights (heightfields:
+    /// the triangle only).
     int triangleIndex = -1;
     Vec3 barycentricCoordinate;
 

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <array>
@@ -72,6 +73,7 @@ struct ShapeBuild {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::shared_ptr<const MeshData> mesh;
+    std::shared_ptr<const Heightfield> heightfield;  // its heights are read in place
     ColliderShape desc;
     Vec3 scale;
     float volume = 0;
