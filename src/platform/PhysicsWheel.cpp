@@ -16,6 +16,10 @@ namespace {
 constexpr float kTwoPi = 2 * kPi;
 // Wheels this close along the body count as one axle.
 constexpr float kAxleTolerance = 0.3f;
+// A tyre meets the face of a kerb or a stone with its round front, not with a flat sole: a
+// face steeper than this (from the wheel's up) pushes the wheel up it as a ramp this steep
+// would, instead of stopping the vehicle dead against it.
+constexpr float kSteepestContact = 35 * kDeg2Rad;
 
 struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     WheelRayCallback(const btVector3& from, const btVector3& to, const WorldImpl& w,
@@ -58,7 +62,19 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
         return nullptr;
     }
     result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    btVector3 normal = cb.m_hitNormalWorld.normalized();
+    const btVector3 up = (from - to).normalized();
+    const float cosine = normal.dot(up);
+    if (cosine < std::cos(kSteepestContact)) {
+        btVector3 aside = normal - up * cosine;
+        if (aside.length2() > 1e-8f) {
+            aside.normalize();
+            normal = up * std::cos(kSteepestContact) + aside * std::sin(kSteepestContact);
+        } else {
+            normal = up;  // a face turned away from the wheel
+        }
+    }
+    result.m_hitNormalInWorld = normal;
     result.m_distFraction = cb.m_closestHitFraction;
     return const_cast<btCollisionObject*>(cb.m_collisionObject);
 }

@@ -23,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "scenes/FarmLayouts.h"
+#include "scenes/FarmTerrain.h"
 #include "scenes/Props.h"
 #include "scenes/TractorPaint.h"
 #include "scenes/VehicleRigs.h"
@@ -198,7 +199,7 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
     std::vector<GameObject*> meeting;
     for (int r = 0; r < farm::kRegionCount; ++r) {
         meeting.push_back(props::marker(s, nullptr, "MeetingPoint" + std::to_string(r + 1),
-                                        farm::meetingPointOf(r)));
+                                        farm::onGround(farm::meetingPointOf(r))));
     }
     // Children 0..6: the group of odd layout 2r+1 (and the waiting set of layout 2r+2);
     // children 7..13: the group of even layout 2r+2. Both stand east of their yard.
@@ -209,8 +210,9 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
         Vec3 base = farm::meetingPointOf(region) + Vec3{6, 0, evenGroup ? -2.5f : 1.5f};
         for (int i = 0; i < 2; ++i) {
             bool male = (child + i) % 2 == 0;
-            GameObject* f = civilianFigure(s, g, male ? "Man" : "Woman",
-                                           base + Vec3{static_cast<float>(i) * 1.2f, 0, 0}, male);
+            GameObject* f = civilianFigure(
+                s, g, male ? "Man" : "Woman",
+                farm::onGround(base + Vec3{static_cast<float>(i) * 1.2f, 0, 0}), male);
             GameObject* vehicle = (region == 5 && !evenGroup) ? rigs.harvester : rigs.tractor;
             WalkingCivilian* w =
                 male ? static_cast<WalkingCivilian*>(f->addComponent<CivilianMale>())
@@ -224,7 +226,7 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
     c.waiting = s.createObject("WaitingCivilians");
     c.waiting->addComponent<activestillfalse>();
     for (int r = 0; r < farm::kRegionCount; ++r) {
-        Vec3 p = farm::meetingPointOf(r) + Vec3{4, 0, 5};
+        Vec3 p = farm::onGround(farm::meetingPointOf(r) + Vec3{4, 0, 5});
         civilianFigure(s, c.waiting, "Waiting" + std::to_string(r + 1), p, r % 2 == 0);
     }
     return c;
