@@ -131,6 +131,9 @@ public:
 private:
     /// Shifts load across each axle with an anti-roll bar, in load_.
     void applyAntiRoll(btScalar dt);
+    /// Lifts the body over a wheel whose spring is fully compressed and still meets ground
+    /// above its bottom (a kerb taller than the travel), as a solid stop would.
+    void applyBumpStops(btScalar dt);
 
     BodyRec& body_;
     std::vector<float> load_;  // each wheel's load this step, newtons

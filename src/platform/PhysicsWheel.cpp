@@ -20,6 +20,8 @@ constexpr float kAxleTolerance = 0.3f;
 // face steeper than this (from the wheel's up) pushes the wheel up it as a ramp this steep
 // would, instead of stopping the vehicle dead against it.
 constexpr float kSteepestContact = 35 * kDeg2Rad;
+// Share of the depth a bottomed-out wheel lifts the body out of the ground in one step.
+constexpr float kBumpStopRecovery = 0.3f;
 
 struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     WheelRayCallback(const btVector3& from, const btVector3& to, const WorldImpl& w,
@@ -115,6 +117,40 @@ void Vehicle::applyAntiRoll(btScalar dt) {
     }
 }
 
+void Vehicle::applyBumpStops(btScalar dt) {
+    btRigidBody* chassis = getRigidBody();
+    const int n = getNumWheels();
+    for (int i = 0; i < n; ++i) {
+        const btWheelInfo& w = m_wheelInfo[i];
+        if (!w.m_raycastInfo.m_isInContact) {
+            continue;
+        }
+        // How far the ground stands above the bottom of the wheel at full compression.
+        const btVector3 down = w.m_raycastInfo.m_wheelDirectionWS;
+        const float reach =
+            (w.m_raycastInfo.m_contactPointWS - w.m_raycastInfo.m_hardPointWS).dot(down);
+        const float depth = w.m_wheelsRadius - reach;
+        if (depth <= 0) {
+            continue;
+        }
+        // Fully compressed, the wheel lifts the body as a solid would: the body's point over
+        // the wheel stops sinking and rises out by a share of the depth each step.
+        const btVector3 at = w.m_raycastInfo.m_hardPointWS - chassis->getCenterOfMassPosition();
+        const btVector3 up = -down;
+        const float sinking = chassis->getVelocityInLocalPoint(at).dot(up);
+        const float denominator =
+            chassis->computeImpulseDenominator(w.m_raycastInfo.m_hardPointWS, up);
+        if (denominator <= 0) {
+            continue;
+        }
+        const float impulse = (kBumpStopRecovery * depth / dt - sinking) / denominator;
+        if (impulse > 0) {
+            chassis->applyImpulse(up * impulse, at);
+            load_[static_cast<size_t>(i)] += impulse / dt;
+        }
+    }
+}
+
 void Vehicle::updateFriction(btScalar dt) {
     btRigidBody* chassis = getRigidBody();
     const int n = getNumWheels();
@@ -134,6 +170,7 @@ void Vehicle::updateFriction(btScalar dt) {
         }
     }
     applyAntiRoll(dt);
+    applyBumpStops(dt);
     // Bullet ignores the brake while an engine force is applied, so both become one forward
     // impulse per wheel: motor torque / radius, and a brake (with the rolling resistance)
     // that takes away at most its force against the motion the chassis would have after

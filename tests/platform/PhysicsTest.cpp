@@ -735,6 +735,68 @@ TEST(PhysicsTest, RollingResistanceSlowsACoastingCarAndNeverPushesItBack) {
     EXPECT_LT(distance(car.root->transform().position(), stopped), 0.005f);
 }
 
+/// A kerb across the way: flat top `top` deep at `height`, its faces rising over `face`
+/// of ground each side, `width` wide; top and faces only, for the wheels to meet.
+std::shared_ptr<MeshData> kerbMesh(float height, float top, float face, float width) {
+    auto m = std::make_shared<MeshData>();
+    const float h = top * 0.5f;
+    const float x = width * 0.5f;
+    const float zs[4] = {-h - face, -h, h, h + face};
+    const float ys[4] = {0, height, height, 0};
+    for (int i = 0; i < 4; ++i) {
+        m->positions.push_back({-x, ys[i], zs[i]});
+        m->positions.push_back({x, ys[i], zs[i]});
+    }
+    for (uint32_t i = 0; i < 3; ++i) {
+        const uint32_t a = 2 * i;
+        m->indices.insert(m->indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    return m;
+}
+
+TEST(PhysicsTest, AWheelHittingAKerbTallerThanItsTravelLiftsTheBody) {
+    // A kerb 0.45 m high and 0.6 m deep; the springs have 0.3 m of travel, some of it taken
+    // by the car's weight. Met at 8 m/s, each wheel lifts its end of the car over it as a
+    // solid would once its spring is home, instead of passing through the kerb, and a face
+    // too steep for a tyre to be pushed back by does not stop the car dead.
+    struct Case {
+        const char* name;
+        float face;  // ground covered by each face: 0 is sheer
+    };
+    for (const Case& c : {Case{"sheer faces", 0}, Case{"steep faces", 0.1f}}) {
+        SCOPED_TRACE(c.name);
+        Sandbox w;
+        w.ground(400);
+        GameObject* kerb = w.scene().createObject("Kerb");
+        kerb->transform().setPosition({0, 0, 12});
+        if (c.face > 0) {
+            kerb->addComponent<MeshCollider>()->mesh = kerbMesh(0.45f, 0.6f, c.face, 20);
+        } else {
+            kerb->addComponent<BoxCollider>()->size = {20, 0.45f, 0.6f};
+            kerb->getComponent<BoxCollider>()->center = {0, 0.225f, 0};
+        }
+        Car car = w.car({0, 1, 0});
+        w.steps(50);
+        const float before = car.root->transform().position().y;
+        car.body->setVelocity(car.forward() * 8);
+        float slowest = 1e9f;
+        float highest = before;
+        for (int i = 0; i < 100; ++i) {
+            w.steps(1);
+            slowest = std::min(slowest, along(car.body->velocity(), car.forward()));
+            highest = std::max(highest, car.root->transform().position().y);
+        }
+        EXPECT_GT(car.root->transform().position().z, 15) << "over the kerb";
+        EXPECT_GT(highest - before, 0.15f) << "lifted over the kerb";
+        EXPECT_GT(slowest, 6.0f) << "the kerb's face did not stop it";
+        w.steps(100);
+        EXPECT_GT(dot(car.root->transform().up(), Vec3::up()), 0.99f);
+        for (WheelCollider* wheel : car.wheels) {
+            EXPECT_TRUE(wheel->isGrounded());
+        }
+    }
+}
+
 TEST(PhysicsTest, AntiRollBarsKeepTheBodyFlatterInATurn) {
     // Roll angle of the body in a steady right turn, with and without bars on both axles.
     auto roll = [](float bar, bool turning) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FarmSession.h"
+#include "scenes/FarmGround.h"
 #include "state/Keys.h"
 
 using namespace fg;
@@ -216,6 +217,45 @@ TEST_P(VehicleHandlingTest, DrivesStopsAndTurnsLikeAFarmVehicle) {
 
 INSTANTIATE_TEST_SUITE_P(FarmRigs, VehicleHandlingTest, ::testing::Values(kTractor, kHarvester),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(VehicleHandlingTest, CrossesAThirtyCentimetreKerbAtThirtyWithoutRolling) {
+    const Rig& rig = GetParam();
+    FarmSession s(rig.level);
+    s.place(kLowland, kEast);
+    // The farm's own kerb, 60 m ahead across the way east.
+    const Vec3 kerb = kLowland + Vec3{60, 0, 0};
+    scenes::buildKerb(s.engine().activeScene(), nullptr, {kerb.x, 0, kerb.z}, {1, 0, 0}, 0.3f);
+    float worst = 0;
+    float slowest = 1e9f;
+    float atKerb = 0;
+    bool passed = false;
+    for (int i = 0; i < 60 * 20 && !passed; ++i) {
+        // Up to 30 km/h and held there, as a driver on a farm track.
+        s.keys().set("up", s.forwardSpeed() * 3.6f < 30);
+        s.frame();
+        const float x = s.position().x;
+        if (x > kerb.x - 6 && x < kerb.x + 6) {
+            if (atKerb == 0) {
+                atKerb = s.forwardSpeed() * 3.6f;
+            }
+            worst = std::max(worst, s.tilt());
+            slowest = std::min(slowest, s.forwardSpeed() * 3.6f);
+        }
+        passed = x > kerb.x + 6;
+    }
+    s.keys().releaseAll();
+    s.frames(120);
+    EXPECT_TRUE(passed) << rig.name << " did not get over the kerb";
+    EXPECT_GT(atKerb, 27) << rig.name << " reached the kerb at " << atKerb << " km/h";
+    EXPECT_LT(worst, 20) << rig.name << ": worst tilt over the kerb";
+    EXPECT_GT(slowest, 15) << rig.name << " was nearly stopped by the kerb";
+    EXPECT_LT(s.tilt(), 3) << rig.name << " after the kerb";
+    EXPECT_EQ(s.wheelsOnGround(), 4) << rig.name;
+    if (std::getenv("HANDLING_FIGURES")) {
+        std::printf("%s over a 0.3 m kerb at %.1f km/h: worst tilt %.1f, slowest %.1f km/h\n",
+                    rig.name, atKerb, worst, slowest);
+    }
+}
 
 TEST(VehicleSpeedsTest, TheHarvesterIsALittleSlowerThanTheTractor) {
     const float tractor = flatOutOn(kTractor).topKmh;
