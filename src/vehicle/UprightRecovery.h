@@ -23,6 +23,9 @@ public:
     float lyingFor = 0;
     /// How many times it was set back in this scene.
     int recoveries = 0;
+    /// Height of its origin over the ground when it stands on its wheels: measured while it
+    /// stands level and still (the farm rigs' origin is on the ground: 0).
+    float standHeight = 0;
 
     void start() override;
     void fixedUpdate() override;
@@ -30,7 +33,11 @@ public:
     void Recover();
 
 private:
+    /// Height of the ground under the vehicle; false when there is none.
+    bool groundBelow(float& height) const;
+
     Ref<Rigidbody> body_;
+    int sinceMeasured_ = 0;
 };
 
 }  // namespace fg
