@@ -1,13 +1,13 @@
 #include "ads/AdsManager.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "services/LivesService.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
 
 #include <charconv>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "ads/AdsStatics.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "scenes/BuildOrder.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"

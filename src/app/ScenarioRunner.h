@@ -10,7 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Script.h"
-#include "platform/Value.h"
+#include "platform/core/Value.h"
 
 namespace fg {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace fg {
 

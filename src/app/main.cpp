@@ -11,7 +11,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/WindowApp.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace fg;
 

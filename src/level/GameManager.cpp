@@ -7,9 +7,9 @@
 #include "audio/soundsbtn.h"
 #include "level/Level2Enable.h"
 #include "level/LevelRewards.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "services/LivesService.h"
 #include "state/Keys.h"
 

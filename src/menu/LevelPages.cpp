@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 

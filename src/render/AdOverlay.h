@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Camera.h"
+#include "platform/graphics/Camera.h"
 
 namespace fg {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
 #include "render/RendererImpl.h"
 
 namespace fg {

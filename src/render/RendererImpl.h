@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Texture.h"
-#include "platform/Ui.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Texture.h"
+#include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
 #include "render/Font.h"
 #include "render/GpuCache.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 #include "render/RendererImpl.h"
 
 namespace fg {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Heightfield.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Heightfield.h"
 
 namespace fg::farm {
 

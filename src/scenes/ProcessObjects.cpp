@@ -4,10 +4,10 @@
 #include "ads/NotificationManager.h"
 #include "ads/adInitialize.h"
 #include "audio/Bgsoundscript.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "state/GameSettings.h"
 
 namespace fg::scenes {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "vehicle/RigTuning.h"
 
 namespace fg {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
 #include "services/RewardedAd.h"

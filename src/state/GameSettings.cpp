@@ -1,6 +1,6 @@
 #include "state/GameSettings.h"
 
-#include "platform/Settings.h"
+#include "platform/store/Settings.h"
 
 namespace fg {
 

@@ -3,7 +3,7 @@
 // controller's torques and limits. The scenes build every tractor and harvester from one of
 // these, so a change here reaches every level that has the vehicle.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace fg {
 

@@ -5,9 +5,9 @@
 
 #include "MenuFixture.h"
 #include "menu/changetexture.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "scenes/MainMenuScene.h"
 
 namespace fg::testing {

@@ -10,7 +10,7 @@
 #include "menu/imageColor.h"
 #include "menu/rainonoff.h"
 #include "menu/sliderr.h"
-#include "platform/Light.h"
+#include "platform/graphics/Light.h"
 
 namespace fg::testing {
 namespace {

@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
 #include "render/OffscreenRenderer.h"
 

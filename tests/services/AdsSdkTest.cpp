@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "services/AdsSdk.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
