@@ -49,12 +49,24 @@ ColliderShape BoxCollider::shape() const {
     return s;
 }
 
+bool BoxCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Box && s.center == center && s.size == size &&
+           s.radius == 0 && s.height == 0 && s.direction == 1 && !s.mesh && !s.convex &&
+           !s.heightfield;
+}
+
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
     s.center = center;
     s.radius = radius;
     return s;
+}
+
+bool SphereCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Sphere && s.center == center && s.radius == radius &&
+           s.size == Vec3{} && s.height == 0 && s.direction == 1 && !s.mesh && !s.convex &&
+           !s.heightfield;
 }
 
 ColliderShape CapsuleCollider::shape() const {
@@ -78,7 +90,7 @@ ColliderShape MeshCollider::shape() const {
 ColliderShape HeightfieldCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Heightfield;
-    s.heightfield = heightfield;
+    s.heightfield = heightfield.get();
     if (heightfield && heightfield->valid()) {
         // The physics shape is centred on its bounds; the field starts at the origin.
         const Heightfield& h = *heightfield;

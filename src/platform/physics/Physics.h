@@ -73,7 +73,8 @@ struct ColliderShape {
     int direction = 1;  // capsule axis: 0 X, 1 Y, 2 Z
     std::shared_ptr<const MeshData> mesh;
     bool convex = false;
-    std::shared_ptr<const Heightfield> heightfield;
+    /// Owned by the HeightfieldCollider (a plain pointer keeps the per-step comparison cheap).
+    const Heightfield* heightfield = nullptr;
     bool operator==(const ColliderShape&) const = default;
 };
 
@@ -88,6 +89,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     /// The shape in the object's local frame.
     virtual ColliderShape shape() const = 0;
+    /// Whether shape() would equal `s`; the physics world asks every step, so the common
+    /// shapes answer without building one.
+    virtual bool hasShape(const ColliderShape& s) const { return shape() == s; }
 
     void onEnable() override;
     void onDisable() override;
@@ -105,6 +109,7 @@ public:
     Vec3 center;
     Vec3 size = Vec3::one();
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 class SphereCollider final : public Collider {
@@ -113,6 +118,7 @@ public:
     Vec3 center;
     float radius = 0.5f;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 class CapsuleCollider final : public Collider {

@@ -167,6 +167,7 @@ struct BodyRec : Rec {
     std::unique_ptr<Vehicle> vehicle;
     bool shapeDirty = true;
     bool wheelsDirty = false;
+    bool hasAntiRoll = false;  // some wheel asks for an anti-roll bar
     // Settings as last applied to Bullet.
     float mass = -1;
     float drag = -1;

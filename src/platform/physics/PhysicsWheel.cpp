@@ -19,7 +19,8 @@ constexpr float kAxleTolerance = 0.3f;
 // A tyre meets the face of a kerb or a stone with its round front, not with a flat sole: a
 // face steeper than this (from the wheel's up) pushes the wheel up it as a ramp this steep
 // would, instead of stopping the vehicle dead against it.
-constexpr float kSteepestContact = 35 * kDeg2Rad;
+constexpr float kSteepestCos = 0.81915204f;  // cos 35 degrees
+constexpr float kSteepestSin = 0.57357644f;
 // Share of the depth a bottomed-out wheel lifts the body out of the ground in one step.
 constexpr float kBumpStopRecovery = 0.3f;
 
@@ -67,11 +68,11 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
     btVector3 normal = cb.m_hitNormalWorld.normalized();
     const btVector3 up = (from - to).normalized();
     const float cosine = normal.dot(up);
-    if (cosine < std::cos(kSteepestContact)) {
+    if (cosine < kSteepestCos) {
         btVector3 aside = normal - up * cosine;
         if (aside.length2() > 1e-8f) {
             aside.normalize();
-            normal = up * std::cos(kSteepestContact) + aside * std::sin(kSteepestContact);
+            normal = up * kSteepestCos + aside * kSteepestSin;
         } else {
             normal = up;  // a face turned away from the wheel
         }
@@ -161,15 +162,19 @@ void Vehicle::updateFriction(btScalar dt) {
     std::vector<float>& load = load_;
     std::vector<float>& grip = grip_;
     std::vector<float>& hold = hold_;
-    load.assign(static_cast<size_t>(n), 0.0f);
-    grip.assign(static_cast<size_t>(n), 0.0f);
-    hold.assign(static_cast<size_t>(n), 0.0f);
+    load.resize(static_cast<size_t>(n));
+    grip.resize(static_cast<size_t>(n));
+    hold.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        if (m_wheelInfo[i].m_raycastInfo.m_isInContact) {
-            load[static_cast<size_t>(i)] = m_wheelInfo[i].m_wheelsSuspensionForce;
-        }
+        const btWheelInfo& info = m_wheelInfo[i];
+        const size_t k = static_cast<size_t>(i);
+        load[k] = info.m_raycastInfo.m_isInContact ? info.m_wheelsSuspensionForce : 0.0f;
+        grip[k] = 0;
+        hold[k] = 0;
     }
-    applyAntiRoll(dt);
+    if (body_.hasAntiRoll) {
+        applyAntiRoll(dt);
+    }
     applyBumpStops(dt);
     // Bullet ignores the brake while an engine force is applied, so both become one forward
     // impulse per wheel: motor torque / radius, and a brake (with the rolling resistance)
@@ -283,6 +288,7 @@ void WorldImpl::rebuildVehicle(BodyRec& b) {
 void WorldImpl::syncVehicle(BodyRec& b) {
     const float mass = std::max(b.rb->mass, 1e-4f);
     bool driving = false;
+    bool hasAntiRoll = false;
     for (WheelRec* w : b.wheels) {
         const WheelCollider& wc = *w->wheel;
         btWheelInfo& info = b.vehicle->getWheelInfo(w->index);
@@ -297,8 +303,10 @@ void WorldImpl::syncVehicle(BodyRec& b) {
         info.m_maxSuspensionForce = 1e9f;
         info.m_rollInfluence = wc.rollInfluence;
         info.m_steering = wc.steerAngle * kDeg2Rad;
+        hasAntiRoll = hasAntiRoll || wc.antiRoll > 0;
         driving = driving || wc.motorTorque != 0;
     }
+    b.hasAntiRoll = hasAntiRoll;
     if (driving && !b.kinematic) {
         b.body->activate(true);
     }

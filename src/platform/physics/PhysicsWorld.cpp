@@ -343,11 +343,12 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
             break;
         }
         case ColliderShape::Kind::Heightfield: {
-            if (!desc.heightfield || !desc.heightfield->valid()) {
+            const auto* owner = dynamic_cast<const HeightfieldCollider*>(r.collider);
+            if (!owner || !owner->heightfield || !owner->heightfield->valid()) {
                 return false;
             }
             const Heightfield& h = *desc.heightfield;
-            r.build.heightfield = desc.heightfield;
+            r.build.heightfield = owner->heightfield;
             auto field = std::make_unique<btHeightfieldTerrainShape>(
                 h.columns(), h.rows(), h.heights().data(), h.minHeight(), h.maxHeight(), 1, false);
             field->setLocalScaling(toBt(Vec3{h.spacing() * a.x, a.y, h.spacing() * a.z}));
@@ -739,7 +740,7 @@ void WorldImpl::detectChanges() {
         GameObject* go = c->gameObject();
         const bool isController = r.placement == Placement::Controller;
         if ((!isController && c->isTrigger != r.trigger) || r.placement == Placement::None ||
-            c->shape() != r.build.desc) {
+            !c->hasShape(r.build.desc)) {
             r.pending = true;
             pending_ = true;
             continue;

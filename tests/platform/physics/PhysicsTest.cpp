@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -334,6 +335,50 @@ TEST(PhysicsTest, ColliderDestroyedMidFrameLeavesTheWorldForTheNextSteps) {
     // last; in between the crate must already fall.
     w.steps(1, 5 * kStep);
     EXPECT_LT(crate->getComponent<Rigidbody>()->velocity().y, -0.5f);
+}
+
+TEST(PhysicsTest, ShapesChangedByGameCodeTakeEffectAtTheNextQuery) {
+    // A post grows, a ball swells, a capsule shrinks: rays from the side see each new size.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> make;
+        std::function<void(GameObject&)> change;
+        float before, after;  // where a ray from x = -10 meets it
+    };
+    const Case cases[] = {
+        {"box",
+         [](GameObject& o) {
+             o.addComponent<BoxCollider>()->size = {1, 1, 1};
+         },
+         [](GameObject& o) {
+             o.getComponent<BoxCollider>()->size = {4, 1, 1};
+         },
+         -0.5f, -2},
+        {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>()->radius = 0.5f; },
+         [](GameObject& o) { o.getComponent<SphereCollider>()->radius = 1.5f; }, -0.5f, -1.5f},
+        {"capsule",
+         [](GameObject& o) {
+             auto* c = o.addComponent<CapsuleCollider>();
+             c->radius = 1;
+             c->height = 3;
+         },
+         [](GameObject& o) { o.getComponent<CapsuleCollider>()->radius = 0.25f; }, -1, -0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox w;
+        GameObject* o = w.scene().createObject("Thing");
+        c.make(*o);
+        auto hitX = [&w] {
+            RaycastHit hit;
+            return w.world().raycast({-10, 0, 0}, {1, 0, 0}, hit) ? hit.point.x : 1e9f;
+        };
+        w.steps(1);
+        EXPECT_NEAR(hitX(), c.before, 0.02f);
+        c.change(*o);
+        w.steps(1);
+        EXPECT_NEAR(hitX(), c.after, 0.02f);
+    }
 }
 
 TEST(PhysicsTest, ColliderReparentedUnderABodyMovesWithIt) {
