@@ -144,11 +144,40 @@ PickUp flatOutOn(const Rig& rig) {
     return flatOut(s);
 }
 
+/// Let down from 0.3 m onto its wheels: how far it bounces back above where it settles, and
+/// the seconds until it stays within a centimetre of it.
+struct Settle {
+    float rebound = 0;
+    float seconds = 0;
+};
+Settle settleAfterDrop(FarmSession& s) {
+    s.vehicle()->teleportTo(kLowland + Vec3{0, 0.3f, 0}, Quat::euler(0, kEast, 0));
+    std::vector<float> heights;
+    for (int i = 0; i < 60 * 4; ++i) {
+        s.frame();
+        heights.push_back(s.position().y);
+    }
+    const float rest = heights.back();
+    Settle r;
+    // After its lowest point, the highest it comes back up.
+    const size_t low =
+        static_cast<size_t>(std::min_element(heights.begin(), heights.end()) - heights.begin());
+    r.rebound = *std::max_element(heights.begin() + static_cast<long>(low), heights.end()) - rest;
+    for (size_t i = heights.size(); i-- > 0;) {
+        if (std::fabs(heights[i] - rest) > 0.01f) {
+            r.seconds = static_cast<float>(i + 1) * FarmSession::kDt;
+            break;
+        }
+    }
+    return r;
+}
+
 struct Figures {
     PickUp pickUp;
     Stop brake, handbrake, lock, coast;
     float fullLockTilt = 0;
     float radius = 0;
+    Settle settle;
 };
 
 Figures measure(const Rig& rig) {
@@ -165,15 +194,16 @@ Figures measure(const Rig& rig) {
     f.coast = stopFromTopSpeed(*session(), Stopping::NoPedal, 1.5f);
     f.fullLockTilt = fullLockAtTopSpeed(*session());
     f.radius = turningRadius(*session());
+    f.settle = settleAfterDrop(*session());
     if (std::getenv("HANDLING_FIGURES")) {
         std::printf(
             "%s: top %.1f km/h, 0-30 %.2f s | brake %.1f m tilt %.1f wheels %d rest %.1f | "
             "P %.1f m tilt %.1f rest %.1f | lock %.1f m tilt %.1f rest %.1f | coast %.1f m | "
-            "full lock tilt %.1f | radius %.1f m\n",
+            "full lock tilt %.1f | radius %.1f m | settles in %.2f s, rebound %.3f m\n",
             rig.name, f.pickUp.topKmh, f.pickUp.to30, f.brake.distance, f.brake.worstTilt,
             f.brake.wheelsAtStop, f.brake.restTilt, f.handbrake.distance, f.handbrake.worstTilt,
             f.handbrake.restTilt, f.lock.distance, f.lock.worstTilt, f.lock.restTilt,
-            f.coast.distance, f.fullLockTilt, f.radius);
+            f.coast.distance, f.fullLockTilt, f.radius, f.settle.seconds, f.settle.rebound);
     }
     return f;
 }
@@ -205,6 +235,8 @@ TEST_P(VehicleHandlingTest, DrivesStopsAndTurnsLikeAFarmVehicle) {
         {"no pedal: distance to walking pace, m", f.coast.distance, 0, 60},
         {"full lock at top speed: worst tilt, degrees", f.fullLockTilt, 0, 20},
         {"turning radius at walking pace, m", f.radius, 2, 8},
+        {"let down: rebound above rest, m", f.settle.rebound, 0, 0.03f},
+        {"let down: seconds to settle within 1 cm", f.settle.seconds, 0, 1.5f},
     };
     for (const Check& c : checks) {
         EXPECT_GE(c.value, c.lo) << rig.name << ": " << c.what;
