@@ -20,7 +20,6 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmTerrain.h"
@@ -137,8 +136,6 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill) {
     Rigs r;
     GameObject* audioSources = s.createObject("All Audio Sources");
-    // Wreck parts fly through the frozen wreck they came off.
-    PhysicsWorld::of(s).ignoreLayerCollision(kWreckLayer, kVehicleLayer);
 
     r.tractorRig = s.createObject("TractorRig");
     BuiltVehicle tractor =

@@ -16,6 +16,7 @@
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWheel.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "scenes/Props.h"
 #include "vehicle/CarController.h"
 #include "vehicle/PedalButton.h"
@@ -69,6 +70,8 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
                           const DrivingControls& controls, GameObject* healthBarFill,
                           GameObject* audioSources) {
     BuiltVehicle v;
+    // Wreck parts fly through the frozen wreck they came off.
+    PhysicsWorld::of(s).ignoreLayerCollision(kWreckLayer, kVehicleLayer);
     v.root = s.createObject(t.name, rig);
     v.root->setTag("Bus");  // what the parking zones look for
     v.root->setLayer(kVehicleLayer);
