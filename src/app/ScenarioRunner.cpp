@@ -796,7 +796,8 @@ void ScenarioRunner::execute(const Command& c) {
     if (k == "screenshot") {
         std::string why;
         if (!shots_) {
-            shots_ = std::make_unique<OffscreenRenderer>();
+            shots_ =
+                std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
             if (!shots_->init(&why)) {
                 fail(c, "no renderer for screenshots: " + why);
                 shots_.reset();
@@ -835,9 +836,17 @@ void ScenarioRunner::execute(const Command& c) {
 }
 
 int ScenarioRunner::run(const Script& script) {
+    runCommands(script);
+    return finish();
+}
+
+void ScenarioRunner::runCommands(const Script& script) {
     for (const Command& c : script.commands) {
         execute(c);
     }
+}
+
+int ScenarioRunner::finish() {
     game_->shutdown();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ == 0 ? 0 : 1;

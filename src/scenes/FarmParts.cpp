@@ -63,7 +63,8 @@ GameObject* minimap(Scene& s, GameObject* parent, const std::string& name, GameO
     cam->orthographic = true;
     cam->orthographicSize = 40;
     cam->depth = 1;
-    cam->setRect({0.78f, 0.62f, 0.2f, 0.34f});
+    // Top right, below where the level's banners sit.
+    cam->setRect({0.8f, 0.56f, 0.18f, 0.32f});
     m->setActive(false);
     return m;
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 namespace fg {
+
+class Button;
 class GameObject;
 class Scene;
 namespace scenes {
@@ -15,7 +17,9 @@ void buildWeather(Scene& s, GameObject* cameraRig);
 /// the crop fields' colours in `world`.
 void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObject*>& alsoGround,
                          GameObject* world);
-void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor);
+/// The settings panel on `canvas`, opened by `opener`, with the headlamps and drivers of
+/// `tractor`.
+void buildSettingsPanel(Scene& s, GameObject* canvas, Button* opener, GameObject* tractor);
 
 }  // namespace scenes
 }  // namespace fg

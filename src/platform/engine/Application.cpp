@@ -12,18 +12,6 @@ namespace fg {
 
 namespace {
 
-bool safeUrl(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        return false;
-    }
-    for (unsigned char ch : url) {
-        if (ch < 0x21 || ch == 0x7f) {
-            return false;  // no blanks or control characters
-        }
-    }
-    return true;
-}
-
 bool desktopOpen(const std::string& url) {
     // posix_spawnp with an argument vector: the address never meets a shell.
     std::string prog = "xdg-open";
@@ -41,7 +29,12 @@ bool desktopOpen(const std::string& url) {
 }  // namespace
 
 bool Application::openUrl(const std::string& url) {
-    if (!safeUrl(url) || !settings_.isSettingValue(url)) {
+    // settings.ini is checked when it is read; this guards calls with other addresses.
+    if (std::string why = webAddressProblem(url); !why.empty()) {
+        log_.warn("open url: refused '" + url + "': " + why);
+        return false;
+    }
+    if (!settings_.isSettingValue(url)) {
         log_.warn("open url: refused '" + url + "': only the game's own web addresses open");
         return false;
     }
