@@ -102,10 +102,34 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     AdsSdk::instance().reset();
     PushService::instance().reset();
     options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
-    game_ = std::make_unique<Game>(options_);
+    ownGame_ = std::make_unique<Game>(options_);
+    game_ = ownGame_.get();
 }
 
+ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out)
+    : options_(game.options()), frameTime_(0), out_(out), game_(&game) {}
+
 ScenarioRunner::~ScenarioRunner() = default;
+
+bool ScenarioRunner::check(const std::string& line) {
+    Command c;
+    c.line = 1;
+    c.source = line;
+    if (auto err = splitWords(line, c.words)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    if (c.words.empty() || c.word(0) != "expect") {
+        c.words.insert(c.words.begin(), Word{"expect", false});
+    }
+    if (auto err = checkCommand(c)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    Outcome o = evaluate(c, 1, c.size());
+    report(c, o, true);
+    return o.ok;
+}
 
 void ScenarioRunner::frame() {
     game_->runFrame(frameTime_);
@@ -290,6 +314,14 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
+ScenarioRunner::Outcome ScenarioRunner::expectSceneIndex(const Command& c, size_t at) {
+    Value found = game_->engine().activeScene().buildIndex();
+    Outcome o;
+    o.ok = compareValues(found, c.word(at + 1), parseValue(c.words[at + 2]));
+    o.found = "build index " + toString(found);
+    return o;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, size_t end) {
     (void)end;
     Engine& engine = game_->engine();
@@ -301,6 +333,9 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         o.found = std::move(found);
         return o;
     };
+    if (k == "sceneindex") {
+        return expectSceneIndex(c, at);
+    }
     if (k == "scene" || k == "notscene") {
         const std::string& name = engine.activeScene().name();
         bool is = name == w(0).text;
@@ -813,13 +848,18 @@ void ScenarioRunner::execute(const Command& c) {
         return;
     }
     if (k == "restart") {
+        if (!ownGame_) {
+            fail(c, "the game is played elsewhere and cannot be restarted from here");
+            return;
+        }
         // The player quits and starts the game again: statics start afresh, the save
         // folder is kept.
         game_->shutdown();
         for (const auto& l : game_->engine().log().lines()) {
             earlierLog_.push_back(l);
         }
-        game_.reset();
+        ownGame_.reset();
+        game_ = nullptr;
         StaticFields::instance().resetAll();
         // The outside services forget the old process but keep what the script set.
         AdsSdk& ads = AdsSdk::instance();
@@ -829,7 +869,8 @@ void ScenarioRunner::execute(const Command& c) {
         ads.setFill(fill);
         ads.setLoadDelay(delay);
         PushService::instance().reset();
-        game_ = std::make_unique<Game>(options_);
+        ownGame_ = std::make_unique<Game>(options_);
+        game_ = ownGame_.get();
         return;
     }
     fail(c, "'" + k + "' is not available in this build yet");

@@ -82,6 +82,17 @@ std::string need(const std::string& what) {
     return what;
 }
 
+/// "sceneindex OP N": the build index of the active scene.
+std::optional<std::string> checkSceneIndex(const Command& c, size_t at, size_t end) {
+    if (end - at - 1 != 2) {
+        return std::string("expected: sceneindex OP N");
+    }
+    if (!isOp(c.word(at + 1)) || !isNumber(c.word(at + 2))) {
+        return need("expected a comparison and a number");
+    }
+    return std::nullopt;
+}
+
 /// Checks a condition starting at word `at` (the word after "expect", or after "until").
 std::optional<std::string> checkCondition(const Command& c, size_t at, size_t end) {
     if (at >= end) {
@@ -96,6 +107,9 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         }
         return std::nullopt;
     };
+    if (k == "sceneindex") {
+        return checkSceneIndex(c, at, end);
+    }
     if (k == "scene" || k == "notscene") {
         return count(1, "scene NAME");
     }

@@ -124,7 +124,9 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
                     Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s");
     d.handbrake = pedal(panel, "HandbrakeButton", "P", {-300, 300}, {110, 90},
                         Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "");
-    d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {170, 170}, {280, 280});
+    // Placed by its hub, and turning about it: the wheel stays under the finger turning it.
+    d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {310, 310}, {280, 280});
+    d.steer->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     auto* wheelImg = d.steer->addComponent<Image>();
     wheelImg->sprite = wheelSprite();
     ui::image(d.steer, "Top", ui::kTop, {0, -14}, {26, 26}, Color(0.95f, 0.8f, 0.2f, 1));
@@ -228,6 +230,16 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
         civilianFigure(s, c.waiting, "Waiting" + std::to_string(r + 1), p, r % 2 == 0);
     }
     return c;
+}
+
+GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& name, Color body,
+                               Color cab, Vec3 chassis, float mass, float wheelRadius,
+                               float maxSpeed, const DrivingControls& controls,
+                               GameObject* healthBarFill) {
+    GameObject* audioSources = s.createObject("All Audio Sources");
+    const RigTuning tuning =
+        roadVehicleTuning(name.c_str(), body, cab, chassis, mass, wheelRadius, maxSpeed);
+    return buildVehicle(s, rig, tuning, controls, healthBarFill, audioSources).root;
 }
 
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos) {

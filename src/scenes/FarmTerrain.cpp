@@ -19,12 +19,20 @@ constexpr float kSpacing = 2;
 constexpr float kFenceX = 150;
 constexpr float kFenceSouth = -25;
 constexpr float kFenceNorth = 245;
-constexpr float kHillFade = 35;
+constexpr float kHillFade = 50;
 // The road is level across for its width and a shoulder, then blends into the hillside.
 constexpr float kRoadFlat = kRoadWidth * 0.5f + 1.5f;
 constexpr float kRoadBlend = 14;
-constexpr float kYardFlat = 24;
-constexpr float kYardBlend = 38;
+constexpr int kRoadSmoothing = 3;  // samples each side, this far apart:
+constexpr float kRoadSmoothingStep = 5;
+// The farmstead round each yard is level: the barn, the yard and the lanes and paths the
+// farm folk and their vans use beside it, from the yard's middle west and east, south and
+// north; the hills rise out of it over the next stretch.
+constexpr float kSteadWest = 56;
+constexpr float kSteadEast = 30;
+constexpr float kSteadSouth = 32;
+constexpr float kSteadNorth = 28;
+constexpr float kSteadBlend = 45;
 // A ditch: this wide each side of its line, shallow where a road crosses it on its culvert.
 constexpr float kDitchHalfWidth = 3;
 constexpr float kDitchReach = 28;
@@ -43,8 +51,9 @@ Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
 }
 
-/// Distance on the plan from `p` to a polyline, and the nearest point on it.
-float toPolyline(const std::vector<Vec3>& line, Vec3 p, Vec3& nearest) {
+/// Distance on the plan from `p` to a polyline, the nearest point on it and the line's
+/// direction there.
+float toPolyline(const std::vector<Vec3>& line, Vec3 p, Vec3& nearest, Vec3& direction) {
     float best = 1e9f;
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const Vec3 a = flat(line[i]);
@@ -55,19 +64,30 @@ float toPolyline(const std::vector<Vec3>& line, Vec3 p, Vec3& nearest) {
         if (d < best) {
             best = d;
             nearest = q;
+            direction = ab.normalized();
         }
     }
     return best;
 }
 
-/// The rolling hills of a region, faded out towards its fences.
+/// How far world (x, z) lies outside the farmstead round the yard at `yard`.
+float outsideFarmstead(Vec3 yard, float x, float z) {
+    const float dx = std::max({yard.x - kSteadWest - x, x - yard.x - kSteadEast, 0.0f});
+    const float dz = std::max({yard.z - kSteadSouth - z, z - yard.z - kSteadNorth, 0.0f});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+/// The rolling hills of a region, faded out towards its fences and its farmstead, which lie
+/// at the lowland's level.
 float hills(int region, float lx, float z) {
     const float r = static_cast<float>(region);
-    const float raw = 3.5f * std::sin(0.024f * lx + 0.6f * r) * std::sin(0.019f * z + 1.3f) +
-                      2.0f * std::sin(0.041f * lx - 0.013f * z + r) +
-                      1.0f * std::cos(0.06f * z + 0.035f * lx + 2 * r);
+    const float raw = 3.2f * std::sin(0.024f * lx + 0.6f * r) * std::sin(0.019f * z + 1.3f) +
+                      1.8f * std::sin(0.041f * lx - 0.013f * z + r) +
+                      0.9f * std::cos(0.06f * z + 0.035f * lx + 2 * r);
     const float inside = std::min({kFenceX - std::fabs(lx), z - kFenceSouth, kFenceNorth - z});
-    return raw * smoothstep(0, kHillFade, inside);
+    const Vec3 yard = parkingCentreOf(region * 2 + 1) - regionOrigin(region);
+    return raw * smoothstep(0, kHillFade, inside) *
+           smoothstep(0, kSteadBlend, outsideFarmstead(yard, lx, z));
 }
 
 struct RegionPlan {
@@ -104,18 +124,25 @@ float shapeAt(const RegionPlan& plan, float x, float z) {
     // The nearest road keeps the level of its centre line across its width.
     float roadDist = 1e9f;
     Vec3 roadPoint;
+    Vec3 roadDir;
     for (const auto& road : plan.roads) {
-        Vec3 q;
-        const float d = toPolyline(road, p, q);
+        Vec3 q, dir;
+        const float d = toPolyline(road, p, q, dir);
         if (d < roadDist) {
             roadDist = d;
             roadPoint = q;
+            roadDir = dir;
         }
     }
-    const float roadLevel = hills(plan.region, roadPoint.x - plan.origin.x, roadPoint.z);
+    // Its level is that of the hills averaged over a stretch of it, so its climbs are gentler
+    // than the hillside's.
+    float roadLevel = 0;
+    for (int k = -kRoadSmoothing; k <= kRoadSmoothing; ++k) {
+        const Vec3 q = roadPoint + roadDir * (static_cast<float>(k) * kRoadSmoothingStep);
+        roadLevel += hills(plan.region, q.x - plan.origin.x, q.z);
+    }
+    roadLevel /= static_cast<float>(2 * kRoadSmoothing + 1);
     h = lerpf(h, roadLevel, 1 - smoothstep(kRoadFlat, kRoadBlend, roadDist));
-    const float yardLevel = hills(plan.region, plan.yard.x - plan.origin.x, plan.yard.z);
-    h = lerpf(h, yardLevel, 1 - smoothstep(kYardFlat, kYardBlend, (flat(p) - plan.yard).length()));
     for (const Bump& d : plan.ditches) {
         const Vec3 rel = flat(p) - flat(d.centre);
         const float across = dot(rel, d.along);  // distance from the ditch's line

@@ -109,4 +109,39 @@ RigTuning harvesterTuning() {
     return t;
 }
 
+RigTuning roadVehicleTuning(const char* name, Color body, Color cab, Vec3 bodySize, float mass,
+                            float wheelRadius, float maxSpeed) {
+    RigTuning t = tractorTuning();
+    t.name = name;
+    t.bodyColour = body;
+    t.cabColour = cab;
+    t.bodySize = bodySize;
+    t.bodyClearance = 0.45f;
+    // The roof over the whole body, so that on its roof it lies on it.
+    t.cabSize = {bodySize.x, 0.6f, bodySize.z * 0.9f};
+    t.cabZ = 0;
+    t.mass = mass;
+    t.centreOfMass = {0, t.bodyClearance + bodySize.y * 0.3f, 0};
+    t.wheelbase = bodySize.z * 0.6f;
+    t.track = std::max(bodySize.x - 0.3f, 1.0f);
+    t.frontRadius = wheelRadius;
+    t.rearRadius = wheelRadius;
+    t.tyreWidth = 0.35f;
+    t.antiRoll = mass * 12;
+    // Shares of its weight: pull 0.23 g, pedal brake 0.55 g, handbrake 0.75 g and the
+    // engine holding back 0.15 g, spread over the wheels by their radius.
+    const float weight = mass * kGravity;
+    t.maxMotorTorque = weight * 0.23f * wheelRadius / 2;
+    t.maxBrakeTorque = weight * 0.55f * wheelRadius / 4;
+    t.handbrakeTorque = weight * 0.75f * wheelRadius / 4;
+    t.idleBrakeTorque = weight * 0.15f * wheelRadius / 4;
+    t.highSpeedSteerAtSpeed = maxSpeed;
+    t.maxSpeed = maxSpeed;
+    t.shellMass = mass * 0.3f;
+    t.frontTyreMass = 60;
+    t.rearTyreMass = 60;
+    t.explosionForce = 600;
+    return t;
+}
+
 }  // namespace fg

@@ -73,5 +73,10 @@ struct RigTuning {
 RigTuning tractorTuning();
 /// The harvester: wide and heavy, a little slower than the tractor.
 RigTuning harvesterTuning();
+/// Another road vehicle (a bus, a van) of a body `bodySize`, `mass` kilograms and wheels of
+/// `wheelRadius`, tuned as the farm's are: its weight low between the axles, brakes and pull
+/// in the same shares of its weight, the same springs, grip and bars, `maxSpeed` km/h.
+RigTuning roadVehicleTuning(const char* name, Color body, Color cab, Vec3 bodySize, float mass,
+                            float wheelRadius, float maxSpeed);
 
 }  // namespace fg
