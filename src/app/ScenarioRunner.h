@@ -62,6 +62,14 @@ private:
     Outcome evaluate(const Command& c, size_t at, size_t end);
     /// "set active PATH true|false".
     void setActive(const Command& c);
+    // Conditions on the bodies of the world, one each: `speed`, `tilt` and `upright`
+    // (words after the condition's name in `w`), and `missing` / `present`.
+    Outcome evaluateSpeed(const std::vector<Word>& w);
+    Outcome evaluateTilt(const std::vector<Word>& w);
+    Outcome evaluateUpright(const std::vector<Word>& w);
+    Outcome evaluatePresence(const std::string& kind, const std::string& path);
+    /// `teleport PATH by DX DY DZ [YAW PITCH ROLL]`.
+    void teleportBy(const Command& c);
     /// "sceneindex OP N".
     Outcome expectSceneIndex(const Command& c, size_t at);
     void runFrames(int n);
