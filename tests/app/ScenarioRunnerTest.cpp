@@ -126,9 +126,10 @@ set active Canvas/PrivacyNotice true
 expect active Canvas/PrivacyNotice/Dialog true
 set active Canvas/NoSuchPanel true
 )");
-    EXPECT_EQ(r.passed, 6) << r.out;
+    EXPECT_EQ(r.passed, 5) << r.out;
     EXPECT_EQ(r.failed, 1) << r.out;
-    EXPECT_NE(r.out.find("FAIL: line 10: set active Canvas/NoSuchPanel true: no object"),
+    EXPECT_NE(r.out.find("FAIL: line 10: set active Canvas/NoSuchPanel true: 'Canvas' has no "
+                         "child 'NoSuchPanel'"),
               std::string::npos)
         << r.out;
 }
