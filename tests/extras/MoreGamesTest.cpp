@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menu/MoreGames.h"
+#include "menu/mainmenuScript.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
@@ -92,6 +93,35 @@ TEST_F(MoreGamesTest, OpenAndCloseShowAndHideThePanel) {
     EXPECT_TRUE(panel->activeInHierarchy());
     more->Close();
     EXPECT_FALSE(panel->activeInHierarchy());
+}
+
+// The task levels' menu: its "more" opens the panel when the menu has one, else the store
+// page of the maker's games.
+TEST_F(MoreGamesTest, TheTaskMenusMoreOpensThePanel) {
+    engine.addScene("Main Menu", [](Scene& s) {
+        s.createObject("Menu")->addComponent<mainmenuScript>();
+        GameObject* p = s.createObject("MoreGamesPanel");
+        p->addComponent<MoreGames>()->panel = p;
+        p->setActive(false);
+    });
+    engine.addScene("Bare Menu",
+                    [](Scene& s) { s.createObject("Menu")->addComponent<mainmenuScript>(); });
+    for (const char* scene : {"Main Menu", "Bare Menu"}) {
+        SCOPED_TRACE(scene);
+        engine.loadScene(scene);
+        engine.runFrame(1.0f / 60);
+        opened.clear();
+        auto* menu = engine.findObjectOfType<mainmenuScript>();
+        ASSERT_NE(menu, nullptr);
+        menu->more();
+        if (GameObject* p = engine.find("MoreGamesPanel", true)) {
+            EXPECT_TRUE(p->activeInHierarchy());
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], engine.settings().get(settings::moreGamesUrl));
+        }
+    }
 }
 
 }  // namespace
