@@ -93,6 +93,30 @@ TEST(ScenarioRunnerTest, UntilFailsAfterItsTimeLimit) {
     EXPECT_NE(r.out.find("still after"), std::string::npos) << r.out;
 }
 
+TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {
+    // The splash picture is hidden while the privacy notice shows; a misspelt path finds
+    // nothing. `active ... false` holds for both, `present` and `missing` tell them apart.
+    struct Case {
+        const char* check;
+        bool holds;
+    };
+    for (const Case& c : {
+             Case{"expect active Canvas/Splash false", true},
+             Case{"expect active Canvas/Splsh false", true},
+             Case{"expect present Canvas/Splash", true},
+             Case{"expect present Canvas/Splsh", false},
+             Case{"expect missing Canvas/Splsh", true},
+             Case{"expect missing Canvas/Splash", false},
+             Case{"expect present @splashscene", true},
+             Case{"expect missing @NoSuchClass", true},
+             Case{"expect present SoundPlayer", true},
+         }) {
+        RunResult r = runScript(std::string("frames 2\n") + c.check + "\n");
+        EXPECT_EQ(r.passed, c.holds ? 1 : 0) << c.check << "\n" << r.out;
+        EXPECT_EQ(r.failed, c.holds ? 0 : 1) << c.check << "\n" << r.out;
+    }
+}
+
 TEST(ScenarioRunnerTest, StaticFieldsStartAfreshOnRestartButPrefsStay) {
     std::filesystem::remove_all(::testing::TempDir() + "runner-restart");
     RunResult r = runScript(R"(set static GuiManagers.lvlNumber 9

@@ -89,6 +89,9 @@ expect notplayed failedsound
 expect volume == 0
 expect paused false
 expect ad topright true
+expect present Canvas/Splash
+expect missing Canvas/Nothing
+until present @GameManager.failedPanel within 5
 dump tree
 dump prefs
 dump log
@@ -98,7 +101,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 54u);
+    EXPECT_EQ(s.commands.size(), 57u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -123,6 +126,16 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},
              Case{"expect text P \"open\n", "not closed"},
+             Case{"expect present\n", "expected: present PATH"},
+             Case{"expect missing A B\n", "expected: missing PATH"},
+             Case{"expect\n", "a condition is missing"},
+             Case{"until within 3\n", "a condition is missing"},
+             Case{"touch sideways 1 2\n", "after 'touch' comes down, move or up, not 'sideways'"},
+             Case{"teleport P 1 2 x\n", "'x' is not a number"},
+             Case{"teleport P by 1\n", "teleport PATH X Y Z [YAW] | teleport PATH to PATH2"},
+             Case{"expect distance A B ~ 3\n", "unknown comparison '~'"},
+             Case{"restart now\n", "expected: restart"},
+             Case{"call A.B 1 2 \"three\"\nexpect \"scene\" X\n", "line 2: unknown condition"},
          }) {
         Script s;
         auto err = parseScript(c.text, s);
@@ -140,6 +153,67 @@ TEST(ScriptTest, CommentsMayHoldAnything) {
     auto err = parseScript("  # a \"quoted\": remark\n# unclosed \" quote\nframes 1\n", s);
     EXPECT_FALSE(err) << *err;
     EXPECT_EQ(s.commands.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The table itself: every command is reachable by its name alone, and what the parser
+// records is what the runner will read.
+TEST(CommandTableTest, NoTwoEntriesOfAKindShareAName) {
+    const auto& table = commandTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_TRUE((table[i].run != nullptr) != (table[i].check != nullptr))
+            << table[i].name << " must either run or check";
+        for (size_t j = i + 1; j < table.size(); ++j) {
+            bool sameKind = (table[i].check != nullptr) == (table[j].check != nullptr);
+            EXPECT_FALSE(sameKind && table[i].name == table[j].name) << table[i].name;
+        }
+    }
+}
+
+TEST(CommandTableTest, ParsingRecordsTheEntryFormAndArguments) {
+    struct Case {
+        const char* line;
+        const char* entry;
+        const char* condition;  // "" when there is none
+        int form;
+        std::vector<std::string> args;  // of the condition when there is one
+    };
+    for (const Case& c : {
+             Case{"frames 12", "frames", "", 0, {"12"}},
+             Case{"set pref int totalCash 5", "set pref int", "", 0, {"totalCash", "5"}},
+             Case{"teleport P to Q", "teleport", "", 1, {"P", "to", "Q"}},
+             Case{"teleport P 1 2 3 90", "teleport", "", 0, {"P", "1", "2", "3", "90"}},
+             Case{"call A.B", "call", "", 0, {"A.B"}},
+             Case{"expect pref string Sound == \"muted\"",
+                  "expect",
+                  "pref string",
+                  0,
+                  {"Sound", "==", "muted"}},
+             Case{"until scene GP1 within 4", "until", "scene", 0, {"GP1"}},
+             Case{"until log within", "until", "log", 0, {"within"}},
+         }) {
+        Script s;
+        auto err = parseScript(c.line, s);
+        ASSERT_FALSE(err) << *err;
+        ASSERT_EQ(s.commands.size(), 1u);
+        const Command& cmd = s.commands[0];
+        ASSERT_NE(cmd.action.entry, nullptr) << c.line;
+        EXPECT_EQ(cmd.action.entry->name, c.entry) << c.line;
+        const Clause& clause = *c.condition ? cmd.condition : cmd.action;
+        if (*c.condition) {
+            ASSERT_NE(cmd.condition.entry, nullptr) << c.line;
+            EXPECT_EQ(cmd.condition.entry->name, c.condition) << c.line;
+        }
+        EXPECT_EQ(clause.form, c.form) << c.line;
+        CommandArgs args(cmd, clause);
+        ASSERT_EQ(args.size(), c.args.size()) << c.line;
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            EXPECT_EQ(args.text(i), c.args[i]) << c.line;
+        }
+    }
 }
 
 }  // namespace
