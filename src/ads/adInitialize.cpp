@@ -8,8 +8,6 @@
 
 namespace fg {
 
-bool adInitialize::initializeOnce = true;
-
 void adInitialize::awake() {
     // Scenes left paused or in slow motion come back at normal speed.
     engine().setTimeScale(1);
@@ -17,7 +15,7 @@ void adInitialize::awake() {
         return;
     }
     initializeOnce = false;
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->initAdmobBannerMedium(BannerId);
         ads->initAdmobBannerTopLeft(BannerId);
         ads->initAdmobBannerTopRight(BannerId);
@@ -35,7 +33,7 @@ void adInitialize::awake() {
 }
 
 void adInitialize::showAdmobBanner() {
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(world());
     if (!ads) {
         return;
     }

@@ -13,8 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 
 namespace fg {
 
@@ -179,8 +178,8 @@ Outcome checkTimeScale(ScenarioRunner& r, const CommandArgs& a) {
     return compared(Value(r.engine().time().timeScale), a, 0);
 }
 
-Outcome checkLives(ScenarioRunner&, const CommandArgs& a) {
-    return compared(Value(LivesService::instance().lives()), a, 0);
+Outcome checkLives(ScenarioRunner& r, const CommandArgs& a) {
+    return compared(Value(r.services().lives().lives()), a, 0);
 }
 
 Outcome checkVolume(ScenarioRunner& r, const CommandArgs& a) {
@@ -220,8 +219,8 @@ Outcome checkNotPlayed(ScenarioRunner& r, const CommandArgs& a) {
     return played(r, a, false);
 }
 
-Outcome checkAd(ScenarioRunner&, const CommandArgs& a) {
-    auto visible = AdsSdk::instance().adVisible(a.text(0));
+Outcome checkAd(ScenarioRunner& r, const CommandArgs& a) {
+    auto visible = r.services().ads().adVisible(a.text(0));
     if (!visible) {
         return result(false, "no ad slot named " + a.text(0));
     }

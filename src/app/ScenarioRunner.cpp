@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -10,9 +11,7 @@
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
-#include "services/PushService.h"
+#include "services/ProcessServices.h"
 
 namespace fg {
 
@@ -91,10 +90,9 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     : options_(std::move(options)), frameTime_(frameTime), out_(out) {
     // A run starts like a fresh process; the wall clock of the lives follows the frames, so
     // every run repeats (a fixed day in 2027 plus the real time run so far).
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    PushService::instance().reset();
-    options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
+    options_.wallClock = [this] {
+        return int64_t{1798761600} + static_cast<int64_t>(realTime_) + clockOffset_;
+    };
     game_ = std::make_unique<Game>(options_);
 }
 
@@ -107,6 +105,10 @@ void ScenarioRunner::frame() {
 
 Engine& ScenarioRunner::engine() {
     return game_->engine();
+}
+
+ProcessServices& ScenarioRunner::services() {
+    return game_->services();
 }
 
 void ScenarioRunner::runFrames(int n) {
@@ -126,6 +128,13 @@ double ScenarioRunner::runFramesFor(double seconds, const std::function<bool()>&
     }
     lastRunLastFrame_ = engine().time().frameCount;
     return elapsed;
+}
+
+void ScenarioRunner::advanceClock(double seconds) {
+    // Clamped far beyond any date the lives believe, so sums never overflow.
+    const double limit = static_cast<double>(LivesService::kLatestTime);
+    const double next = static_cast<double>(clockOffset_) + std::round(seconds);
+    clockOffset_ = static_cast<int64_t>(std::clamp(std::isnan(next) ? 0.0 : next, -limit, limit));
 }
 
 bool ScenarioRunner::logContains(const std::string& needle) const {
@@ -321,17 +330,14 @@ void ScenarioRunner::restartGame() {
     for (const auto& l : game_->engine().log().lines()) {
         earlierLog_.push_back(l);
     }
+    // The new process has services of its own; the outside world keeps what the script
+    // set (the ads' fill and delay; the wall clock is the runner's own).
+    const bool fill = game_->services().ads().fill();
+    const double delay = game_->services().ads().loadDelay();
     game_.reset();
-    StaticFields::instance().resetAll();
-    // The outside services forget the old process but keep what the script set.
-    AdsSdk& ads = AdsSdk::instance();
-    bool fill = ads.fill();
-    double delay = ads.loadDelay();
-    ads.reset();
-    ads.setFill(fill);
-    ads.setLoadDelay(delay);
-    PushService::instance().reset();
     game_ = std::make_unique<Game>(options_);
+    game_->services().ads().setFill(fill);
+    game_->services().ads().setLoadDelay(delay);
 }
 
 Failure ScenarioRunner::screenshot(const std::string& file) {

@@ -20,6 +20,7 @@ class Component;
 class Engine;
 class GameObject;
 class OffscreenRenderer;
+class ProcessServices;
 class SimulatedAds;
 
 class ScenarioRunner {
@@ -31,6 +32,8 @@ public:
     int run(const Script& script);
     Game& game() { return *game_; }
     Engine& engine();
+    /// The outside services of the game being played.
+    ProcessServices& services();
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }
@@ -58,6 +61,8 @@ public:
     /// Every log line since the start, across restarts.
     std::vector<std::string> logLines() const;
     bool logContains(const std::string& needle) const;
+    /// The wall clock that the game's lives see jumps by `seconds` (negative goes back).
+    void advanceClock(double seconds);
     /// The player quits and starts the game again on the same save folder.
     void restartGame();
     /// Writes a PNG of the current frame.
@@ -77,7 +82,8 @@ private:
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;
-    double realTime_ = 0;  // real time of every frame run, across restarts
+    double realTime_ = 0;      // real time of every frame run, across restarts
+    int64_t clockOffset_ = 0;  // where `wallclock advance` has moved the wall clock
     int passed_ = 0;
     int failed_ = 0;
 };

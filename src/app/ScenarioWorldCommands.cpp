@@ -12,8 +12,7 @@
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 
 namespace fg {
 
@@ -84,35 +83,35 @@ Failure runTeleport(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
-Failure runWallclockAdvance(ScenarioRunner&, const CommandArgs& a) {
-    LivesService::instance().advanceClock(static_cast<int64_t>(std::llround(a.number(0))));
+Failure runWallclockAdvance(ScenarioRunner& r, const CommandArgs& a) {
+    r.advanceClock(a.number(0));
     return std::nullopt;
 }
 
-Failure runLives(ScenarioRunner&, const CommandArgs& a) {
-    LivesService::instance().setLives(a.integer(0));
+Failure runLives(ScenarioRunner& r, const CommandArgs& a) {
+    r.services().lives().setLives(a.integer(0));
     return std::nullopt;
 }
 
-Failure runAdsFill(ScenarioRunner&, const CommandArgs& a) {
-    AdsSdk::instance().setFill(a.text(0) == "on");
+Failure runAdsFill(ScenarioRunner& r, const CommandArgs& a) {
+    r.services().ads().setFill(a.text(0) == "on");
     return std::nullopt;
 }
 
-Failure runAdsDelay(ScenarioRunner&, const CommandArgs& a) {
-    AdsSdk::instance().setLoadDelay(a.number(0));
+Failure runAdsDelay(ScenarioRunner& r, const CommandArgs& a) {
+    r.services().ads().setLoadDelay(a.number(0));
     return std::nullopt;
 }
 
-Failure runAdsFinish(ScenarioRunner&, const CommandArgs&) {
-    if (!AdsSdk::instance().finishRewarded()) {
+Failure runAdsFinish(ScenarioRunner& r, const CommandArgs&) {
+    if (!r.services().ads().finishRewarded()) {
         return "no rewarded video is showing";
     }
     return std::nullopt;
 }
 
-Failure runAdsClose(ScenarioRunner&, const CommandArgs&) {
-    if (!AdsSdk::instance().closeShowing()) {
+Failure runAdsClose(ScenarioRunner& r, const CommandArgs&) {
+    if (!r.services().ads().closeShowing()) {
         return "no ad is showing";
     }
     return std::nullopt;

@@ -15,12 +15,14 @@ class Engine;
 
 class PushService {
 public:
-    /// The one push service of the process.
-    static PushService& instance();
-    /// Back to the state of a fresh process: no subscribers, nothing queued.
-    void reset();
-    /// Lets `engine` deliver the service's events; a later attach takes over.
-    void attach(Engine& engine);
+    /// A service as a fresh process finds it: no subscribers, nothing queued.
+    PushService();
+    PushService(const PushService&) = delete;
+    PushService& operator=(const PushService&) = delete;
+
+    /// Lets `engine` deliver the service's events at its frame boundaries. A service
+    /// serves one engine: attaching it to another is refused with false.
+    bool attach(Engine& engine);
 
     /// The registration token of this run. It stands in for a credential, so it is made
     /// from a counter: runs repeat and no real token ever exists here.
@@ -35,7 +37,6 @@ public:
     SdkEvent<std::string> MessageReceived;
 
 private:
-    PushService();
     struct Message {
         std::string from;
         uint64_t frame = 0;
@@ -46,7 +47,7 @@ private:
     std::vector<Message> inbox_;
     size_t tokenSeen_ = 0;    // subscribers present at the last pump
     size_t tokenHanded_ = 0;  // subscribers that have the token
-    uint64_t attachToken_ = 0;
+    Engine* engine_ = nullptr;
 };
 
 }  // namespace fg

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
-#include "platform/core/StaticFields.h"
 
 using namespace fg;
 
@@ -20,7 +19,6 @@ struct RunResult {
 };
 
 RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
-    StaticFields::instance().resetAll();
     Script s;
     auto err = parseScript(text, s);
     EXPECT_FALSE(err) << *err;

@@ -9,12 +9,10 @@
 
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -90,21 +88,18 @@ protected:
     /// Runs a fresh game for `frames` frames and draws it, with the ads' placeholders.
     Pixels shoot(const std::string& scene, int level, bool accepted, int frames,
                  bool closeAds = true) {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        GuiManagersShared::lvlNumber = level;
         GameOptions opt;
         opt.quiet = true;
         opt.startScene = scene;
         Game game(opt);
+        GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
         if (accepted) {
             game.engine().store().setInt("newpp", 1);
         }
         for (int i = 0; i < frames; ++i) {
             game.runFrame(1.0f / 60);
             if (closeAds) {
-                AdsSdk::instance().closeShowing();
+                game.services().ads().closeShowing();
             }
         }
         SimulatedAds ads(game.engine());

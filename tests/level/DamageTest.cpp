@@ -12,13 +12,13 @@
 #include "level/HealthManager.h"
 #include "level/civiliancollisions.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -75,14 +75,10 @@ void buildVehicle(Scene& s) {
 class Rig {
 public:
     Rig() {
-        registerSharedStatics();
-        StaticFields::instance().resetAll();
-        engine.log().setQuiet(true);
         engine.addScene("GP1", buildVehicle);
         engine.loadScene(0);
         frames(1);
     }
-    ~Rig() { StaticFields::instance().resetAll(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine.runFrame(kFrame);
@@ -97,7 +93,8 @@ public:
         hm().OnDemageReceiver(1000);
         ASSERT_TRUE(hm()._death);
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 class DamageTest : public ::testing::Test, public Rig {};
@@ -234,7 +231,6 @@ TEST_F(DamageTest, WithoutWheelsOnlyTheBodyIsThrown) {
 class CameraShakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.log().setQuiet(true);
         engine.addScene("GP1", [](Scene& s) {
             GameObject* cam = s.createObject("Camera");
             cam->transform().setPosition({10, 2, 0});
@@ -252,7 +248,8 @@ protected:
         return shaker().localPosition() == Vec3::zero() &&
                shaker().localRotation() == Quat::identity();
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST_F(CameraShakeTest, IdleShakerRestsOnItsParent) {

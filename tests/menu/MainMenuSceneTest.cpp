@@ -84,7 +84,7 @@ TEST_F(MainMenuSceneTest, PanelsGridAndGarageAreWiredInTheirOrder) {
 
 TEST_F(MainMenuSceneTest, FromThePlayButtonToALevelByTaps) {
     prefs().setInt("totalCash", 1000);
-    LivesService::instance().setLives(1);
+    lives().setLives(1);
     openScene();
     auto* skin = engine.findObjectOfType<changetexture>();
     EXPECT_EQ(bodyTexture(), skin->m_MainTexture[0]);
@@ -115,7 +115,7 @@ TEST_F(MainMenuSceneTest, FromThePlayButtonToALevelByTaps) {
 
     tap("Canvas/LevelPanel/Grid/Levels/Level1");
     EXPECT_TRUE(shown("Canvas/LoadingPanel"));
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(lives().lives(), 0);
     frames(GuiManagers::kLoadFrames);
     EXPECT_EQ(engine.activeScene().name(), "GP1");
     EXPECT_EQ(GuiManagersShared::lvlNumber, 1);
@@ -138,7 +138,7 @@ TEST_F(MainMenuSceneTest, PagesBringTheLaterLevelsOnScreen) {
 }
 
 TEST_F(MainMenuSceneTest, NoLivesNoticeClosesWithItsButton) {
-    LivesService::instance().setLives(0);
+    lives().setLives(0);
     prefs().setInt("modeselect", 4);
     openScene();
     gui()->GuiButtons("Mode");

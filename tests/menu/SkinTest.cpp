@@ -22,16 +22,12 @@ namespace {
 class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        StaticFields::instance().resetAll();
-        engine.log().setQuiet(true);
         for (int k = 0; k < 20; ++k) {
             textures.push_back(Texture2D::solid(2, 2, Color(0.05f * static_cast<float>(k), 0, 0)));
         }
         original = Texture2D::solid(2, 2, Color(0, 0, 1));
         shared = std::make_shared<Material>(Color::white(), original);
     }
-    void TearDown() override { StaticFields::instance().resetAll(); }
 
     /// A scene named `name` with a skin of type T on an object whose renderer has `slots`
     /// material slots, all the shared material; a second renderer shares it too.
@@ -76,7 +72,8 @@ protected:
     }
     MeshRenderer* skinned() { return engine.find("Skinned")->getComponent<MeshRenderer>(); }
 
-    Engine engine;
+    TestGame game;
+    Engine& engine = game.engine;
     std::function<void(Scene&)> build_;
     std::vector<std::shared_ptr<Texture2D>> textures;
     std::shared_ptr<Texture2D> original;

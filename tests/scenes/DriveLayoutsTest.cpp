@@ -13,14 +13,12 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 #include "vehicle/SteeringScriptCS.h"
 
@@ -89,14 +87,11 @@ struct DriveResult {
 
 /// Drives level `level` (layout 1..14 for levels 1..14) and reports what happened.
 DriveResult drive(int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = "GP1";
     Game game(opt);
+    GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
     Engine& e = game.engine();
     Keys keys(e.input());
     const int layout = ((level - 1) % 14) + 1;

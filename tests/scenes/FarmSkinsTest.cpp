@@ -5,14 +5,12 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/store/Store.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -27,14 +25,11 @@ struct Looks {
 };
 
 Looks looksOf(int tractor, int mode, int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = "GP1";
     Game game(opt);
+    GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
     Engine& e = game.engine();
     e.store().setInt("carselectednow", tractor);
     e.store().setInt("modeselect", mode);

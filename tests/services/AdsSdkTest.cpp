@@ -15,6 +15,7 @@
 #include "services/InterstitialAd.h"
 #include "services/PushService.h"
 #include "services/RewardedAd.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -24,17 +25,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class AdsSdkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sdk.reset();
-        PushService::instance().reset();
-        engine.log().setQuiet(true);
-        sdk.attach(engine);
-        PushService::instance().attach(engine);
-    }
-    void TearDown() override {
-        sdk.reset();
-        PushService::instance().reset();
-    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine.runFrame(kDt);
@@ -49,8 +39,9 @@ protected:
         return done();
     }
 
-    Engine engine;
-    AdsSdk& sdk = AdsSdk::instance();
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
+    AdsSdk& sdk = game.ads();
 };
 
 /// Writes every event of a rewarded video into a list, in order.
@@ -70,7 +61,7 @@ TEST_F(AdsSdkTest, LoadArrivesOnceItsRealDelayHasPassedEvenWhenGameTimeStands) {
     for (double delay : {0.0, 0.25, 1.0}) {
         SCOPED_TRACE(delay);
         sdk.setLoadDelay(delay);
-        InterstitialAd ad("interstitial-unit");
+        InterstitialAd ad(sdk, "interstitial-unit");
         int loaded = 0;
         double arrivedAt = -1;
         ad.OnAdLoaded.add([&] {
@@ -94,7 +85,7 @@ TEST_F(AdsSdkTest, LoadArrivesOnceItsRealDelayHasPassedEvenWhenGameTimeStands) {
 TEST_F(AdsSdkTest, WithoutFillLoadsFailUntilFillReturns) {
     sdk.setLoadDelay(0);
     sdk.setFill(false);
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     int loaded = 0;
     std::vector<std::string> failures;
     ad.OnAdLoaded.add([&] { ++loaded; });
@@ -118,7 +109,7 @@ TEST_F(AdsSdkTest, WithoutFillLoadsFailUntilFillReturns) {
 TEST_F(AdsSdkTest, ForcedFailuresTakeTheNextLoadsOnly) {
     sdk.setLoadDelay(0);
     sdk.failNextLoads(2, "Internal error.");
-    RewardedAd ad("rewarded-unit");
+    RewardedAd ad(sdk, "rewarded-unit");
     std::vector<std::string> events;
     record(ad, events);
     for (int i = 0; i < 3; ++i) {
@@ -130,7 +121,7 @@ TEST_F(AdsSdkTest, ForcedFailuresTakeTheNextLoadsOnly) {
 }
 
 TEST_F(AdsSdkTest, ALoadWhileOneIsOnItsWayGivesOneResult) {
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     int loaded = 0;
     ad.OnAdLoaded.add([&] { ++loaded; });
     ad.loadAd(AdRequest{});
@@ -143,7 +134,7 @@ TEST_F(AdsSdkTest, ALoadWhileOneIsOnItsWayGivesOneResult) {
 
 TEST_F(AdsSdkTest, InterstitialShowUsesTheAdUpAndClosesAtTheNextFrame) {
     sdk.setLoadDelay(0);
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     int opened = 0;
     int closed = 0;
     ad.OnAdOpening.add([&] { ++opened; });
@@ -190,7 +181,7 @@ TEST_F(AdsSdkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     sdk.setReward("coins", 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watchToEnd ? "watched" : "closed early");
-        RewardedAd ad("rewarded-unit");
+        RewardedAd ad(sdk, "rewarded-unit");
         std::vector<std::string> events;
         record(ad, events);
         ad.loadAd(AdRequest{});
@@ -209,7 +200,7 @@ TEST_F(AdsSdkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 
 TEST_F(AdsSdkTest, RewardedShowThatCannotHappenFailsToShow) {
     sdk.setLoadDelay(0);
-    RewardedAd ad("rewarded-unit");
+    RewardedAd ad(sdk, "rewarded-unit");
     std::vector<std::string> events;
     record(ad, events);
 
@@ -229,7 +220,7 @@ TEST_F(AdsSdkTest, RewardedShowThatCannotHappenFailsToShow) {
     EXPECT_FALSE(ad.isLoaded());
 
     events.clear();
-    InterstitialAd other("interstitial-unit");
+    InterstitialAd other(sdk, "interstitial-unit");
     other.loadAd(AdRequest{});
     ad.loadAd(AdRequest{});
     frames(2);
@@ -260,7 +251,7 @@ TEST_F(AdsSdkTest, EachBannerSlotIsVisibleByItsNameOnceLoadedAndWhileShown) {
     sdk.setLoadDelay(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        BannerView banner("banner-unit", c.size, c.position);
+        BannerView banner(sdk, "banner-unit", c.size, c.position);
         banner.loadAd(AdRequest{});
         EXPECT_EQ(sdk.adVisible(c.slot), false);  // nothing on screen before the ad arrives
         frames(2);
@@ -275,7 +266,7 @@ TEST_F(AdsSdkTest, EachBannerSlotIsVisibleByItsNameOnceLoadedAndWhileShown) {
     }
     EXPECT_EQ(sdk.adVisible("nowhere"), std::nullopt);
 
-    BannerView hiddenEarly("banner-unit", AdSize::Banner, AdPosition::TopLeft);
+    BannerView hiddenEarly(sdk, "banner-unit", AdSize::Banner, AdPosition::TopLeft);
     hiddenEarly.hide();
     hiddenEarly.loadAd(AdRequest{});
     frames(2);
@@ -286,7 +277,7 @@ TEST_F(AdsSdkTest, EachBannerSlotIsVisibleByItsNameOnceLoadedAndWhileShown) {
 TEST_F(AdsSdkTest, AnAdThatIsGoneGetsNoEvents) {
     sdk.setLoadDelay(0);
     int events = 0;
-    auto ad = std::make_unique<InterstitialAd>("interstitial-unit");
+    auto ad = std::make_unique<InterstitialAd>(sdk, "interstitial-unit");
     ad->OnAdLoaded.add([&] { ++events; });
     ad->loadAd(AdRequest{});
     ad.reset();
@@ -295,7 +286,7 @@ TEST_F(AdsSdkTest, AnAdThatIsGoneGetsNoEvents) {
     EXPECT_EQ(events, 0);
 
     // A listener may drop the very ad that raises the event.
-    ad = std::make_unique<InterstitialAd>("interstitial-unit");
+    ad = std::make_unique<InterstitialAd>(sdk, "interstitial-unit");
     ad->OnAdLoaded.add([&] { ad.reset(); });
     ad->OnAdLoaded.add([&] { ++events; });
     ad->loadAd(AdRequest{});
@@ -304,23 +295,43 @@ TEST_F(AdsSdkTest, AnAdThatIsGoneGetsNoEvents) {
     EXPECT_EQ(events, 1);
 }
 
-TEST_F(AdsSdkTest, ResetCutsOffAdsThatAreStillAlive) {
-    sdk.setLoadDelay(0);
-    InterstitialAd ad("interstitial-unit");
+TEST_F(AdsSdkTest, AServiceThatIsGoneCutsOffAdsThatAreStillAlive) {
+    auto gone = std::make_unique<AdsSdk>();
+    gone->attach(engine);
+    gone->setLoadDelay(0);
+    InterstitialAd ad(*gone, "interstitial-unit");
     int loaded = 0;
     ad.OnAdLoaded.add([&] { ++loaded; });
     ad.loadAd(AdRequest{});
-    sdk.reset();
+    gone.reset();
     ad.loadAd(AdRequest{});
+    ad.show();
     frames(3);
     EXPECT_EQ(loaded, 0);
-    EXPECT_TRUE(sdk.journal().empty());
-    EXPECT_EQ(sdk.loadDelay(), 0.5);
-    EXPECT_TRUE(sdk.fill());
+    EXPECT_FALSE(ad.isShowing());
+    EXPECT_TRUE(sdk.journal().empty()) << "the game's own service heard nothing of it";
+}
+
+TEST_F(AdsSdkTest, AServiceServesTheEngineItWasAttachedTo) {
+    Engine other;
+    other.log().setQuiet(true);
+    EXPECT_TRUE(sdk.attach(engine)) << "attaching again to the same engine is harmless";
+    EXPECT_FALSE(sdk.attach(other)) << "a second engine cannot take the ads away";
+    sdk.setLoadDelay(0);
+    InterstitialAd ad(sdk, "interstitial-unit");
+    int loaded = 0;
+    ad.OnAdLoaded.add([&] { ++loaded; });
+    ad.loadAd(AdRequest{});
+    for (int i = 0; i < 3; ++i) {
+        other.runFrame(kDt);
+    }
+    EXPECT_EQ(loaded, 0) << "the other engine's frames deliver nothing";
+    frames(2);
+    EXPECT_EQ(loaded, 1);
 }
 
 TEST_F(AdsSdkTest, PushTokenReachesEachSubscriberOnceAndMessagesEveryone) {
-    PushService& push = PushService::instance();
+    PushService& push = game.push();
     std::vector<std::string> first;
     std::vector<std::string> second;
     std::vector<std::string> senders;
@@ -343,9 +354,7 @@ TEST_F(AdsSdkTest, PushTokenReachesEachSubscriberOnceAndMessagesEveryone) {
     EXPECT_EQ(senders, (std::vector<std::string>{"first farm-news", "second farm-news"}));
 
     // Runs repeat: a fresh service hands the same token.
-    const std::string token = push.token();
-    push.reset();
-    EXPECT_EQ(push.token(), token);
+    EXPECT_EQ(PushService().token(), push.token());
 }
 
 }  // namespace

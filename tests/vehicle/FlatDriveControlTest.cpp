@@ -171,7 +171,7 @@ TEST_F(FlatDriveTest, StartSetsTheCentreOfMassAndTheTractorsEngineSound) {
     const AudioClip* clip =
         &engine.audio().addClip(AudioClip::tone("engine", 80, 1, ToneShape::Square));
     for (Case c : {Case{driveKinds()[0], -0.75f, true}, Case{driveKinds()[1], 0.75f, false}}) {
-        Engine::current()->audio().clear();
+        engine.audio().clear();
         FlatDriveControl* d = nullptr;
         VehicleRig rig = buildVehicle(engine.activeScene(), {}, [&](VehicleRig& r) {
             r.root->getComponent<BoxCollider>()->center = {0.25f, 0.45f, -0.3f};

@@ -25,7 +25,7 @@ struct TimeState;
 class Component : public EngineObject {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     virtual const ClassInfo& classInfo() const = 0;
 

@@ -112,9 +112,14 @@ void Transform::translate(Vec3 v, bool world) {
 
 // --- GameObject --------------------------------------------------------------------------
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    scene.world().objectMade();
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    components_.clear();
+    scene_->world().objectFreed();
+}
 
 World& GameObject::world() const {
     return scene_->world();
@@ -226,6 +231,7 @@ void GameObject::teleportTo(Vec3 position, Quat rotation) {
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->gameObject_ = this;
+    world().objectMade();
     components_.push_back(std::move(c));
     world().registerComponent(p);
 }

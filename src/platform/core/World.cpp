@@ -43,4 +43,24 @@ void* World::findSystem(std::type_index type) const {
     return nullptr;
 }
 
+EngineObject* World::findSingleton(std::type_index type) const {
+    for (const SingletonSlot& s : singletons_) {
+        if (s.type == type) {
+            EngineObject* o = EngineObject::lookup(s.id);
+            return o && o->alive() ? o : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void World::setSingletonId(std::type_index type, ObjectId id) {
+    for (SingletonSlot& s : singletons_) {
+        if (s.type == type) {
+            s.id = id;
+            return;
+        }
+    }
+    singletons_.push_back({type, id});
+}
+
 }  // namespace fg

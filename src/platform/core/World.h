@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
@@ -71,7 +72,27 @@ public:
         return static_cast<T*>(findSystem(std::type_index(typeid(T))));
     }
 
+    // --- the one object of a kind ----------------------------------------------------------
+    /// The component registered as this world's one T (the game's ad facade, its sound
+    /// player) while it lives; nullptr before one registered or once it is destroyed.
+    template <class T>
+    T* singleton() const {
+        return static_cast<T*>(findSingleton(std::type_index(typeid(T))));
+    }
+    /// Registers `object` as this world's one T (nullptr forgets it).
+    template <class T>
+    void setSingleton(T* object) {
+        setSingletonId(std::type_index(typeid(T)), object ? object->id() : ObjectId{});
+    }
+
+    /// Scene objects and components of this world that have not been freed yet (other
+    /// worlds of the process count their own).
+    size_t liveObjects() const { return liveObjects_; }
+
     // --- reported by the object model ------------------------------------------------------
+    /// A scene object or component of this world was made / freed.
+    void objectMade() { ++liveObjects_; }
+    void objectFreed() { --liveObjects_; }
     /// A component was added to an object of this world.
     virtual void registerComponent(Component* c) = 0;
     /// A live component was enabled or disabled.
@@ -96,11 +117,19 @@ private:
         std::type_index type;
         void* system;
     };
+    struct SingletonSlot {
+        std::type_index type;
+        ObjectId id;
+    };
     bool usable(const Component* c, bool includeInactive, bool persistentPass) const;
     void setSystem(std::type_index type, void* system);
     void* findSystem(std::type_index type) const;
+    EngineObject* findSingleton(std::type_index type) const;
+    void setSingletonId(std::type_index type, ObjectId id);
 
     std::vector<SystemSlot> systems_;
+    std::vector<SingletonSlot> singletons_;
+    size_t liveObjects_ = 0;
 };
 
 }  // namespace fg

@@ -12,8 +12,6 @@
 namespace fg {
 
 namespace {
-Engine* gCurrent = nullptr;
-
 template <class T>
 std::vector<T> take(std::vector<T>& v) {
     std::vector<T> out;
@@ -30,8 +28,6 @@ Engine::Engine()
     active_ = std::make_unique<Scene>(*this, "", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
     provide<AudioSystem>(audio_.get());
-    previous_ = gCurrent;
-    gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -40,13 +36,6 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     store_->close();
-    if (gCurrent == this) {
-        gCurrent = previous_;
-    }
-}
-
-Engine* Engine::current() {
-    return gCurrent;
 }
 
 // --- build order ---------------------------------------------------------------------------

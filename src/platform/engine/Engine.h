@@ -54,9 +54,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine running in this process (the last one created and not yet destroyed).
-    static Engine* current();
-
     // --- build order -------------------------------------------------------------------
     /// Appends a scene to the build order; its index is the number of scenes before it.
     void addScene(std::string name, SceneBuilder builder);
@@ -167,7 +164,6 @@ private:
     bool quitRequested_ = false;
     bool building_ = false;
     double fixedAccumulator_ = 0;
-    Engine* previous_ = nullptr;
     std::vector<std::function<void()>> pumps_;
 };
 

@@ -99,3 +99,29 @@ TEST_F(WorldTest, SystemsAreFoundByTypeAndMissingOnesReadAsNull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldsTest, EachWorldCountsItsOwnObjectsAndKeepsItsOwnSingletons) {
+    CoreWorld first;
+    CoreWorld second;
+    Scene b{second, "B", 0};
+    b.createObject("other");
+    {
+        Scene a{first, "A", 0};
+        auto* facade = a.createObject("facade")->addComponent<Plain>();
+        EXPECT_EQ(first.liveObjects(), 2u) << "one object, one component";
+        EXPECT_EQ(second.liveObjects(), 1u);
+
+        first.setSingleton(facade);
+        EXPECT_EQ(first.singleton<Plain>(), facade);
+        EXPECT_EQ(second.singleton<Plain>(), nullptr) << "the other world has its own";
+        EXPECT_EQ(first.singleton<Other>(), nullptr);
+    }
+    // Freed with its scene: the count drops and the singleton reads as gone.
+    EXPECT_EQ(first.liveObjects(), 0u);
+    EXPECT_EQ(first.singleton<Plain>(), nullptr);
+    EXPECT_EQ(second.liveObjects(), 1u);
+}
+
+}  // namespace

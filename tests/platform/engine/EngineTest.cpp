@@ -331,7 +331,7 @@ TEST_F(EngineTest, DestroyingObjectsDuringUpdateIsSafe) {
     engine.find("killer")->getComponent<Destroyer>()->armed = true;
     Ref<Probe> victim = engine.find("victim")->getComponent<Probe>();
     Ref<Probe> late = engine.find("late")->getComponent<Probe>();
-    size_t before = EngineObject::liveCount();
+    size_t before = engine.liveObjects();
     journal().clear();
     engine.runFrame(0.001f);
     // "victim" updated before the killer ran; "late" comes after it in creation order and
@@ -343,7 +343,7 @@ TEST_F(EngineTest, DestroyingObjectsDuringUpdateIsSafe) {
     EXPECT_EQ(victim.raw(), nullptr) << "memory freed at the end of the frame";
     EXPECT_FALSE(late);
     EXPECT_EQ(engine.find("killer"), nullptr);
-    EXPECT_LT(EngineObject::liveCount(), before);
+    EXPECT_LT(engine.liveObjects(), before);
     frames(2);
 }
 
