@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,7 +156,8 @@ private:
     std::vector<Pending> queue_;
     std::vector<std::string> journal_;
     Engine* engine_ = nullptr;  // whose frames deliver the events, on whose clock
-    uint64_t showing_ = 0;      // serial of the full-screen ad on screen, 0 for none
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by the engine's pump
+    uint64_t showing_ = 0;  // serial of the full-screen ad on screen, 0 for none
     uint64_t nextSerial_ = 1;
     uint64_t nextSeq_ = 1;
     bool fill_ = true;

@@ -33,7 +33,12 @@ bool PushService::attach(Engine& engine) {
         return engine_ == &engine;
     }
     engine_ = &engine;
-    engine.addServicePump([this] { pump(engine_->time().frameCount); });
+    // The engine may run on after the service is gone (a test's): its pump then does nothing.
+    engine.addServicePump([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) {
+            pump(engine_->time().frameCount);
+        }
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 // events arrive at a frame boundary in a later frame than the call that caused them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ private:
     size_t tokenSeen_ = 0;    // subscribers present at the last pump
     size_t tokenHanded_ = 0;  // subscribers that have the token
     Engine* engine_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by the engine's pump
 };
 
 }  // namespace fg
