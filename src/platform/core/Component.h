@@ -89,8 +89,12 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // on-enable ran and on-disable has not yet
+    uint8_t frameCallbacks_ = 0;  // FrameCallback bits of the callbacks its class overrides
+    uint8_t liveIn_ = 0;          // the engine's callback lists it is live in
+    uint8_t entryIn_ = 0;         // the lists that hold an entry for it, live or not
     uint64_t order_ = 0;          // creation order, for update order
 
+    friend class CallbackList;
     friend class Engine;
     friend class GameObject;
     friend class Scene;

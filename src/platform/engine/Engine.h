@@ -28,6 +28,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/CallbackList.h"
 #include "platform/store/Settings.h"
 
 namespace fg {
@@ -119,6 +120,9 @@ public:
     Settings& settings() { return settings_; }
     Application& application() { return application_; }
 
+    /// How many components each pass calls: update, late update, fixed update, gui.
+    size_t liveInPass(FrameCallback pass) const;
+
     // --- used by the object model ------------------------------------------------------
     void registerComponent(Component* c) override;
     void componentEnabledChanged(Component* c) override;
@@ -144,6 +148,10 @@ private:
     void initialActivate(GameObject* o);
     void callEnable(Component* c);
     void callDisable(Component* c);
+    /// Puts `c` into or out of the callback lists of its class, as it is now live or not.
+    void syncLists(Component* c);
+    /// Drops the lists' entries of components that are no longer live, before any is freed.
+    void compactLists();
 
     Settings settings_;
     Application application_{log_, settings_};
@@ -151,6 +159,11 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<UiSystem> ui_;
+    // Who gets each frame callback, kept as components come and go (see CallbackList).
+    CallbackList updates_{kUpdate};
+    CallbackList lateUpdates_{kLateUpdate};
+    CallbackList fixedUpdates_{kFixedUpdate};
+    CallbackList guiPass_{kGui, true};
     std::vector<Build> builds_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
