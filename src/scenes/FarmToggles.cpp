@@ -40,9 +40,8 @@ GameObject* weather(Scene& s, GameObject* parent, const std::string& name, Color
 }
 
 std::shared_ptr<Texture2D> landscape(Color base, uint32_t seed) {
-    auto tex = Texture2D::noise(64, 64, base, 0.1f, seed);
-    tex->apply();  // pixels reach the screen only once applied
-    return tex;
+    // Made when first drawn: a headless farm never makes the three it does not show.
+    return Texture2D::noise(64, 64, base, 0.1f, seed);
 }
 
 }  // namespace

@@ -71,4 +71,26 @@ TEST(FarmSkinsTest, GroundFollowsTheModeAndFieldsTheLevel) {
     EXPECT_NE(level1.field, level2.field);
 }
 
+TEST(FarmSkinsTest, AHeadlessFarmPaintsNoSkinUntilItIsLookedAt) {
+    GameOptions opt;
+    opt.quiet = true;
+    opt.startScene = "GP1";
+    Game game(opt);
+    GuiManagersShared::lvlNumber = 1;
+    game.engine().store().setInt("carselectednow", 3);
+    for (int i = 0; i < 3; ++i) {
+        game.runFrame(1.0f / 60);
+    }
+    Engine& e = game.engine();
+    auto body = e.find("TractorRig/Tractor/Body", true)->getComponent<MeshRenderer>();
+    auto worn = body->sharedMaterial()->mainTexture;
+    ASSERT_EQ(worn->name, "tractor body 3");
+    EXPECT_FALSE(worn->pixelsMade()) << "nothing has drawn it";
+    // Looking at it paints it, with its stripe along the flank.
+    const Color32 stripe = worn->getPixel32(10, 40);
+    const Color32 grain = worn->getPixel32(10, 10);
+    EXPECT_TRUE(worn->pixelsMade());
+    EXPECT_GT(stripe.r + stripe.g + stripe.b, grain.r + grain.g + grain.b) << "a light stripe";
+}
+
 }  // namespace
