@@ -228,9 +228,22 @@ void GameObject::teleportTo(Vec3 position, Quat rotation) {
     }
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void* GameObject::allocateComponent(size_t size) {
+    return world().componentMemory().allocate(size);
+}
+
+void ComponentDeleter::operator()(Component* c) const noexcept {
+    // Read before the destructor: the block goes back to the world of its object.
+    ComponentMemory& memory = c->world().componentMemory();
+    const size_t size = c->memorySize_;
+    c->~Component();
+    memory.deallocate(c, size);
+}
+
+void GameObject::attach(ComponentPtr c, size_t size) {
     Component* p = c.get();
     p->gameObject_ = this;
+    p->memorySize_ = static_cast<uint32_t>(size);
     world().objectMade();
     components_.push_back(std::move(c));
     world().registerComponent(p);

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/ComponentMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -88,6 +89,8 @@ public:
     /// Scene objects and components of this world that have not been freed yet (other
     /// worlds of the process count their own).
     size_t liveObjects() const { return liveObjects_; }
+    /// Where this world's components are made.
+    ComponentMemory& componentMemory() { return componentMemory_; }
 
     // --- reported by the object model ------------------------------------------------------
     /// A scene object or component of this world was made / freed.
@@ -104,6 +107,11 @@ protected:
     World() = default;
     virtual ~World() = default;
 
+private:
+    // First, so that it goes last: every component of the world lives in it.
+    ComponentMemory componentMemory_;
+
+protected:
     TimeState time_;
     Scheduler scheduler_;
     Log log_;

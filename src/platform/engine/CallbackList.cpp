@@ -66,8 +66,9 @@ void CallbackList::compact() {
 void CallbackList::prepare() {
     compact();
     if (unsorted_) {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [this](const Component* a, const Component* b) { return before(a, b); });
+        // Creation orders are unique, so a plain sort is stable enough and needs no buffer.
+        std::sort(entries_.begin(), entries_.end(),
+                  [this](const Component* a, const Component* b) { return before(a, b); });
         unsorted_ = false;
     }
 }

@@ -306,7 +306,7 @@ void Engine::flushDestroyed() {
                 continue;
             }
             auto& list = c->gameObject_->components_;
-            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(list, [c](const ComponentPtr& p) { return p.get() == c; });
         }
         for (ObjectId id : roots) {
             auto* o = static_cast<GameObject*>(EngineObject::lookup(id));
