@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "scenes/BuildOrder.h"
 #include "services/ProcessServices.h"
 #include "state/GameSettings.h"
@@ -27,7 +29,9 @@ Game::Game(const GameOptions& options) : options_(options) {
     Engine& e = *engine_;
     services_->attach(e);
     e.log().setQuiet(options_.quiet);
+    e.log().setPrintLevel(options_.warningsOnly ? LogLevel::Warning : LogLevel::Info);
     e.random().seed(options_.seed);
+    e.input().setScreenSize(options_.screenWidth, options_.screenHeight);
     declareGameSettings(e.settings());
     if (!options_.saveDir.empty()) {
         e.settings().load(options_.saveDir + "/settings.ini", e.log());

@@ -93,10 +93,34 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     options_.wallClock = [this] {
         return int64_t{1798761600} + static_cast<int64_t>(realTime_) + clockOffset_;
     };
-    game_ = std::make_unique<Game>(options_);
+    ownGame_ = std::make_unique<Game>(options_);
+    game_ = ownGame_.get();
 }
 
+ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out)
+    : options_(game.options()), frameTime_(0), out_(out), game_(&game) {}
+
 ScenarioRunner::~ScenarioRunner() = default;
+
+bool ScenarioRunner::check(const std::string& line) {
+    Command c;
+    c.line = 1;
+    c.source = line;
+    if (auto err = splitWords(line, c.words)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    if (c.words.empty() || c.word(0) != "expect") {
+        c.words.insert(c.words.begin(), Word{"expect", false});
+    }
+    if (auto err = checkCommand(c)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    Outcome o = checkCondition(c);
+    report(c, o);
+    return o.ok;
+}
 
 void ScenarioRunner::frame() {
     game_->runFrame(frameTime_);
@@ -305,7 +329,7 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
-Outcome ScenarioRunner::check(const Command& c) {
+Outcome ScenarioRunner::checkCondition(const Command& c) {
     return c.condition.entry->check(*this, CommandArgs(c, c.condition));
 }
 
@@ -323,7 +347,10 @@ std::vector<std::string> ScenarioRunner::logLines() const {
     return out;
 }
 
-void ScenarioRunner::restartGame() {
+Failure ScenarioRunner::restartGame() {
+    if (!ownGame_) {
+        return "the game is played elsewhere and cannot be restarted from here";
+    }
     // The player quits and starts the game again: statics start afresh, the save folder
     // is kept.
     game_->shutdown();
@@ -334,16 +361,19 @@ void ScenarioRunner::restartGame() {
     // set (the ads' fill and delay; the wall clock is the runner's own).
     const bool fill = game_->services().ads().fill();
     const double delay = game_->services().ads().loadDelay();
-    game_.reset();
-    game_ = std::make_unique<Game>(options_);
+    ownGame_.reset();
+    game_ = nullptr;
+    ownGame_ = std::make_unique<Game>(options_);
+    game_ = ownGame_.get();
     game_->services().ads().setFill(fill);
     game_->services().ads().setLoadDelay(delay);
+    return std::nullopt;
 }
 
 Failure ScenarioRunner::screenshot(const std::string& file) {
     std::string why;
     if (!shots_) {
-        shots_ = std::make_unique<OffscreenRenderer>();
+        shots_ = std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
         if (!shots_->init(&why)) {
             shots_.reset();
             return "no renderer for screenshots: " + why;
@@ -361,9 +391,17 @@ Failure ScenarioRunner::screenshot(const std::string& file) {
 }
 
 int ScenarioRunner::run(const Script& script) {
+    runCommands(script);
+    return finish();
+}
+
+void ScenarioRunner::runCommands(const Script& script) {
     for (const Command& c : script.commands) {
         execute(c);
     }
+}
+
+int ScenarioRunner::finish() {
     game_->shutdown();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ == 0 ? 0 : 1;

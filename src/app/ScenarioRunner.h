@@ -26,10 +26,20 @@ class SimulatedAds;
 class ScenarioRunner {
 public:
     ScenarioRunner(GameOptions options, float frameTime, std::ostream& out);
+    /// A runner that only looks at a game played elsewhere (the browser page's own loop):
+    /// it owns no game, runs no frames and acts on nothing; see check().
+    ScenarioRunner(Game& game, std::ostream& out);
     ~ScenarioRunner();
 
-    /// Runs every command; returns the exit status (0 all held, 1 something failed).
+    /// Runs every command, then finish(); returns the exit status (0 all held, 1 something
+    /// failed).
     int run(const Script& script);
+    /// Runs the commands of `script` where the run stands, without ending it, so a caller
+    /// can look at the game between scripts.
+    void runCommands(const Script& script);
+    /// Ends the run: commits and closes the game, prints "N passed, N failed" and returns
+    /// the exit status.
+    int finish();
     Game& game() { return *game_; }
     Engine& engine();
     /// The outside services of the game being played.
@@ -37,6 +47,11 @@ public:
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }
+
+    /// Evaluates one check of the script grammar, "expect CONDITION" or the bare
+    /// CONDITION, against the game as it is now, and prints its ok or FAIL line to `out`.
+    /// Returns whether it held; false too for a line that is not a check.
+    bool check(const std::string& line);
 
     // --- what the commands use ------------------------------------------------------------
     /// Resolves a scenario PATH to a scene object; nullptr with a reason when it fails.
@@ -55,7 +70,10 @@ public:
     uint64_t lastRunFirstFrame() const { return lastRunFirstFrame_; }
     uint64_t lastRunLastFrame() const { return lastRunLastFrame_; }
     /// Checks the condition of an `expect` or `until` command.
-    Outcome check(const Command& c);
+    Outcome checkCondition(const Command& c);
+    /// Whether the runner plays a game of its own (not one played elsewhere): only then can
+    /// it run frames and restart.
+    bool ownsGame() const { return ownGame_ != nullptr; }
     /// Prints the line of a check and counts it.
     void report(const Command& c, const Outcome& o);
     /// Every log line since the start, across restarts.
@@ -63,8 +81,9 @@ public:
     bool logContains(const std::string& needle) const;
     /// The wall clock that the game's lives see jumps by `seconds` (negative goes back).
     void advanceClock(double seconds);
-    /// The player quits and starts the game again on the same save folder.
-    void restartGame();
+    /// The player quits and starts the game again on the same save folder (only a game of
+    /// the runner's own).
+    Failure restartGame();
     /// Writes a PNG of the current frame.
     Failure screenshot(const std::string& file);
 
@@ -78,7 +97,8 @@ private:
     GameOptions options_;
     float frameTime_;
     std::ostream& out_;
-    std::unique_ptr<Game> game_;
+    std::unique_ptr<Game> ownGame_;  // empty when looking at a game played elsewhere
+    Game* game_ = nullptr;
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;

@@ -43,7 +43,7 @@ std::optional<std::string> parseUntil(Command& c, size_t first, size_t end) {
 }
 
 Failure runExpect(ScenarioRunner& r, const CommandArgs& a) {
-    r.report(a.command(), r.check(a.command()));
+    r.report(a.command(), r.checkCondition(a.command()));
     return std::nullopt;
 }
 
@@ -55,7 +55,7 @@ Failure runUntil(ScenarioRunner& r, const CommandArgs& a) {
     }
     Outcome o;
     double elapsed = r.runFramesFor(within, [&] {
-        o = r.check(c);
+        o = r.checkCondition(c);
         return o.ok;
     });
     if (!o.ok) {
@@ -66,8 +66,7 @@ Failure runUntil(ScenarioRunner& r, const CommandArgs& a) {
 }
 
 Failure runRestart(ScenarioRunner& r, const CommandArgs&) {
-    r.restartGame();
-    return std::nullopt;
+    return r.restartGame();
 }
 
 }  // namespace

@@ -7,37 +7,13 @@
 
 namespace fg {
 
-namespace {
-
-const char* slotName(BannerSlot slot) {
-    switch (slot) {
-        case BannerSlot::TopLeft:
-            return "topleft";
-        case BannerSlot::TopRight:
-            return "topright";
-        case BannerSlot::TopCentre:
-            return "topcentre";
-        case BannerSlot::BottomLeft:
-            return "bottomleft";
-        case BannerSlot::BottomRight:
-            return "bottomright";
-        case BannerSlot::BottomCentre:
-            return "bottomcentre";
-        case BannerSlot::Medium:
-            return "medium";
-    }
-    return "";
-}
-
-}  // namespace
-
 AdsSdk* SimulatedAds::sdk() const {
     return engine_.system<AdsSdk>();
 }
 
 bool SimulatedAds::bannerVisible(BannerSlot slot) const {
     const AdsSdk* ads = sdk();
-    return ads && ads->adVisible(slotName(slot)).value_or(false);
+    return ads && ads->adVisible(bannerSlotName(slot)).value_or(false);
 }
 
 bool SimulatedAds::interstitialShowing() const {

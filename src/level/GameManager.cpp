@@ -149,8 +149,15 @@ void GameManager::Gameover() {
 }
 
 void GameManager::startPanelAds() {
-    startRoutine(interstitialAfterFrames(world(), 26));
-    startRoutine(panelBannersAfterFrames(world(), 16));
+    panelAds_.push_back(startRoutine(interstitialAfterFrames(world(), 26)));
+    panelAds_.push_back(startRoutine(panelBannersAfterFrames(world(), 16)));
+}
+
+void GameManager::stopPanelAds() {
+    for (RoutineId id : panelAds_) {
+        stopRoutine(id);
+    }
+    panelAds_.clear();
 }
 
 void GameManager::Pause() {
@@ -164,6 +171,9 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
+    // A pause left before its ad moments came must not bring the pause panel's banners (the
+    // medium rectangle over the steering wheel) or an interstitial into the drive.
+    stopPanelAds();
     show(MapCam, true);
     ispasue = false;
     engine().setTimeScale(1);

@@ -50,7 +50,11 @@ public:
 
 private:
     void startPanelAds();
+    void stopPanelAds();
     void showBannersOfPlay();
+
+    // The pause panel's ad moments still waiting for their frames.
+    std::vector<RoutineId> panelAds_;
 };
 
 }  // namespace fg

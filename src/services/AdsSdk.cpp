@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
+#include "services/AdPlacement.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
 #include "services/RewardedAd.h"
@@ -99,6 +102,12 @@ bool AdsSdk::attach(Engine& engine) {
             pump(engine_->time().realtimeSinceStartup, engine_->time().frameCount);
         }
     });
+    engine.ui().setOverlayHitTest([this, alive = std::weak_ptr<bool>(alive_)](Vec2 p) {
+        if (alive.expired()) {
+            return std::string();
+        }
+        return adAt(p, engine_->input().screenWidth(), engine_->input().screenHeight());
+    });
     return true;
 }
 
@@ -188,6 +197,21 @@ const std::vector<std::string>& AdsSdk::bannerSlots() {
     static const std::vector<std::string> slots = {
         "topleft", "topright", "topcentre", "bottomleft", "bottomright", "bottomcentre", "medium"};
     return slots;
+}
+
+std::string AdsSdk::adAt(Vec2 p, int screenWidth, int screenHeight) const {
+    if (interstitialShowing()) {
+        return "interstitial";
+    }
+    if (rewardedShowing()) {
+        return "rewarded";
+    }
+    for (const std::string& slot : bannerSlots()) {
+        if (bannerVisible(slot) && bannerPlacement(slot, screenWidth, screenHeight).contains(p)) {
+            return slot;
+        }
+    }
+    return {};
 }
 
 int AdsSdk::journalCount(std::string_view entry) const {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace fg {
 
 class AdsSdk;
@@ -83,8 +85,9 @@ public:
     AdsSdk(const AdsSdk&) = delete;
     AdsSdk& operator=(const AdsSdk&) = delete;
 
-    /// Lets `engine` deliver the service's events at its frame boundaries, on its clock.
-    /// A service serves one engine: attaching it to another is refused with false.
+    /// Lets `engine` deliver the service's events at its frame boundaries, on its clock,
+    /// and lets the ads on screen take the taps that land on them, as the views of a real
+    /// SDK do. A service serves one engine: attaching it to another is refused with false.
     bool attach(Engine& engine);
 
     // --- settings ----------------------------------------------------------------------
@@ -121,6 +124,10 @@ public:
     std::optional<bool> adVisible(std::string_view name) const;
     /// The seven banner slot names.
     static const std::vector<std::string>& bannerSlots();
+    /// The ad that a tap at screen pixel `p` (origin bottom-left) of a `screenWidth` x
+    /// `screenHeight` screen lands on: "interstitial" or "rewarded" while one covers the
+    /// screen, else the slot of a banner on screen there; empty when no ad is there.
+    std::string adAt(Vec2 p, int screenWidth, int screenHeight) const;
 
     /// Every call the game made on ad objects, oldest first, as "create|load|show|hide
     /// NAME", plus the player's "finish rewarded" / "close NAME".

@@ -26,36 +26,12 @@
 #include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "services/ProcessServices.h"
+#include "support/EnvVar.h"
 
 using namespace fg;
+using fg::test::EnvVar;
 
 namespace {
-
-/// Sets or clears an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvVar() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 GameOptions quietOptions() {
     GameOptions o;
@@ -70,7 +46,7 @@ TEST(WindowAppTest, WithoutADisplayItSaysSoInOneLineAndPointsAtHeadless) {
     EnvVar wayland("WAYLAND_DISPLAY", nullptr);
     EnvVar driver("SDL_VIDEODRIVER", nullptr);
     std::ostringstream err;
-    EXPECT_EQ(runWindowed(quietOptions(), err), 2);
+    EXPECT_EQ(runWindowed(quietOptions(), WindowOptions{}, err), 2);
     std::string text = err.str();
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line

@@ -6,7 +6,7 @@ namespace fg {
 
 void Log::write(LogLevel level, std::string_view line) {
     lines_.emplace_back(line);
-    if (quiet_) {
+    if (quiet_ || static_cast<int>(level) < static_cast<int>(printLevel_)) {
         return;
     }
     const char* prefix = level == LogLevel::Info      ? ""

@@ -1,6 +1,6 @@
 #pragma once
 // The debug log: every line is kept in memory (the automation reads it) and written to
-// stderr unless the log is quiet.
+// stderr unless the log is quiet or the line is below the level printed.
 
 #include <string>
 #include <string_view>
@@ -23,11 +23,14 @@ public:
     /// Whether a line since the start contains `needle`.
     bool contains(std::string_view needle) const;
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    /// Lines below `level` are kept but not written to stderr.
+    void setPrintLevel(LogLevel level) { printLevel_ = level; }
     void clear() { lines_.clear(); }
 
 private:
     std::vector<std::string> lines_;
     bool quiet_ = false;
+    LogLevel printLevel_ = LogLevel::Info;
 };
 
 }  // namespace fg

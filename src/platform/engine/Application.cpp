@@ -1,29 +1,38 @@
 #include "platform/engine/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/store/Settings.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace fg {
 
 namespace {
 
-bool safeUrl(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        return false;
-    }
-    for (unsigned char ch : url) {
-        if (ch < 0x21 || ch == 0x7f) {
-            return false;  // no blanks or control characters
-        }
-    }
-    return true;
+#ifdef __EMSCRIPTEN__
+bool desktopOpen(const std::string& url) {
+    // In the browser a web page opens in a new tab, cut off from the game's page (no
+    // opener); no tab means the browser blocked it.
+    return EM_ASM_INT(
+               {
+                   var tab = window.open(UTF8ToString($0), '_blank');
+                   if (!tab)
+                       return 0;
+                   tab.opener = null;
+                   return 1;
+               },
+               url.c_str()) != 0;
 }
-
+#else
 bool desktopOpen(const std::string& url) {
     // posix_spawnp with an argument vector: the address never meets a shell.
     std::string prog = "xdg-open";
@@ -37,11 +46,17 @@ bool desktopOpen(const std::string& url) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 
 bool Application::openUrl(const std::string& url) {
-    if (!safeUrl(url) || !settings_.isSettingValue(url)) {
+    // settings.ini is checked when it is read; this guards calls with other addresses.
+    if (std::string why = webAddressProblem(url); !why.empty()) {
+        log_.warn("open url: refused '" + url + "': " + why);
+        return false;
+    }
+    if (!settings_.isSettingValue(url)) {
         log_.warn("open url: refused '" + url + "': only the game's own web addresses open");
         return false;
     }

@@ -1,11 +1,47 @@
 #include "platform/graphics/Light.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/World.h"
 
 namespace fg {
 
 FG_REFLECT(Light, b) {
     b.field("intensity", &Light::intensity);
+    b.field("range", &Light::range);
+    b.field("spotAngle", &Light::spotAngle);
+}
+
+namespace {
+
+float smoothstep(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+float Light::attenuationAt(Vec3 worldPoint) const {
+    if (type == LightType::Directional) {
+        return 1;
+    }
+    // The same fall-off and cone as the renderer's shader.
+    Vec3 toPoint = worldPoint - transform().position();
+    float d = toPoint.length();
+    if (range <= 0 || d >= range) {
+        return 0;
+    }
+    float k = 1 - (d / range) * (d / range);
+    float fade = k * k;
+    if (d < 1e-6f) {
+        return fade;
+    }
+    float halfAngle = std::clamp(spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+    float cosOuter = std::cos(halfAngle);
+    float cosInner = std::cos(halfAngle * 0.8f);
+    float c = dot(toPoint * (1 / d), direction().normalized());
+    return fade * smoothstep(cosOuter, cosInner, c);
 }
 
 FG_REFLECT(RenderSettings, b) {

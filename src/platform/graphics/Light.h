@@ -1,6 +1,7 @@
 #pragma once
-// Lighting: directional lights (the sun) shining along their object's forward axis, and the
-// scene's ambient colour that lights every surface a little from all sides.
+// Lighting: directional lights (the sun) shining along their object's forward axis, spot
+// lights (lamps) shining a cone along it from their object's position and fading out with
+// distance, and the scene's ambient colour that lights every surface a little from all sides.
 
 #include <vector>
 
@@ -11,11 +12,23 @@ namespace fg {
 
 class World;
 
+enum class LightType { Directional, Spot };
+
 class Light : public Component {
     FG_COMPONENT(Light)
 public:
+    LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1;
+    /// Spot lights: the distance in metres at which the light has faded to nothing.
+    float range = 10;
+    /// Spot lights: the full angle of the cone in degrees; the edge fades over its outer
+    /// fifth.
+    float spotAngle = 30;
+
+    /// How much of the light reaches a point, 0 .. 1: 1 everywhere for a directional light;
+    /// for a spot light the product of the fall-off with distance and the cone's edge.
+    float attenuationAt(Vec3 worldPoint) const;
 
     /// The direction the light travels in world space (its object's forward axis).
     Vec3 direction() const { return transform().forward(); }

@@ -17,7 +17,58 @@ std::string trim(const std::string& s) {
 }
 }  // namespace
 
-void Settings::declare(std::string key, std::string defaultValue) {
+std::string webAddressProblem(std::string_view url) {
+    auto startsWith = [&](std::string_view p) {
+        if (url.size() < p.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < p.size(); ++i) {
+            char c = url[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != p[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    size_t rest = 0;
+    if (startsWith("https://")) {
+        rest = 8;
+    } else if (startsWith("http://")) {
+        rest = 7;
+    } else {
+        return "only http and https addresses open";
+    }
+    for (unsigned char ch : url) {
+        if (ch == ' ' || ch == '\t') {
+            return "a web address has no blanks";
+        }
+        if (ch < 0x20 || ch == 0x7f) {
+            return "a web address has no control characters";
+        }
+        if (ch > 0x7e) {
+            return "a web address is written in plain ASCII (other letters percent-encoded)";
+        }
+    }
+    size_t hostEnd = url.find_first_of("/?#", rest);
+    std::string_view host = url.substr(
+        rest, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - rest);
+    if (host.empty()) {
+        return "the address names no host";
+    }
+    for (char c : host) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '-' || c == ':';
+        if (!ok) {
+            return "the host of a web address is letters, digits, dots, dashes and a port";
+        }
+    }
+    return {};
+}
+
+void Settings::declare(std::string key, std::string defaultValue, Check check) {
+    if (check) {
+        checks_[key] = std::move(check);
+    }
     values_.emplace(std::move(key), std::move(defaultValue));
 }
 
@@ -47,6 +98,13 @@ void Settings::load(const std::string& file, Log& log) {
             log.warn("settings: " + file + " line " + std::to_string(number) + ": unknown key '" +
                      key + "', skipped");
             continue;
+        }
+        if (auto c = checks_.find(key); c != checks_.end()) {
+            if (std::string why = c->second(value); !why.empty()) {
+                log.warn("settings: " + file + " line " + std::to_string(number) + ": " + key +
+                         " = '" + value + "' refused (" + why + "); keeping '" + it->second + "'");
+                continue;
+            }
         }
         it->second = value;
     }

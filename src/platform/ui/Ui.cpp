@@ -380,7 +380,14 @@ GameObject* UiSystem::raycast(Vec2 screenPoint) const {
 }
 
 GameObject* UiSystem::pressTargetAt(Vec2 screenPoint) const {
+    if (!overlayAt(screenPoint).empty()) {
+        return nullptr;
+    }
     return handlerFor(raycast(screenPoint));
+}
+
+std::string UiSystem::overlayAt(Vec2 screenPoint) const {
+    return overlayHitTest_ ? overlayHitTest_(screenPoint) : std::string();
 }
 
 // --- the system: pointer routing -----------------------------------------------------------
@@ -557,6 +564,9 @@ bool UiSystem::click(GameObject& object, std::string* whyNot) {
     if (r.empty() || !screen.contains(c)) {
         return fail(quoted(object) + " is not on the screen (centre " + std::to_string(c.x) + ", " +
                     std::to_string(c.y) + ")");
+    }
+    if (std::string over = overlayAt(c); !over.empty()) {
+        return fail(quoted(object) + " is under the " + over + " ad");
     }
     GameObject* hit = raycast(c);
     if (!hit) {

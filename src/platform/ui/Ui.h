@@ -15,7 +15,9 @@
 //   Slider or EventTrigger (a tap on a button's label reaches the button);
 // - drags and the release go to the object that took the press, while it stays active;
 // - a Button clicks on release when the release is over the same button and the button was
-//   interactable at the press and still is; a non-interactable button still blocks taps.
+//   interactable at the press and still is; a non-interactable button still blocks taps;
+// - a view drawn above every canvas by a platform service (an ad banner) takes the taps
+//   that land on it: they reach no element beneath (see setOverlayHitTest()).
 
 #include <cstdint>
 #include <functional>
@@ -184,10 +186,14 @@ private:
     std::vector<Listener> listeners_;
 };
 
-/// A horizontal slider, its value set from where the pointer is along its rectangle.
+/// A horizontal slider, its value set from where the pointer is along its rectangle. It is
+/// drawn over its object's image (the track) as a fill from the left edge up to the value,
+/// with a handle at the fill's end while it can be dragged.
 class Slider : public Component {
     FG_COMPONENT(Slider)
 public:
+    Color fillColor{1, 0.85f, 0.25f, 1};
+    Color handleColor = Color::white();
     float value = 0;
     float minValue = 0;
     float maxValue = 1;
@@ -271,14 +277,24 @@ public:
     Rect screenRect(const GameObject& object) const;
     /// The topmost element at `screenPoint` that takes taps, or nullptr.
     GameObject* raycast(Vec2 screenPoint) const;
-    /// The object a press at `screenPoint` goes to, or nullptr.
+    /// The object a press at `screenPoint` goes to, or nullptr (also when a view above
+    /// the canvases takes it).
     GameObject* pressTargetAt(Vec2 screenPoint) const;
+
+    /// Names the view above the canvases at a screen point, or empty for none.
+    using OverlayHitTest = std::function<std::string(Vec2 screenPoint)>;
+    /// Views that a platform service draws above every canvas (ads) and that take the taps
+    /// landing on them. Replaces an earlier test; an empty function removes it.
+    void setOverlayHitTest(OverlayHitTest test) { overlayHitTest_ = std::move(test); }
+    /// The name of the view above the canvases at `screenPoint`, or empty.
+    std::string overlayAt(Vec2 screenPoint) const;
 
     // --- automation --------------------------------------------------------------------
     /// Taps the middle of a button through the pointer path: the press lands in the next
     /// frame, the release and the click one frame later. False, with the reason in
     /// `whyNot`, when the object or an ancestor is inactive, it has no Button, the button
-    /// is not interactable, it is off the screen or something else takes the tap there.
+    /// is not interactable, it is off the screen or something else (an element or an ad
+    /// above the canvases) takes the tap there.
     bool click(GameObject& object, std::string* whyNot = nullptr);
     /// The text an element shows: its own Text, else the first in its descendants.
     const Text* findText(const GameObject& object) const;
@@ -321,6 +337,7 @@ private:
     Input& input_;
     std::map<int, Press> presses_;
     std::vector<FullScreenDraw> fullScreen_;
+    OverlayHitTest overlayHitTest_;
 };
 
 }  // namespace fg
