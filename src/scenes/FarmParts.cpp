@@ -58,7 +58,8 @@ GameObject* pedal(GameObject* panel, const std::string& name, const std::string&
     return o;
 }
 
-struct VehicleSpec {
+/// What a farm vehicle is made of: its looks, its chassis and its tuning.
+struct VehicleModel {
     const char* name;
     Color body;
     Color cab;
@@ -66,6 +67,9 @@ struct VehicleSpec {
     float mass;
     float wheelRadius;
     float maxSpeed;
+    /// Where the tyres' side force acts (see WheelCollider::rollInfluence): low, so a tall
+    /// farm vehicle leans little in a turn and does not tip over.
+    float rollInfluence = 0.1f;
 };
 
 struct BuiltVehicle {
@@ -77,7 +81,7 @@ struct BuiltVehicle {
 
 /// A vehicle on four wheel colliders, with the package controller on the on-screen
 /// controls, its health manager, smoke, exhaust, explosion and a follow camera that shakes.
-BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
+BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleModel& model,
                           const DrivingControls& controls, GameObject* healthBarFill,
                           GameObject* audioSources) {
     BuiltVehicle v;
@@ -114,6 +118,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
         wheels[i]->suspensionDistance = 0.3f;
         wheels[i]->spring = 60.0f * model.mass;
         wheels[i]->damper = 6.0f * model.mass;
+        wheels[i]->rollInfluence = model.rollInfluence;
         // The wheel mesh is a flat cylinder turned on its side.
         meshes[i] = s.createObject(std::string("Tyre") + names[i], v.root);
         meshes[i]->transform().setLocalPosition(at[i]);
@@ -199,16 +204,16 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
     auto* shake = lens->addComponent<CameraShake>();
 
     auto* health = v.root->addComponent<HealthManager>();
-    health->_healthSprite = healthBarFill;
-    health->_maxHealth = 100;
-    health->_carBody = v.body;
-    health->_tires = v.tyres;
-    health->_localCameraShake = shake;
-    health->_localParticleSystem = smokePs;
-    health->_oilExplosion = blast;
-    health->_mobileBodyExplosionForce = model.mass * 2;
-    health->_exaust = exhaust;
-    car->_localHealthManager = health;
+    health->healthBar = healthBarFill;
+    health->maxHealth = 100;
+    health->carBody = v.body;
+    health->tyres = v.tyres;
+    health->cameraShake = shake;
+    health->smoke = smokePs;
+    health->oilExplosion = blast;
+    health->bodyExplosionForce = model.mass * 2;
+    health->exhaust = exhaust;
+    car->healthManager = health;
     v.root->addComponent<civiliancollisions>();
     return v;
 }
@@ -318,7 +323,7 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     // The body wears the paint of the tractor chosen in the garage, on a material of its own.
     tractor.body->getComponent<MeshRenderer>()->setSharedMaterial(
         std::make_shared<Material>(Color::white(), bodyTexture(0)));
-    tractor.body->addComponent<ChosenTractorSkin>()->m_MainTexture = tractorTextures();
+    tractor.body->addComponent<ChosenTractorSkin>()->textures = tractorTextures();
     // The five attachments behind the tractor: trailer, plough, sprayer, seeder, mower.
     const std::array<std::pair<const char*, Color>, 5> parts{
         std::pair{"Trailer", Color(0.6f, 0.45f, 0.2f, 1)},
@@ -380,8 +385,8 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
             WalkingCivilian* w =
                 male ? static_cast<WalkingCivilian*>(f->addComponent<CivilianMale>())
                      : f->addComponent<CivilianFemale>();
-            w->ToVehicle = meeting[static_cast<size_t>(region)];
-            w->rickshaw = vehicle;
+            w->walkTarget = meeting[static_cast<size_t>(region)];
+            w->vehicle = vehicle;
         }
         g->setActive(false);
     }

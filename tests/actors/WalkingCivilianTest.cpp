@@ -56,8 +56,8 @@ public:
                 anim->addClip(clips::still(clip));
             }
             WalkingCivilian* c = kind.maker(person);
-            c->rickshaw = rickshaw;
-            c->ToVehicle = point;
+            c->vehicle = rickshaw;
+            c->walkTarget = point;
             if (auto* demo = dynamic_cast<CivilianFemaleDEMO*>(c)) {
                 demo->othergm = other;
             }
@@ -134,7 +134,7 @@ TEST(WalkingCivilianTest, SixMetresAtWalkingPaceTakeAboutThreeSeconds) {
 TEST(WalkingCivilianTest, ALongStepLandsOnThePointAndNeverPastIt) {
     Street st(kMale, {0.3f, 0, 0}, 2);
     st.frames(1);
-    st.civ().minimumdistance = 0.2f;
+    st.civ().stopDistance = 0.2f;
     ParkingManagerShared::iscivilianwalk = true;
     st.frames(1, 1.0f / 3);  // a step of 0.5 m towards a point 0.3 m away
     EXPECT_EQ(st.where(), Vec3(0.3f, 0, 0));

@@ -39,7 +39,7 @@ protected:
             r->setSharedMaterials(std::vector<std::shared_ptr<Material>>(slots, shared));
             s.createObject("Twin")->addComponent<MeshRenderer>()->setSharedMaterial(shared);
             auto* skin = o->addComponent<T>();
-            skin->m_MainTexture = textures;
+            skin->textures = textures;
             if constexpr (std::is_base_of_v<CharacterSkin, T>) {
                 skin->myCharacter = o;
             }
@@ -151,7 +151,7 @@ TEST_F(SkinTest, LandscapeByModeAlsoSwitchesTheCityScenery) {
             GameObject* o = s.createObject("Skinned");
             o->addComponent<MeshRenderer>()->setSharedMaterial(shared);
             auto* skin = o->addComponent<changetexture1>();
-            skin->m_MainTexture = textures;
+            skin->textures = textures;
             skin->CITYENVOR = s.createObject("City");
         });
         EXPECT_EQ(sharedTexture(), c.shows) << c.mode;

@@ -11,9 +11,6 @@ namespace physics {
 
 namespace {
 
-// Side friction acts this far up from the contact towards the centre of mass (1 = at the
-// contact): lower keeps tall farm vehicles from tipping over in turns.
-constexpr float kRollInfluence = 0.1f;
 constexpr float kTwoPi = 2 * kPi;
 
 struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
@@ -167,7 +164,7 @@ void WorldImpl::syncVehicle(BodyRec& b) {
         info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
         info.m_frictionSlip = std::max(wc.friction, 0.0f);
         info.m_maxSuspensionForce = 1e9f;
-        info.m_rollInfluence = kRollInfluence;
+        info.m_rollInfluence = std::clamp(wc.rollInfluence, 0.0f, 1.0f);
         info.m_steering = wc.steerAngle * kDeg2Rad;
         driving = driving || wc.motorTorque != 0;
     }
@@ -264,6 +261,7 @@ FG_REFLECT(WheelCollider, b) {
     b.field("motorTorque", &WheelCollider::motorTorque);
     b.field("brakeTorque", &WheelCollider::brakeTorque);
     b.field("steerAngle", &WheelCollider::steerAngle);
+    b.field("rollInfluence", &WheelCollider::rollInfluence);
 }
 
 }  // namespace fg

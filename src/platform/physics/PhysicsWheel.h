@@ -51,6 +51,9 @@ public:
     float brakeTorque = 0;
     /// Degrees about the body's up axis; positive turns right.
     float steerAngle = 0;
+    /// How far up from the contact the tyre's side force acts, towards the body's centre of
+    /// mass, 0 .. 1: 1 at the contact, as a real tyre; lower rolls the body less in turns.
+    float rollInfluence = 1;
 
     /// Revolutions per minute, signed: positive while rolling forward.
     float rpm() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -660,6 +661,35 @@ TEST(PhysicsTest, SteeringRightTurnsTheCarRight) {
     EXPECT_GT(p.x, 0.5f);  // +X is right of +Z
     EXPECT_GT(c.root->transform().eulerAngles().y, 5);
     EXPECT_LT(c.root->transform().eulerAngles().y, 180);
+}
+
+TEST(PhysicsTest, ALowerRollInfluenceRollsTheBodyLessInATurn) {
+    // The same hard turn; the body's roll (its right axis tilted out of the horizontal) is
+    // what the setting changes, and a vehicle tuned low rolls a fraction of one tuned at the
+    // contact.
+    auto lean = [](float rollInfluence) {
+        Sandbox w;
+        w.ground();
+        Car c = w.car({0, 1, 0});
+        for (WheelCollider* wheel : c.wheels) {
+            wheel->rollInfluence = rollInfluence;
+        }
+        w.steps(50);
+        c.drive(1500, 0);
+        w.steps(100);
+        c.steer(25);
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.steps(1);
+            const float tilt = std::clamp(c.root->transform().right().y, -1.0f, 1.0f);
+            most = std::max(most, std::fabs(std::asin(tilt)) * 57.2958f);
+        }
+        return most;
+    };
+    const float atContact = lean(1);
+    const float low = lean(0.1f);
+    EXPECT_GT(atContact, 1.0f) << "a real tyre's side force rolls the body";
+    EXPECT_LT(low, atContact * 0.25f);
 }
 
 // --- determinism ---------------------------------------------------------------------------
