@@ -52,6 +52,19 @@ TEST(CompareValuesTest, ComparesNumbersBoolsAndText) {
              Case{std::string("abc"), "==", std::string("abc"), true},
              Case{std::string("abc"), "!=", std::string("abd"), true},
              Case{std::string("10"), "==", 10, true},
+             // Numbers compare as numbers, where text would order them the other way round.
+             Case{10, ">", 9, true},
+             Case{9, "<", 10, true},
+             Case{100, "<=", 20, false},
+             Case{2.5f, "<", 10, true},
+             Case{10.0f, ">", 9.5f, true},
+             Case{3, "==", 3.0f, true},
+             Case{-2, "<", 1, true},
+             // Text compares as text, even when it reads like a number.
+             Case{std::string("10"), ">", std::string("9"), false},
+             Case{std::string("10"), "<", std::string("9"), true},
+             Case{std::string("3.0"), "==", std::string("3"), false},
+             Case{std::string("b"), ">", std::string("a"), true},
          }) {
         EXPECT_EQ(compareValues(c.found, c.op, c.expected), c.result)
             << toString(c.found) << " " << c.op << " " << toString(c.expected);
@@ -118,18 +131,27 @@ TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {
     }
 }
 
-TEST(ScenarioRunnerTest, StaticFieldsStartAfreshOnRestartButPrefsStay) {
+TEST(ScenarioRunnerTest, RestartStartsANewProcessOnTheSameSave) {
+    // A reload goes back to the start-up scene with fresh statics and an engine whose clock
+    // starts again; staying would leave the game in the main menu with the level set. The
+    // save folder is the same, so the store keeps what was written.
     std::filesystem::remove_all(::testing::TempDir() + "runner-restart");
-    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 9
+    RunResult r = runScript(R"(set pref int newpp 1
 set pref string name "kept"
-frames 1
+frames 2
+until scene MainMenu within 6
+set static GuiManagers.lvlNumber 9
 restart
 frames 1
+expect scene Splash
 expect static GuiManagers.lvlNumber == 0
 expect pref string name == "kept"
+expect pref int newpp == 1
+until scene MainMenu within 6
 )",
                             ::testing::TempDir() + "runner-restart");
     EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.passed, 6) << r.out;
 }
 
 // The browser page's probe: checks against a game whose frames another loop runs.

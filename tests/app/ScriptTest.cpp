@@ -217,3 +217,66 @@ TEST(CommandTableTest, ParsingRecordsTheEntryFormAndArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptTableTest, TheBodyRunsOncePerRowWithItsValuesAsWritten) {
+    Script s;
+    auto err = parseScript(R"(frames 1
+for LEVEL TEXT PATH in
+    3 "Level 3" Canvas/A
+    # a row can be a comment too
+    12 "say \"hi\"" Canvas/B
+do
+    set static GuiManagers.lvlNumber $LEVEL
+    expect text $PATH/#$LEVEL $TEXT
+end
+frames 2
+)",
+                           s);
+    ASSERT_FALSE(err) << *err;
+    std::vector<std::string> seen;
+    for (const Command& c : s.commands) {
+        std::string line;
+        for (const Word& w : c.words) {
+            line += (line.empty() ? "" : " ") + w.text;
+        }
+        seen.push_back(std::to_string(c.line) + ": " + line);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "1: frames 1",
+                        "7: set static GuiManagers.lvlNumber 3",
+                        "8: expect text Canvas/A/#3 Level 3",
+                        "7: set static GuiManagers.lvlNumber 12",
+                        "8: expect text Canvas/B/#12 say \"hi\"",
+                        "10: frames 2",
+                    }));
+    EXPECT_NE(s.commands[2].source.find("[row of line 3]"), std::string::npos)
+        << "a message names the row: " << s.commands[2].source;
+}
+
+TEST(ScriptTableTest, ABrokenTableNamesItsLine) {
+    struct Case {
+        const char* text;
+        const char* needle;
+    };
+    for (const Case& c : {
+             Case{"for A B in\n1\ndo\nframes $A\nend\n", "line 2: a row of 1 values for 2 columns"},
+             Case{"for A in\n1\ndo\nframes $B\nend\n", "line 4: '$B' is no column"},
+             Case{"for A in\n1\ndo\nframes $A\n", "line 1: the table has no end"},
+             Case{"for A in\n1\n", "line 1: the table has no do"},
+             Case{"for A in\ndo\nframes 1\nend\n", "line 1: the table has no rows"},
+             Case{"for A\n1\ndo\nend\n", "line 1: expected: for NAME... in"},
+             Case{"for a-b in\n1\ndo\nend\n", "'a-b' is not a column name"},
+             Case{"for A in\n1\ndo\nfor B in\n", "line 4: a table cannot hold another table"},
+             Case{"for A in\nx\ndo\nframes $A\nend\n", "line 4: 'x' is not a number"},
+             Case{"end\n", "line 1: unknown command 'end'"},
+         }) {
+        Script s;
+        auto err = parseScript(c.text, s);
+        ASSERT_TRUE(err.has_value()) << c.text;
+        EXPECT_NE(err->find(c.needle), std::string::npos) << *err;
+    }
+}
+
+}  // namespace

@@ -24,10 +24,17 @@ protected:
         }
         return out;
     }
+    /// Steps with "next" until `tractor` is on show; a garage that never gets there (a
+    /// stuck or skipping step) fails the test after one full round of the twenty.
     void stepTo(int tractor) {
-        while (garage()->posint != tractor) {
+        for (int steps = 0; steps <= CameraClass::kTractors; ++steps) {
+            if (garage()->posint == tractor) {
+                return;
+            }
             call(garage(), "nextv");
         }
+        FAIL() << "tractor " << tractor << " never came on show; the garage shows "
+               << garage()->posint;
     }
 };
 
