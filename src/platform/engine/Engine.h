@@ -8,6 +8,8 @@
 //  3. start runs for enabled components that have not started;
 //  4. fixed steps of 0.02 s of game time: fixed update, one physics step, contacts;
 //  5. update, in creation order;
+//     (each pass, fixed, update, late and gui, calls only the components whose class
+//     overrides its callback, enabled on active objects: see CallbackList)
 //  6. timed calls that are due, then routines whose wait is over;
 //  7. late update;
 //  8. objects destroyed during the frame are removed;
