@@ -41,6 +41,13 @@ Outcome checkNotScene(ScenarioRunner& r, const CommandArgs& a) {
     return sceneIs(r, a, false);
 }
 
+Outcome checkSceneIndex(ScenarioRunner& r, const CommandArgs& a) {
+    Value found = r.engine().activeScene().buildIndex();
+    Outcome o = compared(found, a, 0);
+    o.found = "build index " + o.found;
+    return o;
+}
+
 Outcome pref(ScenarioRunner& r, const CommandArgs& a, bool isInt) {
     Store& st = r.engine().store();
     const std::string& key = a.text(0);
@@ -232,6 +239,7 @@ Outcome checkAd(ScenarioRunner& r, const CommandArgs& a) {
 void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "scene", .forms = {"NAME"}, .check = checkScene});
     t.push_back({.name = "notscene", .forms = {"NAME"}, .check = checkNotScene});
+    t.push_back({.name = "sceneindex", .forms = {"OP N"}, .check = checkSceneIndex});
     t.push_back({.name = "pref int", .forms = {"KEY OP N"}, .check = checkPrefInt});
     t.push_back({.name = "pref string", .forms = {"KEY OP STRING"}, .check = checkPrefString});
     t.push_back({.name = "haskey", .forms = {"KEY"}, .check = checkHasKey});
