@@ -237,6 +237,25 @@ Fit fit(const Form& form, const Command& c, size_t first, size_t end) {
     return r;
 }
 
+/// Whether a form has literal words and the command spells every one of them that its
+/// words reach.
+bool spellsLiterals(const Form& form, const Command& c, size_t first, size_t end) {
+    bool any = false;
+    std::vector<Slot> slots = form.required;
+    slots.insert(slots.end(), form.optional.begin(), form.optional.end());
+    for (size_t i = 0; i < slots.size() && first + i < end; ++i) {
+        if (slots[i].kind != Slot::Kind::Literal) {
+            continue;
+        }
+        const Word& w = c.words[first + i];
+        if (w.quoted || w.text != slots[i].text) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
 std::string written(const CommandEntry& e, std::string_view form) {
     std::string out(e.name);
     if (!form.empty()) {
@@ -277,7 +296,14 @@ std::optional<std::string> checkForms(const CommandEntry& e, const Command& c, s
         }
         fits.push_back(std::move(f));
     }
-    // One form that the words almost fit says best what is wrong; else every form is shown.
+    // A form whose own literal words the command spells ("teleport P by ...") is the one
+    // meant, whatever else is wrong.
+    for (size_t i = 0; i < e.forms.size(); ++i) {
+        if (spellsLiterals(compile(e.forms[i]), c, first, end)) {
+            return fits[i].countFits ? fits[i].error : "expected: " + written(e, e.forms[i]);
+        }
+    }
+    // Else one form that the words almost fit says best what is wrong; else every form.
     const Fit* candidate = nullptr;
     int candidates = 0;
     for (const Fit& f : fits) {

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "services/ProcessServices.h"
@@ -129,6 +130,58 @@ Outcome checkPresent(ScenarioRunner& r, const CommandArgs& a) {
 
 Outcome checkMissing(ScenarioRunner& r, const CommandArgs& a) {
     return presence(r, a, false);
+}
+
+/// The rigid body that moves `o`: its own, or that of its nearest ancestor with one (a body
+/// switched off, such as a wreck part still on its vehicle, does not count).
+Rigidbody* movingBody(GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) {
+            return rb;
+        }
+    }
+    return nullptr;
+}
+
+float tiltOf(const GameObject& o) {
+    return angleBetween(o.transform().up(), Vec3::up());
+}
+
+Outcome checkSpeed(ScenarioRunner& r, const CommandArgs& a) {
+    std::string why;
+    GameObject* obj = r.resolvePath(a.text(0), why);
+    Rigidbody* rb = obj ? movingBody(obj) : nullptr;
+    if (!rb) {
+        return result(false, obj ? "'" + obj->name() + "' has no rigid body" : why);
+    }
+    Outcome o = compared(Value(rb->velocity().length()), a, 1);
+    o.found += " m/s";
+    return o;
+}
+
+Outcome checkTilt(ScenarioRunner& r, const CommandArgs& a) {
+    std::string why;
+    GameObject* obj = r.resolvePath(a.text(0), why);
+    if (!obj) {
+        return result(false, why);
+    }
+    Outcome o = compared(Value(tiltOf(*obj)), a, 1);
+    o.found += " degrees";
+    return o;
+}
+
+Outcome checkUpright(ScenarioRunner& r, const CommandArgs& a) {
+    std::string why;
+    GameObject* obj = r.resolvePath(a.text(0), why);
+    if (!obj) {
+        return result(false, why);
+    }
+    // Upright: its up within 30 degrees of the world's.
+    const float tilt = tiltOf(*obj);
+    const bool upright = tilt <= 30;
+    return result(upright == (a.text(1) == "true"),
+                  std::string(upright ? "upright" : "not upright") + ", tilted " +
+                      toString(Value(tilt)) + " degrees");
 }
 
 Outcome checkText(ScenarioRunner& r, const CommandArgs& a) {
@@ -252,6 +305,9 @@ void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "interactable", .forms = {"PATH true|false"}, .check = checkInteractable});
     t.push_back({.name = "text", .forms = {"PATH STRING"}, .check = checkText});
     t.push_back({.name = "distance", .forms = {"PATH PATH2 OP METRES"}, .check = checkDistance});
+    t.push_back({.name = "speed", .forms = {"PATH OP METRES_PER_SECOND"}, .check = checkSpeed});
+    t.push_back({.name = "tilt", .forms = {"PATH OP DEGREES"}, .check = checkTilt});
+    t.push_back({.name = "upright", .forms = {"PATH true|false"}, .check = checkUpright});
     t.push_back({.name = "log", .forms = {"STRING"}, .check = checkLog});
     t.push_back({.name = "nolog", .forms = {"STRING"}, .check = checkNoLog});
     t.push_back({.name = "timescale", .forms = {"OP V"}, .check = checkTimeScale});

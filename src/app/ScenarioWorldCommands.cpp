@@ -62,12 +62,21 @@ Failure runSetField(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
-/// `teleport PATH X Y Z [YAW]` (form 0) or `teleport PATH to PATH2` (form 1).
+/// `teleport PATH X Y Z [YAW]` (form 0), `teleport PATH to PATH2` (form 1) or
+/// `teleport PATH by DX DY DZ [YAW PITCH ROLL]` (form 2).
 Failure runTeleport(ScenarioRunner& r, const CommandArgs& a) {
     std::string why;
     GameObject* obj = r.resolvePath(a.text(0), why);
     if (!obj) {
         return why;
+    }
+    if (a.form() == 2) {
+        const Vec3 by{a.real(2), a.real(3), a.real(4)};
+        // With angles: yaw, pitch and roll in degrees, as the world rotation.
+        const Quat rot = a.size() == 8 ? Quat::euler(a.real(6), a.real(5), a.real(7))
+                                       : obj->transform().rotation();
+        obj->teleportTo(obj->transform().position() + by, rot);
+        return std::nullopt;
     }
     if (a.form() == 1) {
         GameObject* target = r.resolvePath(a.text(2), why);
@@ -125,7 +134,9 @@ void addWorldCommands(std::vector<CommandEntry>& t) {
     t.push_back({.name = "set static", .forms = {"CLASS.FIELD VALUE"}, .run = runSetStatic});
     t.push_back({.name = "set field", .forms = {"CLASS.FIELD VALUE"}, .run = runSetField});
     t.push_back(
-        {.name = "teleport", .forms = {"PATH X Y Z [YAW]", "PATH to PATH2"}, .run = runTeleport});
+        {.name = "teleport",
+         .forms = {"PATH X Y Z [YAW]", "PATH to PATH2", "PATH by DX DY DZ [YAW PITCH ROLL]"},
+         .run = runTeleport});
     t.push_back({.name = "wallclock advance", .forms = {"S"}, .run = runWallclockAdvance});
     t.push_back({.name = "lives", .forms = {"N"}, .run = runLives});
     t.push_back({.name = "ads fill", .forms = {"on|off"}, .run = runAdsFill});

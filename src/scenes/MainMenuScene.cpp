@@ -212,8 +212,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     pages->locks = locks;
     pages->pageLabel =
         ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
-    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages,
-               "previousPage", {}, kGrey);
+    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages, "previousPage",
+               {}, kGrey);
     ui::button(p, "NextPageButton", ">", ui::kRight, {-20, -10}, {90, 140}, pages, "nextPage", {},
                kGrey);
     p->setActive(false);
@@ -367,8 +367,8 @@ void buildSideModeButtons(Scene& s, GameObject* mainPanel, GameObject* loading) 
     side->loading = loading;
     ui::button(mainPanel, "RaceButton", "BICYCLE RACE", ui::kBottom, {-45, 34}, {230, 62}, side,
                "OpenRace", {}, Color(0.15f, 0.4f, 0.75f, 1));
-    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62},
-               side, "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
+    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62}, side,
+               "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ set field GameManager.timer 3.5
 teleport @TractorControlFLAT 1 2 3
 teleport @TractorControlFLAT 1 2 3 90
 teleport Player to Parking
+teleport TractorRig/Tractor by 0 2 0
+teleport TractorRig/Tractor by 0 2 0 90 0 180
 wallclock advance -600
 lives 2
 ads fill off
@@ -93,6 +95,11 @@ expect ad topright true
 expect present Canvas/Splash
 expect missing Canvas/Nothing
 until present @GameManager.failedPanel within 5
+expect speed TractorRig/Tractor < 0.5
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor <= 5
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Body
 dump tree
 dump prefs
 dump log
@@ -102,7 +109,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 58u);
+    EXPECT_EQ(s.commands.size(), 65u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -125,6 +132,12 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"set pref int k ten\n", "not a number"},
              Case{"set colour red\n", "set pref"},
              Case{"teleport P 1 2\n", "teleport"},
+             Case{"teleport P by 1 2\n", "teleport PATH by"},
+             Case{"teleport P by 1 2 3 90\n", "teleport PATH by"},
+             Case{"expect upright P maybe\n", "true or false"},
+             Case{"expect speed P fast 3\n", "unknown comparison 'fast'"},
+             Case{"expect tilt P < steep\n", "'steep' is not a number"},
+             Case{"expect missing\n", "expected: missing PATH"},
              Case{"ads fill maybe\n", "ads fill"},
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},
@@ -135,7 +148,8 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"until within 3\n", "a condition is missing"},
              Case{"touch sideways 1 2\n", "after 'touch' comes down, move or up, not 'sideways'"},
              Case{"teleport P 1 2 x\n", "'x' is not a number"},
-             Case{"teleport P by 1\n", "teleport PATH X Y Z [YAW] | teleport PATH to PATH2"},
+             Case{"teleport P 1\n",
+                  "teleport PATH X Y Z [YAW] | teleport PATH to PATH2 | teleport PATH by"},
              Case{"expect distance A B ~ 3\n", "unknown comparison '~'"},
              Case{"restart now\n", "expected: restart"},
              Case{"call A.B 1 2 \"three\"\nexpect \"scene\" X\n", "line 2: unknown condition"},
