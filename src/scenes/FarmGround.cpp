@@ -55,7 +55,10 @@ GameObject* groundPiece(Scene& s, GameObject* parent, const std::string& name, V
     static_cast<MeshData&>(*mesh) = field->toMesh();
     mesh->name = name;
     g->addComponent<MeshRenderer>(mesh, props::colour(Color(0.36f, 0.6f, 0.25f, 1)));
-    g->addComponent<HeightfieldCollider>()->heightfield = std::move(field);
+    auto* ground = g->addComponent<HeightfieldCollider>();
+    ground->heightfield = std::move(field);
+    // The actors' touch zones and the vehicles' triggers sweep over it all the time.
+    ground->entersTriggers = false;
     return g;
 }
 

@@ -46,6 +46,7 @@ enum ObjectFlag : int {
     kTrigger = 4,
     kController = 8,
     kFollower = 16,  // a trigger collider carried by a body
+    kNoTriggers = 32,  // a fixed collider that never enters a trigger (the ground)
 };
 constexpr int kMoving = kDynamic | kKinematic | kController | kFollower;
 

@@ -459,6 +459,29 @@ TEST(PhysicsTest, TriggerReportsEachEntryOnceToBothSidesAndTheBody) {
     EXPECT_TRUE(zoneProbe->collisions.empty());
 }
 
+TEST(PhysicsTest, GroundThatEntersNoTriggersIsNeverReportedToThem) {
+    // A kinematic cart carries a trigger zone over two slabs; only the one that still
+    // enters triggers is heard of, and the cart's solid still rests on both.
+    Sandbox w;
+    GameObject* ground = w.box("Ground", {0, -0.5f, 0}, {20, 1, 4});
+    ground->getComponent<BoxCollider>()->entersTriggers = false;
+    w.box("Slab", {12, -0.5f, 0}, {4, 1, 4});
+    GameObject* cart = w.scene().createObject("Cart");
+    cart->transform().setPosition({-5, 0.5f, 0});
+    cart->addComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = w.box("Zone", {-5, 0.5f, 0}, {2, 2, 2}, 0, cart);
+    zone->getComponent<BoxCollider>()->isTrigger = true;
+    auto* cartProbe = cart->addComponent<ContactProbe>();
+    for (float x : {-5.0f, 0.0f, 5.0f}) {
+        cart->transform().setPosition({x, 0.5f, 0});
+        w.steps(2);
+    }
+    EXPECT_TRUE(cartProbe->triggers.empty()) << "the ground under the zone is not heard of";
+    cart->transform().setPosition({12, 0.5f, 0});
+    w.steps(2);
+    EXPECT_EQ(cartProbe->triggers, std::vector<std::string>{"Slab"});
+}
+
 TEST(PhysicsTest, CollisionReportsTheImpactSpeedOnce) {
     for (float drop : {1.0f, 3.0f}) {
         SCOPED_TRACE(drop);
