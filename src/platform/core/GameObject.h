@@ -83,11 +83,22 @@ public:
     uint64_t version() const { return version_; }
 
 private:
+    /// The world pose of this transform and its descendants must be worked out again.
+    void markWorldChanged();
+    void refreshWorld() const;
+
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint64_t version_ = 0;
+    // The world pose, worked out from the parents when first asked for after a change.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool worldStale_ = true;
+
+    friend class GameObject;
 };
 
 class GameObject final : public EngineObject {

@@ -53,6 +53,10 @@ EngineObject* World::findSingleton(std::type_index type) const {
     return nullptr;
 }
 
+std::shared_ptr<void>& World::keptSlot(std::type_index type, const std::string& key) {
+    return kept_[{type, key}];
+}
+
 void World::setSingletonId(std::type_index type, ObjectId id) {
     for (SingletonSlot& s : singletons_) {
         if (s.type == type) {

@@ -5,8 +5,12 @@
 // what happened to them. The engine is the world of a running game: it implements the
 // hooks with its frame.
 
+#include <map>
+#include <memory>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ComponentMemory.h"
@@ -86,6 +90,19 @@ public:
         setSingletonId(std::type_index(typeid(T)), object ? object->id() : ObjectId{});
     }
 
+    // --- content kept across scene loads ----------------------------------------------------
+    /// The content kept under `key` in this world: what `make()` returns (a shared_ptr<T>)
+    /// the first time, kept until the world goes. For generated ground and meshes that a
+    /// scene would otherwise make again on every load; keep only what nobody changes.
+    template <class T, class Make>
+    std::shared_ptr<T> keep(const std::string& key, Make&& make) {
+        std::shared_ptr<void>& slot = keptSlot(std::type_index(typeid(T)), key);
+        if (!slot) {
+            slot = std::shared_ptr<T>(make());
+        }
+        return std::static_pointer_cast<T>(slot);
+    }
+
     /// Scene objects and components of this world that have not been freed yet (other
     /// worlds of the process count their own).
     size_t liveObjects() const { return liveObjects_; }
@@ -133,10 +150,12 @@ private:
     void setSystem(std::type_index type, void* system);
     void* findSystem(std::type_index type) const;
     EngineObject* findSingleton(std::type_index type) const;
+    std::shared_ptr<void>& keptSlot(std::type_index type, const std::string& key);
     void setSingletonId(std::type_index type, ObjectId id);
 
     std::vector<SystemSlot> systems_;
     std::vector<SingletonSlot> singletons_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> kept_;
     size_t liveObjects_ = 0;
 };
 
