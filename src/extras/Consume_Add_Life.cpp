@@ -47,7 +47,12 @@ void Consume_Add_Life::start() {
 }
 
 void Consume_Add_Life::update() {
-    LivesService& lives = LivesService::instance();
+    // A game always has its lives service; a bare test world has none to show.
+    LivesService* service = world().system<LivesService>();
+    if (!service) {
+        return;
+    }
+    LivesService& lives = *service;
     const std::string count = lives.livesText();
     if (Text* t = LivesText.get()) {
         t->text = count;
@@ -89,33 +94,39 @@ void Consume_Add_Life::update() {
 }
 
 void Consume_Add_Life::consume_life() {
-    playClick();
-    LivesService::instance().consumeLife();
+    playClick(world());
+    if (LivesService* lives = world().system<LivesService>()) {
+        lives->consumeLife();
+    }
 }
 
 void Consume_Add_Life::add_life() {
-    playClick();
-    LivesService::instance().giveLife();
+    playClick(world());
+    if (LivesService* lives = world().system<LivesService>()) {
+        lives->giveLife();
+    }
 }
 
 void Consume_Add_Life::full_life() {
-    playClick();
+    playClick(world());
     onetime = false;
     prefs().setString(keys::successsprite, "done");
-    LivesService::instance().fillLives();
+    if (LivesService* lives = world().system<LivesService>()) {
+        lives->fillLives();
+    }
 }
 
 void Consume_Add_Life::REWARDEDVIDEO() {
-    playClick();
+    playClick(world());
     // Written even when no video is ready: the next earned reward pays the life.
     prefs().setInt(keys::freecash, 30);
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->rewardedvideoAD();
     }
 }
 
 void Consume_Add_Life::clodebtn() {
-    playClick();
+    playClick(world());
     setShown(lifechecker, false);
     setShown(life_failed, false);
     setShown(life_success, false);

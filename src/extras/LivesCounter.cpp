@@ -1,5 +1,6 @@
 #include "extras/LivesCounter.h"
 
+#include "platform/core/World.h"
 #include "platform/ui/Ui.h"
 #include "services/LivesService.h"
 
@@ -11,7 +12,11 @@ FG_REFLECT(LivesCounter, b) {
 }
 
 void LivesCounter::update() {
-    LivesService& lives = LivesService::instance();
+    LivesService* service = world().system<LivesService>();
+    if (!service) {
+        return;
+    }
+    LivesService& lives = *service;
     if (Text* t = livesText.get()) {
         t->text = lives.livesText();
     }

@@ -17,21 +17,21 @@ FG_REFLECT(MoreGames, b) {
 }
 
 void MoreGames::Open() {
-    playClick();
+    playClick(world());
     if (GameObject* p = panel.get()) {
         p->setActive(true);
     }
 }
 
 void MoreGames::Close() {
-    playClick();
+    playClick(world());
     if (GameObject* p = panel.get()) {
         p->setActive(false);
     }
 }
 
 void MoreGames::OpenGame(int game) {
-    playClick();
+    playClick(world());
     const char* key = settings::otherGameUrl(game);
     if (!key) {
         log().warn("more games: there is no game " + std::to_string(game) + " (1 to " +

@@ -136,8 +136,11 @@ void switchOnClick(GameObject* button, GameObject* shown, GameObject* hidden) {
     }
     Ref<GameObject> show = shown;
     Ref<GameObject> hide = hidden;
-    b->addListener([show, hide] {
-        playClick();
+    Ref<GameObject> self = button;
+    b->addListener([show, hide, self] {
+        if (GameObject* me = self.get()) {
+            playClick(me->world());
+        }
         if (GameObject* h = hide.get()) {
             h->setActive(false);
         }

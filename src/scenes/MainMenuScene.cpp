@@ -101,7 +101,7 @@ GameObject* buildShowroom(Scene& s) {
         solid(s, "Body", tractor, Mesh::box({1.2f, 0.75f, 2.6f}), bodyMat, {0, 1.0f, 0.2f});
     auto* skin = body->addComponent<changetexture>();
     for (int k = 0; k < CameraClass::kTractors; ++k) {
-        skin->m_MainTexture.push_back(k == 0 ? bodyMat->mainTexture : bodyTexture(k));
+        skin->textures.push_back(k == 0 ? bodyMat->mainTexture : bodyTexture(k));
     }
     solid(s, "Hood", tractor, Mesh::box({1.0f, 0.35f, 1.4f}), bodyMat, {0, 1.5f, 0.75f});
     solid(s, "Grille", tractor, Mesh::box({0.9f, 0.6f, 0.05f}), chrome, {0, 1.05f, 1.52f});

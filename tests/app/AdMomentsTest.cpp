@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
-#include "platform/core/StaticFields.h"
 #include "services/AdsSdk.h"
+#include "services/ProcessServices.h"
 #include "support/TempDir.h"
 
 using namespace fg;
@@ -351,14 +351,13 @@ protected:
 
 TEST_P(AdMomentsTest, EveryMomentMakesItsCallsAndLeavesItsBanners) {
     const Family& family = GetParam();
-    StaticFields::instance().resetAll();
     test::TempDir dir("fg-ad-moments");
     GameOptions options;
     options.quiet = true;
     options.saveDir = dir.str();
     std::ostringstream log;
     ScenarioRunner runner(options, 1.0f / 60, log);
-    const AdsSdk& sdk = AdsSdk::instance();
+    const AdsSdk& sdk = runner.services().ads();
     {
         SCOPED_TRACE("on arrival");
         ASSERT_TRUE(play(runner, family.reach, log));

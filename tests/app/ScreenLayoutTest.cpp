@@ -16,12 +16,11 @@
 
 #include "app/ScenarioRunner.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
-#include "services/AdsSdk.h"
+#include "services/ProcessServices.h"
 #include "support/TempDir.h"
 
 using namespace fg;
@@ -275,7 +274,7 @@ std::string neededAs(const GameObject& o) {
 /// banner".
 std::vector<std::string> coveredElements(Engine& engine) {
     std::vector<std::string> out;
-    AdsSdk& ads = AdsSdk::instance();
+    AdsSdk& ads = *engine.system<AdsSdk>();
     if (ads.interstitialShowing() || ads.rewardedShowing()) {
         return out;  // a full-screen ad covers everything alike
     }
@@ -313,7 +312,6 @@ TEST_P(ScreenLayoutTest, NothingAPlayerNeedsIsUnderAVisibleBanner) {
     const ScreenSize size = GetParam();
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
-        StaticFields::instance().resetAll();
         test::TempDir dir("fg-layout");
         GameOptions options;
         options.quiet = true;
@@ -362,7 +360,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kSizes),
 
 // The checker itself: a label placed under a visible banner is named with its slot.
 TEST(ScreenLayoutCheckTest, NamesTheElementAndTheSlot) {
-    StaticFields::instance().resetAll();
     test::TempDir dir("fg-layout");
     GameOptions options;
     options.quiet = true;
@@ -373,7 +370,7 @@ TEST(ScreenLayoutCheckTest, NamesTheElementAndTheSlot) {
     ASSERT_FALSE(parseScript("frames 40\n", s));
     runner.runCommands(s);
     Engine& engine = runner.game().engine();
-    ASSERT_TRUE(AdsSdk::instance().bannerVisible("topright"));
+    ASSERT_TRUE(runner.services().ads().bannerVisible("topright"));
     EXPECT_TRUE(coveredElements(engine).empty());
     // Move the notice's heading into the top-right corner.
     GameObject* canvas = engine.find("Canvas");

@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsStatics.h"
 #include "ads/adInitialize.h"
 #include "extras/Consume_Add_Life.h"
 #include "extras/FadeWithImage.h"
 #include "extras/LIFEALERT.h"
 #include "extras/LifeAlertCaller.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -31,14 +30,7 @@ constexpr float kDt = 1.0f / 60;
 class LivesPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerAdsStatics();
-        StaticFields::instance().resetAll();
-        AdsSdk::instance().reset();
-        AdsSdk::instance().setLoadDelay(0);
-        AdsSdk::instance().attach(engine);
-        LivesService::instance().reset();
-        LivesService::instance().setClock([] { return int64_t{1798761600}; });
-        engine.log().setQuiet(true);
+        game.ads().setLoadDelay(0);
         engine.addScene("Boot", [](Scene& s) {
             GameObject* ads = s.createObject("Ads");
             ads->addComponent<AdsManager>();
@@ -50,11 +42,6 @@ protected:
         engine.addScene("Lives", [this](Scene& s) { build(s); });
         engine.loadScene("Boot");
         frames(2);
-    }
-    void TearDown() override {
-        StaticFields::instance().resetAll();
-        AdsSdk::instance().reset();
-        LivesService::instance().reset();
     }
 
     void build(Scene& s) {
@@ -72,7 +59,7 @@ protected:
     }
     /// Opens the panel with `lives` lives and runs its first frame.
     void open(int lives) {
-        LivesService::instance().setLives(lives);
+        game.lives().setLives(lives);
         engine.loadScene("Lives");
         frames(1);
     }
@@ -106,7 +93,8 @@ protected:
     std::string key(const char* k) { return engine.store().getString(k); }
     void setKey(const char* k, const char* v) { engine.store().setString(k, v); }
 
-    Engine engine;
+    fg::testing::TestGame game{[] { return int64_t{1798761600}; }};
+    Engine& engine = game.engine;
     Consume_Add_Life* panel = nullptr;
 };
 
@@ -140,7 +128,7 @@ TEST_F(LivesPanelTest, RunningOutShowsTheNoticeOnceAndClosingItKeepsItClosed) {
     EXPECT_FALSE(engine.store().hasKey("failedsprite"));
     call("consume_life");
     frames(1);
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(game.lives().lives(), 0);
     EXPECT_EQ(seen(), "notice");
     EXPECT_EQ(key("failedsprite"), "done");
     EXPECT_EQ(panel->LivesText->text, "0");
@@ -152,7 +140,7 @@ TEST_F(LivesPanelTest, RunningOutShowsTheNoticeOnceAndClosingItKeepsItClosed) {
     EXPECT_EQ(key("failedsprite"), "no");
     call("consume_life");  // nothing to take at 0
     frames(1);
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(game.lives().lives(), 0);
     EXPECT_EQ(seen(), "none");
 }
 
@@ -176,7 +164,7 @@ TEST_F(LivesPanelTest, FillingFromNothingShowsFullLivesOnTheNextFrame) {
     call("full_life");
     EXPECT_EQ(key("successsprite"), "done");
     EXPECT_FALSE(panel->onetime);
-    EXPECT_EQ(LivesService::instance().lives(), LivesService::kMaxLives);
+    EXPECT_EQ(game.lives().lives(), LivesService::kMaxLives);
     setKey("successsprite", "no");
     frames(1);
     EXPECT_EQ(seen(), "full");
@@ -193,25 +181,25 @@ TEST_F(LivesPanelTest, ALifeRewardedElsewhereIsGivenOnce) {
     open(1);
     setKey("lifeRewarded", "done");
     frames(1);
-    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(game.lives().lives(), 2);
     EXPECT_EQ(key("lifeRewarded"), "no");
     frames(3);
-    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(game.lives().lives(), 2);
 }
 
 TEST_F(LivesPanelTest, TheVideoButtonWritesTheLifeRewardEvenWithoutAVideo) {
-    AdsSdk& sdk = AdsSdk::instance();
+    AdsSdk& sdk = game.ads();
     open(1);
     sdk.setFill(false);
-    AdsManager::Instance()->rewardedAd.reset();  // no video object at all
+    AdsManager::Instance(engine)->rewardedAd.reset();  // no video object at all
     call("REWARDEDVIDEO");
     EXPECT_EQ(engine.store().getInt("freecash"), 30);
     frames(5);
-    EXPECT_EQ(LivesService::instance().lives(), 1);
+    EXPECT_EQ(game.lives().lives(), 1);
 }
 
 TEST_F(LivesPanelTest, AWatchedVideoGivesALifeAndAVideoClosedEarlyGivesNothing) {
-    AdsSdk& sdk = AdsSdk::instance();
+    AdsSdk& sdk = game.ads();
     open(1);
     call("REWARDEDVIDEO");
     for (int i = 0; i < 10 && !sdk.rewardedShowing(); ++i) {
@@ -220,7 +208,7 @@ TEST_F(LivesPanelTest, AWatchedVideoGivesALifeAndAVideoClosedEarlyGivesNothing) 
     ASSERT_TRUE(sdk.rewardedShowing());
     ASSERT_TRUE(sdk.closeShowing());
     frames(3);
-    EXPECT_EQ(LivesService::instance().lives(), 1);
+    EXPECT_EQ(game.lives().lives(), 1);
     EXPECT_EQ(engine.store().getInt("freecash"), 30) << "the kind waits for the next reward";
 
     call("REWARDEDVIDEO");
@@ -230,7 +218,7 @@ TEST_F(LivesPanelTest, AWatchedVideoGivesALifeAndAVideoClosedEarlyGivesNothing) 
     ASSERT_TRUE(sdk.rewardedShowing());
     ASSERT_TRUE(sdk.finishRewarded());
     frames(3);
-    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(game.lives().lives(), 2);
     EXPECT_EQ(engine.store().getInt("freecash"), 0);
 }
 

@@ -11,11 +11,11 @@
 #include "menu/MoreGames.h"
 #include "menu/mainmenuScript.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Settings.h"
 #include "state/GameSettings.h"
 #include "support/TempDir.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -24,8 +24,6 @@ namespace {
 class MoreGamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StaticFields::instance().resetAll();
-        engine.log().setQuiet(true);
         declareGameSettings(engine.settings());
         engine.application().setOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -47,7 +45,8 @@ protected:
         ASSERT_TRUE(op->call(*more, args));
     }
 
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
     MoreGames* more = nullptr;
     std::vector<std::string> opened;
 };
