@@ -13,20 +13,27 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
+#include "scenes/FarmMachines.h"
 #include "scenes/FarmTerrain.h"
 #include "scenes/Props.h"
+#include "scenes/TractorModel.h"
 #include "scenes/TractorPaint.h"
 #include "scenes/VehicleRigs.h"
 #include "scenes/Widgets.h"
+#include "state/Keys.h"
 #include "vehicle/ParkingManager.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/RotationHandler.h"
@@ -141,39 +148,99 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     GameObject* audioSources = s.createObject("All Audio Sources");
 
     r.tractorRig = s.createObject("TractorRig");
-    BuiltVehicle tractor =
-        buildVehicle(s, r.tractorRig, tractorTuning(), controls, healthBarFill, audioSources);
-    r.tractor = tractor.root;
-    // The body wears the paint of the tractor chosen in the garage, on a material of its own.
-    tractor.body->getComponent<MeshRenderer>()->setSharedMaterial(
-        std::make_shared<Material>(Color::white(), bodyTexture(0)));
-    tractor.body->addComponent<ChosenTractorSkin>()->textures = tractorTextures();
-    // The five attachments behind the tractor: trailer, plough, sprayer, seeder, mower.
-    const std::array<std::pair<const char*, Color>, 5> parts{
-        std::pair{"Trailer", Color(0.6f, 0.45f, 0.2f, 1)},
-        std::pair{"Plough", Color(0.5f, 0.5f, 0.55f, 1)},
-        std::pair{"Sprayer", Color(0.2f, 0.5f, 0.8f, 1)},
-        std::pair{"Seeder", Color(0.75f, 0.65f, 0.1f, 1)},
-        std::pair{"Mower", Color(0.3f, 0.65f, 0.3f, 1)}};
+    // The tractor chosen in the garage, in its own shape; its body wears the paint of that
+    // tractor on a material of its own, which the cab's panels share.
     const RigTuning tt = tractorTuning();
-    for (const auto& [name, colour] : parts) {
-        GameObject* a = props::box(s, tractor.body, name, {0, -0.1f, -tt.bodySize.z * 0.5f - 0.9f},
-                                   {1.8f, 0.6f, 1.4f}, colour);
+    int chosen = s.engine().store().getInt(keys::carselectednow);
+    chosen = chosen >= 0 && chosen < keys::kTractorCount ? chosen : 0;
+    const TractorDesign design = tractorDesign(chosen);
+    VehicleLook look;
+    look.materials =
+        tractorMaterials(std::make_shared<Material>(Color::white(), bodyTexture(0)), design);
+    const std::string key = "farm tractor " + std::to_string(chosen);
+    look.body = s.world().keep<Mesh>(key + " body", [&] {
+        MeshBuilder b;
+        addTractorBody(b, design, tt, bodyCentre(tt));
+        return b.build("tractor body");
+    });
+    look.cab = s.world().keep<Mesh>(key + " cab", [&] {
+        MeshBuilder b;
+        addTractorCab(b, design, tt, cabCentre(tt));
+        return b.build("tractor cab");
+    });
+    look.frontTyre = s.world().keep<Mesh>(key + " front tyre", [&] {
+        MeshBuilder b;
+        addTractorTyre(b, tt.frontRadius, design.frontTyreWidth, false, 0);
+        return b.build("front tyre");
+    });
+    look.rearTyre = s.world().keep<Mesh>(key + " rear tyre", [&] {
+        MeshBuilder b;
+        addTractorTyre(b, tt.rearRadius, design.rearTyreWidth, true, design.rearLugs);
+        return b.build("rear tyre");
+    });
+    look.exhaustTop = tractorExhaustTop(design, tt);
+    BuiltVehicle tractor =
+        buildVehicle(s, r.tractorRig, tt, controls, healthBarFill, audioSources, &look);
+    r.tractor = tractor.root;
+    tractor.body->addComponent<ChosenTractorSkin>()->textures = tractorTextures();
+    // The five attachments behind the tractor, hung on its hitch: trailer, plough, sprayer,
+    // seeder and mower.
+    struct Part {
+        const char* name;
+        Implement kind;
+        Color paint;
+        Color trim;
+    };
+    const std::array<Part, 5> parts{
+        Part{"Trailer", Implement::Trailer, Color(0.6f, 0.16f, 0.1f, 1),
+             Color(0.95f, 0.8f, 0.2f, 1)},
+        Part{"Plough", Implement::Plough, Color(0.15f, 0.3f, 0.65f, 1), Color::white()},
+        Part{"Sprayer", Implement::Sprayer, Color(0.2f, 0.5f, 0.8f, 1),
+             Color(0.92f, 0.92f, 0.9f, 1)},
+        Part{"Seeder", Implement::Seeder, Color(0.75f, 0.6f, 0.1f, 1), Color(0.2f, 0.5f, 0.2f, 1)},
+        Part{"Mower", Implement::Mower, Color(0.3f, 0.6f, 0.25f, 1), Color::white()}};
+    const Vec3 hitchPoint{0, -0.1f, -tt.bodySize.z * 0.5f - 0.9f};  // from the body's centre
+    const float hitchDrop = bodyCentre(tt).y + hitchPoint.y;
+    const float hitchAhead = -tt.wheelbase * 0.5f - 0.45f - hitchPoint.z;
+    for (const Part& p : parts) {
+        GameObject* a = s.createObject(p.name, tractor.body);
+        a->transform().setLocalPosition(hitchPoint);
+        auto mesh = s.world().keep<Mesh>(std::string("farm implement ") + p.name, [&] {
+            return implementMesh(p.kind, hitchDrop, hitchAhead);
+        });
+        a->addComponent<MeshRenderer>(mesh, nullptr)
+            ->setSharedMaterials(machineMaterials(p.paint, p.trim));
         a->setActive(false);
         r.attachments.push_back(a);
     }
 
     r.harvesterRig = s.createObject("HarvesterRig");
     const RigTuning ht = harvesterTuning();
-    BuiltVehicle harvester =
-        buildVehicle(s, r.harvesterRig, ht, controls, healthBarFill, audioSources);
+    auto harvesterParts = s.world().keep<VehicleLook>(
+        "farm harvester", [&] { return std::make_shared<VehicleLook>(harvesterLook(ht)); });
+    BuiltVehicle harvester = buildVehicle(s, r.harvesterRig, ht, controls, healthBarFill,
+                                          audioSources, harvesterParts.get());
     r.harvester = harvester.root;
-    props::box(s, harvester.body, "Header", {0, -ht.bodySize.y * 0.5f, ht.bodySize.z * 0.5f + 0.6f},
-               {3.6f, 0.5f, 1.0f}, Color(0.9f, 0.85f, 0.3f, 1));
-    props::cylinder(s, harvester.body, "GrainPipe", {ht.bodySize.x * 0.5f, 0.4f, -0.8f}, 0.18f,
-                    2.4f, Color(0.2f, 0.5f, 0.2f, 1))
-        ->transform()
-        .setLocalRotation(Quat::euler(0, 0, -60));
+    // The header across the front, its reel turning over the cutter bar.
+    constexpr float kHeaderWidth = 4.4f;
+    GameObject* header = s.createObject("Header", harvester.body);
+    header->transform().setLocalPosition({0, -ht.bodySize.y * 0.5f, ht.bodySize.z * 0.5f + 0.95f});
+    header
+        ->addComponent<MeshRenderer>(
+            s.world().keep<Mesh>("farm harvester header",
+                                 [] { return harvesterHeaderMesh(kHeaderWidth); }),
+            nullptr)
+        ->setSharedMaterials(harvesterParts->materials);
+    GameObject* reel = s.createObject("Reel", header);
+    reel->transform().setLocalPosition({0, 0.45f, 0.3f});
+    reel->addComponent<MeshRenderer>(
+            s.world().keep<Mesh>("farm harvester reel",
+                                 [] { return harvesterReelMesh(kHeaderWidth - 0.3f); }),
+            nullptr)
+        ->setSharedMaterials(harvesterParts->materials);
+    auto* turning = reel->addComponent<Animation>();
+    turning->addClip(clips::spin("turn", Vec3::right(), 120));
+    turning->clip = "turn";
     driverFigure(s, harvester.driverSeat, "DriverMale", Color(0.2f, 0.35f, 0.8f, 1));
     r.harvester->setActive(false);
     r.harvesterRig->setActive(false);

@@ -13,12 +13,14 @@
 #include "menu/LevelPages.h"
 #include "menu/MoreGames.h"
 #include "menu/SideModes.h"
+#include "menu/TractorShowcase.h"
 #include "menu/changetexture.h"
 #include "menu/imageColor.h"
 #include "menu/sliderr.h"
 #include "menu/totalCash.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Ui.h"
 #include "scenes/LivesPanel.h"
 #include "scenes/MoreGamesPanel.h"
+#include "scenes/TractorModel.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -88,38 +91,30 @@ GameObject* buildShowroom(Scene& s) {
 
     GameObject* tractor = s.createObject("Tractor", room);
     tractor->transform().setLocalPosition({0, 0.3f, 0});
-    tractor->transform().setLocalEulerAngles({0, 35, 0});
+    tractor->transform().setLocalEulerAngles({0, 150, 0});
     auto bodyMat = paint(Color::white(), bodyTexture(0));
     bodyMat->name = "tractor body";
-    auto dark = paint(Color(0.12f, 0.12f, 0.12f, 1));
-    auto rim = paint(kGold);
-    auto glass = paint(Color(0.6f, 0.8f, 0.95f, 0.45f));
-    glass->transparent = true;
-    auto chrome = paint(Color(0.75f, 0.75f, 0.78f, 1));
-
-    GameObject* body =
-        solid(s, "Body", tractor, Mesh::box({1.2f, 0.75f, 2.6f}), bodyMat, {0, 1.0f, 0.2f});
+    // The whole tractor on show is one model: its paint in slot 0 follows the skin, its
+    // shape and trim follow the tractor on offer.
+    GameObject* body = s.createObject("Body", tractor);
+    auto* mr = body->addComponent<MeshRenderer>();
+    mr->setSharedMaterials(tractorMaterials(bodyMat, tractorDesign(0)));
     auto* skin = body->addComponent<changetexture>();
     for (int k = 0; k < CameraClass::kTractors; ++k) {
         skin->textures.push_back(k == 0 ? bodyMat->mainTexture : bodyTexture(k));
     }
-    solid(s, "Hood", tractor, Mesh::box({1.0f, 0.35f, 1.4f}), bodyMat, {0, 1.5f, 0.75f});
-    solid(s, "Grille", tractor, Mesh::box({0.9f, 0.6f, 0.05f}), chrome, {0, 1.05f, 1.52f});
-    solid(s, "Cabin", tractor, Mesh::box({1.3f, 1.1f, 1.1f}), glass, {0, 1.95f, -0.55f});
-    solid(s, "Roof", tractor, Mesh::box({1.5f, 0.1f, 1.3f}), bodyMat, {0, 2.55f, -0.55f});
-    solid(s, "Exhaust", tractor, Mesh::cylinder(0.06f, 1.0f), chrome, {0.35f, 2.0f, 1.0f});
-    struct Wheel {
-        const char* name;
-        float x, z, radius, width;
+    auto* showcase = body->addComponent<TractorShowcase>();
+    showcase->model = mr;
+    World& world = s.world();
+    showcase->makeLook = [&world](int k) {
+        TractorShowcase::Look look;
+        look.mesh = world.keep<Mesh>("garage tractor " + std::to_string(k),
+                                     [k] { return tractorShowroomMesh(k); });
+        auto mats = tractorMaterials(nullptr, tractorDesign(k));
+        look.trim.assign(mats.begin() + 1, mats.end());
+        return look;
     };
-    for (Wheel w : {Wheel{"RearWheelL", -0.95f, -0.7f, 0.8f, 0.45f},
-                    Wheel{"RearWheelR", 0.95f, -0.7f, 0.8f, 0.45f},
-                    Wheel{"FrontWheelL", -0.8f, 1.15f, 0.45f, 0.3f},
-                    Wheel{"FrontWheelR", 0.8f, 1.15f, 0.45f, 0.3f}}) {
-        GameObject* tyre = solid(s, w.name, tractor, Mesh::cylinder(w.radius, w.width, 24), dark,
-                                 {w.x, w.radius, w.z}, {0, 0, 90});
-        solid(s, "Hub", tyre, Mesh::cylinder(w.radius * 0.5f, w.width + 0.04f, 16), rim, {});
-    }
+    mr->mesh = showcase->makeLook(0).mesh;
     return centre;
 }
 

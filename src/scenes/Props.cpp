@@ -24,6 +24,7 @@ Key keyOf(float a, float b, float c, float d) {
 
 struct Caches {
     std::map<Key, std::shared_ptr<Material>> materials;
+    std::map<Key, std::shared_ptr<Material>> glows;
     std::map<Key, std::shared_ptr<Mesh>> boxes;
     std::map<Key, std::shared_ptr<Mesh>> cylinders;
     std::map<Key, std::shared_ptr<Mesh>> spheres;
@@ -60,6 +61,16 @@ std::shared_ptr<Material> colour(Color c) {
     auto& m = caches().materials[keyOf(c.r, c.g, c.b, c.a)];
     if (!m) {
         m = std::make_shared<Material>(c);
+        m->transparent = c.a < 1;
+    }
+    return m;
+}
+
+std::shared_ptr<Material> glow(Color c) {
+    auto& m = caches().glows[keyOf(c.r, c.g, c.b, c.a)];
+    if (!m) {
+        m = std::make_shared<Material>(c);
+        m->unlit = true;
         m->transparent = c.a < 1;
     }
     return m;

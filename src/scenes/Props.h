@@ -21,6 +21,9 @@ enum class Solid { None, Static, Trigger };
 
 /// The shared material of a flat colour.
 std::shared_ptr<Material> colour(Color c);
+/// The shared material of a colour that lights itself (lamps, beacons): unlit, so it
+/// shows the same by day and by night.
+std::shared_ptr<Material> glow(Color c);
 /// A box of `size` centred at `pos` (local to `parent`, or world for a root).
 GameObject* box(Scene& scene, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size,
                 Color c, Solid solid = Solid::None);

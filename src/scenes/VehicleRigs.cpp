@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWheel.h"
@@ -56,6 +57,14 @@ void prepareWreckPart(GameObject* part, float mass, Vec3 boxCentre, Vec3 boxSize
 
 }  // namespace
 
+Vec3 bodyCentre(const RigTuning& t) {
+    return {0, t.bodyClearance + t.bodySize.y * 0.5f, 0};
+}
+
+Vec3 cabCentre(const RigTuning& t) {
+    return {0, t.bodyClearance + t.bodySize.y + t.cabSize.y * 0.5f, t.cabZ};
+}
+
 std::vector<Vec3> wheelMounts(const RigTuning& t) {
     // The wheel centres rest one radius above the ground, the springs sunk by the sag.
     const float rest = std::max(t.suspensionTravel - staticSag(t), 0.02f);
@@ -68,7 +77,7 @@ std::vector<Vec3> wheelMounts(const RigTuning& t) {
 
 BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
                           const DrivingControls& controls, GameObject* healthBarFill,
-                          GameObject* audioSources) {
+                          GameObject* audioSources, const VehicleLook* look) {
     BuiltVehicle v;
     // Wreck parts fly through the frozen wreck they came off.
     PhysicsWorld::of(s).ignoreLayerCollision(kWreckLayer, kVehicleLayer);
@@ -81,31 +90,43 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
     rb->setCenterOfMass(t.centreOfMass);
 
     // The frame and the cab collide; the cab keeps a vehicle on its roof off the ground.
-    const Vec3 bodyCentre{0, t.bodyClearance + t.bodySize.y * 0.5f, 0};
+    const Vec3 bodyCentre = scenes::bodyCentre(t);
     auto* frame = v.root->addComponent<BoxCollider>();
     frame->center = bodyCentre;
     frame->size = t.bodySize;
-    const Vec3 cabCentre{0, t.bodyClearance + t.bodySize.y + t.cabSize.y * 0.5f, t.cabZ};
+    const Vec3 cabCentre = scenes::cabCentre(t);
     GameObject* cabFrame = s.createObject("CabFrame", v.root);
     cabFrame->setLayer(kVehicleLayer);
     cabFrame->transform().setLocalPosition(cabCentre);
     cabFrame->addComponent<BoxCollider>()->size = t.cabSize;
 
-    v.body = props::box(s, v.root, "Body", bodyCentre, t.bodySize, t.bodyColour);
+    const Vec3 pipe{t.bodySize.x * 0.3f, t.bodySize.y * 0.5f + 0.5f, t.bodySize.z * 0.35f};
+    if (look) {
+        v.body = s.createObject("Body", v.root);
+        v.body->transform().setLocalPosition(bodyCentre);
+        v.body->addComponent<MeshRenderer>(look->body, nullptr)
+            ->setSharedMaterials(look->materials);
+        // The cab: its frame, glass and seat, the driver's seat inside.
+        v.cab = s.createObject("Cab", v.body);
+        v.cab->transform().setLocalPosition(cabCentre - bodyCentre);
+        v.cab->addComponent<MeshRenderer>(look->cab, nullptr)->setSharedMaterials(look->materials);
+    } else {
+        v.body = props::box(s, v.root, "Body", bodyCentre, t.bodySize, t.bodyColour);
+        // The cab: tinted glass under a painted roof.
+        v.cab = props::box(s, v.body, "Cab", cabCentre - bodyCentre, t.cabSize, t.cabColour);
+        props::box(s, v.cab, "Roof", {0, t.cabSize.y * 0.5f + 0.04f, 0},
+                   {t.cabSize.x + 0.2f, 0.08f, t.cabSize.z + 0.2f}, t.bodyColour);
+        props::cylinder(s, v.body, "Exhaust Pipe", pipe, 0.07f, 1.0f, Color(0.3f, 0.3f, 0.3f, 1));
+        // Headlamp housings and a grille, so the front reads as the front.
+        props::box(s, v.body, "Grille", {0, 0, t.bodySize.z * 0.5f + 0.02f},
+                   {t.bodySize.x * 0.7f, t.bodySize.y * 0.6f, 0.05f},
+                   Color(0.15f, 0.15f, 0.15f, 1));
+    }
     prepareWreckPart(v.body, t.shellMass, {}, t.bodySize);
-    // The cab: tinted glass under a painted roof, the driver's seat inside. The driver goes
-    // with the vehicle once it is reported wrecked.
-    v.cab = props::box(s, v.body, "Cab", cabCentre - bodyCentre, t.cabSize, t.cabColour);
-    props::box(s, v.cab, "Roof", {0, t.cabSize.y * 0.5f + 0.04f, 0},
-               {t.cabSize.x + 0.2f, 0.08f, t.cabSize.z + 0.2f}, t.bodyColour);
+    // The driver goes with the vehicle once it is reported wrecked.
     v.driverSeat = s.createObject("Driver", v.cab);
     v.driverSeat->transform().setLocalPosition({0, -t.cabSize.y * 0.15f, 0});
     v.driverSeat->addComponent<falsechar>();
-    const Vec3 pipe{t.bodySize.x * 0.3f, t.bodySize.y * 0.5f + 0.5f, t.bodySize.z * 0.35f};
-    props::cylinder(s, v.body, "Exhaust Pipe", pipe, 0.07f, 1.0f, Color(0.3f, 0.3f, 0.3f, 1));
-    // Headlamp housings and a grille, so the front reads as the front.
-    props::box(s, v.body, "Grille", {0, 0, t.bodySize.z * 0.5f + 0.02f},
-               {t.bodySize.x * 0.7f, t.bodySize.y * 0.6f, 0.05f}, Color(0.15f, 0.15f, 0.15f, 1));
 
     const std::vector<Vec3> mounts = wheelMounts(t);
     const std::array<const char*, 4> names{"FL", "FR", "RL", "RR"};
@@ -131,16 +152,24 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
         wc->antiRoll = t.antiRoll;
         wc->rollInfluence = t.rollInfluence;
         wheels[i] = wc;
-        // The tyre: a flat cylinder on its side with a painted hub, thrown off in a wreck.
+        // The tyre, thrown off in a wreck.
         meshes[i] = s.createObject(std::string("Tyre") + names[i], v.root);
         meshes[i]->transform().setLocalPosition(mounts[i] - Vec3{0, t.suspensionTravel - sag, 0});
-        GameObject* disc =
-            props::cylinder(s, meshes[i], "Disc", {0, 0, 0}, radius, t.tyreWidth, kTyre);
-        disc->transform().setLocalRotation(Quat::euler(0, 0, 90));
-        const float side = mounts[i].x < 0 ? -1.0f : 1.0f;
-        GameObject* hub = props::cylinder(s, meshes[i], "Hub", {side * t.tyreWidth * 0.5f, 0, 0},
-                                          radius * 0.55f, 0.04f, kHub);
-        hub->transform().setLocalRotation(Quat::euler(0, 0, 90));
+        if (look) {
+            meshes[i]
+                ->addComponent<MeshRenderer>(front ? look->frontTyre : look->rearTyre, nullptr)
+                ->setSharedMaterials(look->materials);
+        } else {
+            // A flat cylinder on its side with a painted hub.
+            GameObject* disc =
+                props::cylinder(s, meshes[i], "Disc", {0, 0, 0}, radius, t.tyreWidth, kTyre);
+            disc->transform().setLocalRotation(Quat::euler(0, 0, 90));
+            const float side = mounts[i].x < 0 ? -1.0f : 1.0f;
+            GameObject* hub =
+                props::cylinder(s, meshes[i], "Hub", {side * t.tyreWidth * 0.5f, 0, 0},
+                                radius * 0.55f, 0.04f, kHub);
+            hub->transform().setLocalRotation(Quat::euler(0, 0, 90));
+        }
         prepareWreckPart(meshes[i], front ? t.frontTyreMass : t.rearTyreMass, {},
                          {t.tyreWidth, radius * 2, radius * 2});
         v.tyres.push_back(meshes[i]);
@@ -193,7 +222,8 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
 
     // Exhaust puffs from the top of the pipe, and the damage smoke from the bonnet.
     GameObject* exhaust = s.createObject("Exhaust", v.root);
-    exhaust->transform().setLocalPosition(bodyCentre + pipe + Vec3{0, 0.5f, 0});
+    exhaust->transform().setLocalPosition(look ? look->exhaustTop + Vec3{0, 0.05f, 0}
+                                               : bodyCentre + pipe + Vec3{0, 0.5f, 0});
     exhaust->transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto* ex = exhaust->addComponent<ParticleSystem>();
     ex->startColor = Color(0.5f, 0.5f, 0.5f, 0.6f);

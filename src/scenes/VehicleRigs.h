@@ -3,6 +3,7 @@
 // tuned by a RigTuning, driven by the package car controller from the on-screen controls,
 // with its health, smoke, exhaust, blast, wreck parts, a driver and a follow camera.
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -11,6 +12,8 @@
 namespace fg {
 
 class GameObject;
+class Material;
+class Mesh;
 class Scene;
 
 namespace scenes {
@@ -33,11 +36,29 @@ struct BuiltVehicle {
     GameObject* cameraRig = nullptr;
 };
 
+/// What a vehicle looks like: the meshes of its body (round the body's centre, see
+/// bodyCentre()), its cab (round cabCentre()) and its front and rear tyres (round their
+/// axles, which run along x), sharing one list of materials by slot.
+struct VehicleLook {
+    std::shared_ptr<Mesh> body;
+    std::shared_ptr<Mesh> cab;
+    std::shared_ptr<Mesh> frontTyre;
+    std::shared_ptr<Mesh> rearTyre;
+    std::vector<std::shared_ptr<Material>> materials;
+    /// Where the exhaust puffs leave the stack, in the vehicle's frame.
+    Vec3 exhaustTop;
+};
+
+/// Centres of the body's and the cab's boxes in the vehicle's frame.
+Vec3 bodyCentre(const RigTuning& t);
+Vec3 cabCentre(const RigTuning& t);
+
 /// A vehicle under `rig`, resting with its origin at the rig's origin on the ground.
-/// `healthBarFill` and `audioSources` ("All Audio Sources") may be null.
+/// `healthBarFill` and `audioSources` ("All Audio Sources") may be null. Without a `look`
+/// the body, cab and tyres are plain shapes of the tuning's sizes and colours.
 BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& tuning,
                           const DrivingControls& controls, GameObject* healthBarFill,
-                          GameObject* audioSources);
+                          GameObject* audioSources, const VehicleLook* look = nullptr);
 
 /// Where each wheel's collider sits on a vehicle of this tuning (at full compression, from
 /// the vehicle's origin), front-left, front-right, rear-left, rear-right.

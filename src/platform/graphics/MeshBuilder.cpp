@@ -350,7 +350,7 @@ void MeshBuilder::sphere(Vec3 centre, Vec3 radii, int segments, int rings) {
     }
 }
 
-void MeshBuilder::lathe(const std::vector<Vec2>& profile, int segments, bool smooth) {
+void MeshBuilder::lathe(const std::vector<Vec2>& profile, int segments, bool smooth, bool caps) {
     if (profile.size() < 2) {
         return;
     }
@@ -405,7 +405,7 @@ void MeshBuilder::lathe(const std::vector<Vec2>& profile, int segments, bool smo
             tri(a0, b1, a1, out);
         }
     }
-    for (int end = 0; end < 2; ++end) {
+    for (int end = 0; end < 2 && caps; ++end) {
         const Vec2 p = end == 0 ? profile.front() : profile.back();
         if (p.x <= 0) {
             continue;

@@ -43,9 +43,11 @@ public:
     /// An ellipsoid of half-extents `radii` around `centre`.
     void sphere(Vec3 centre, Vec3 radii, int segments = 12, int rings = 8);
     /// A solid of revolution about the local y axis: `profile` points (radius, height) from
-    /// bottom to top. Ends with a radius above zero are closed by flat caps. `smooth` shares
+    /// bottom to top. With `caps`, ends with a radius above zero are closed by flat discs (a
+    /// profile that comes back to its first point needs none: a ring). `smooth` shares
     /// normals round and along it; otherwise every band shows its own facet.
-    void lathe(const std::vector<Vec2>& profile, int segments, bool smooth = true);
+    void lathe(const std::vector<Vec2>& profile, int segments, bool smooth = true,
+               bool caps = true);
     /// A prism: the simple polygon `outline` of points (z, y) in order round its edge,
     /// extruded `width` across x, centred on x = 0. Concave outlines are fine.
     void extrude(const std::vector<Vec2>& outline, float width);
