@@ -27,6 +27,7 @@
 #include "scenes/FarmToggles.h"
 #include "scenes/Props.h"
 #include "scenes/RoadsideActors.h"
+#include "scenes/Scenery.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -139,21 +140,22 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
         Vec3 q = p + side * (off * flip);
         if (clearOfBends(q) && distanceToRoad(road, q) > off - 0.5f) {
             if (n % 3 == 0) {
-                props::box(s, env, "HayBale" + std::to_string(n), farm::onGround(q, 0.7f),
-                           {1.6f, 1.5f, 1.6f}, kHay, Solid::Static);
+                GameObject* bale =
+                    buildRoundBale(s, env, "HayBale" + std::to_string(n), farm::onGround(q, 0.75f),
+                                   0.75f, 1.5f, n % 2 == 1, true);
+                bale->transform().setLocalRotation(Quat::euler(
+                    0, std::atan2(dir.x, dir.z) * kRad2Deg + 15.0f * static_cast<float>(n % 5), 0));
             } else if (n % 3 == 1) {
-                props::box(s, env, "Crate" + std::to_string(n), farm::onGround(q, 0.55f),
-                           {1.2f, 1.2f, 1.2f}, kCrate, Solid::Static);
+                buildCrate(s, env, "Crate" + std::to_string(n), farm::onGround(q, 0.6f), 1.2f,
+                           true);
             } else {
                 makeExplodingProp(s, env, "Barrel" + std::to_string(n), farm::onGround(q, 0.6f));
             }
         }
         Vec3 t = p + side * (-(off + 9) * flip);
         if (clearOfBends(t) && distanceToRoad(road, t) > off + 6) {
-            GameObject* tree = s.createObject("Tree" + std::to_string(n), env);
-            tree->transform().setLocalPosition(farm::onGround(t, -0.1f));
-            props::cylinder(s, tree, "Trunk", {0, 1.5f, 0}, 0.35f, 3, kTrunk, Solid::Static);
-            props::sphere(s, tree, "Crown", {0, 4, 0}, 1.8f, kLeaves);
+            buildTree(s, env, "Tree" + std::to_string(n), farm::onGround(t, -0.1f),
+                      treeKindFor(n + layout), 0.85f + 0.1f * static_cast<float>(n % 4), n);
         }
         ++n;
     });
@@ -170,20 +172,55 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
 void buildRegionScenery(Scene& s, GameObject* parent, int region) {
     GameObject* r = s.createObject("Region" + std::to_string(region + 1), parent);
     Vec3 o = farm::regionOrigin(region);
-    // Fences on both sides keep the region apart from its neighbours.
-    for (float side : {-1.0f, 1.0f}) {
-        props::box(s, r, side < 0 ? "FenceWest" : "FenceEast",
-                   o + Vec3{side * 150.0f, 0.6f, 110.0f}, {0.3f, 1.2f, 280.0f}, kFence,
-                   Solid::Static);
+    // Fences on every side keep the region apart from its neighbours.
+    auto fence = [&](const char* name, Vec3 a, Vec3 b) {
+        buildFence(s, r, name, farm::onGround(o + a), farm::onGround(o + b), true, 4.0f);
+    };
+    fence("FenceWest", {-150, 0, -25}, {-150, 0, 245});
+    fence("FenceEast", {150, 0, -25}, {150, 0, 245});
+    fence("FenceNorth", {-150, 0, 245}, {150, 0, 245});
+    fence("FenceSouth", {-150, 0, -25}, {150, 0, -25});
+    // The farmstead by the yard: a barn with a silo beside it, a stack of square bales, a
+    // paddock with its gate north-east of the yard and a row of trees behind it all. All of
+    // it stands clear of both layouts' roads, of the folk who walk to the yard and of the
+    // actors' paths.
+    const Vec3 yard = farm::parkingCentreOf(region * 2 + 1);
+    GameObject* stead = s.createObject("Farmstead", r);
+    buildBarn(s, stead, "Barn", farm::onGround(yard + Vec3{-16, 0, 8}), {10, 6, 8},
+              Color(0.72f, 0.16f, 0.12f, 1));
+    buildSilo(s, stead, "Silo", farm::onGround(yard + Vec3{-27, 0, 6}), 2.2f, 11.0f);
+    for (int i = 0; i < 6; ++i) {
+        const Vec3 at{-19.0f + 1.25f * static_cast<float>(i % 3),
+                      0.3f + 0.6f * static_cast<float>(i / 3),
+                      -0.5f + 0.1f * static_cast<float>(i % 2)};
+        buildSquareBale(s, stead, "Bale" + std::to_string(i), farm::onGround(yard + at, at.y),
+                        {1.2f, 0.58f, 0.9f}, true);
     }
-    props::box(s, r, "FenceNorth", o + Vec3{0, 0.6f, 245.0f}, {300.0f, 1.2f, 0.3f}, kFence,
-               Solid::Static);
-    props::box(s, r, "FenceSouth", o + Vec3{0, 0.6f, -25.0f}, {300.0f, 1.2f, 0.3f}, kFence,
-               Solid::Static);
-    // A barn by the yard.
-    Vec3 yard = farm::parkingCentreOf(region * 2 + 1);
-    props::box(s, r, "Barn", farm::onGround(yard + Vec3{-16, 0, 8}, 3), {10, 6, 8},
-               Color(0.65f, 0.15f, 0.12f, 1), Solid::Static);
+    const Vec3 p0 = yard + Vec3{6, 0, 12};
+    const Vec3 p1 = yard + Vec3{18, 0, 24};
+    GameObject* paddock = s.createObject("Paddock", stead);
+    auto rail = [&](const char* name, Vec3 a, Vec3 b) {
+        buildFence(s, paddock, name, farm::onGround(a), farm::onGround(b), true, 3.0f);
+    };
+    rail("West", p0, {p0.x, 0, p1.z});
+    rail("North", {p0.x, 0, p1.z}, p1);
+    rail("East", p1, {p1.x, 0, p0.z});
+    rail("SouthEast", {p1.x, 0, p0.z}, {p0.x + 8, 0, p0.z});
+    rail("SouthWest", {p0.x + 4.2f, 0, p0.z}, p0);
+    buildGate(s, paddock, "Gate", farm::onGround({p0.x + 6.1f, 0, p0.z}), 0, 3.6f, 35);
+    for (int i = 0; i < 2; ++i) {
+        buildRoundBale(
+            s, paddock, "Bale" + std::to_string(i),
+            farm::onGround(yard + Vec3{10.0f + 4.0f * static_cast<float>(i), 0, 19}, 0.7f), 0.7f,
+            1.3f, i == 1, true);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const float x = -40.0f + 10.0f * static_cast<float>(i);
+        buildTree(
+            s, stead, "Tree" + std::to_string(i),
+            farm::onGround(yard + Vec3{x, 0, 45.0f + 3.0f * static_cast<float>(i % 2)}, -0.1f),
+            treeKindFor(i + region), 1.0f + 0.12f * static_cast<float>((i + region) % 3), i);
+    }
 }
 
 struct Hud {

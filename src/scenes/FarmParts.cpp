@@ -28,7 +28,9 @@
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmMachines.h"
 #include "scenes/FarmTerrain.h"
+#include "scenes/People.h"
 #include "scenes/Props.h"
+#include "scenes/Scenery.h"
 #include "scenes/TractorModel.h"
 #include "scenes/TractorPaint.h"
 #include "scenes/VehicleRigs.h"
@@ -87,14 +89,14 @@ GameObject* civilianFigure(Scene& s, GameObject* parent, const std::string& name
     capsule->center = {0, 0.9f, 0};
     capsule->radius = 0.3f;
     capsule->height = 1.8f;
-    GameObject* model = s.createObject("Model", c);
-    Color shirt = male ? Color(0.2f, 0.35f, 0.8f, 1) : Color(0.85f, 0.3f, 0.5f, 1);
-    props::box(s, model, "Torso", {0, 1.1f, 0}, {0.5f, 0.7f, 0.3f}, shirt);
-    props::box(s, model, "Legs", {0, 0.4f, 0}, {0.4f, 0.8f, 0.25f}, Color(0.25f, 0.2f, 0.15f, 1));
-    props::sphere(s, model, "Head", {0, 1.65f, 0}, 0.2f, Color(0.95f, 0.78f, 0.6f, 1));
+    // Farm folk of many looks: the layout's pair are a man and a woman of its own colours.
+    const int seed = static_cast<int>(std::lround(std::fabs(pos.x) * 7 + std::fabs(pos.z) * 3));
+    PersonLook look = farmFolk(seed);
+    look.longHair = !male && !look.hat;
+    GameObject* model = buildPerson(s, c, "Model", look);
     auto* anim = model->addComponent<Animation>();
-    anim->addClip(clips::still(male ? "maleIdle" : "idle"));
-    anim->addClip(clips::bob(male ? "maleWalk" : "walk", Vec3::up(), 0.06f, 0.5f));
+    anim->addClip(standClip(male ? "maleIdle" : "idle", model));
+    anim->addClip(walkClip(male ? "maleWalk" : "walk", model, 1.0f));
     anim->clip = male ? "maleIdle" : "idle";
     return c;
 }
@@ -252,10 +254,8 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
 }
 
 GameObject* driverFigure(Scene& s, GameObject* seat, const std::string& name, Color shirt) {
-    GameObject* d = s.createObject(name, seat);
-    props::box(s, d, "Torso", {0, 0, 0}, {0.45f, 0.55f, 0.3f}, shirt);
-    props::sphere(s, d, "Head", {0, 0.45f, 0}, 0.17f, Color(0.95f, 0.78f, 0.6f, 1));
-    return d;
+    const bool male = name.find("Female") == std::string::npos;
+    return buildSeatedPerson(s, seat, name, farmer(male, shirt));
 }
 
 FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
@@ -310,8 +310,8 @@ GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& nam
 }
 
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos) {
-    GameObject* barrel = props::cylinder(s, parent, name, pos, 0.45f, 1.2f,
-                                         Color(0.75f, 0.2f, 0.15f, 1), Solid::Static);
+    GameObject* barrel =
+        buildDrum(s, parent, name, pos, 0.45f, 1.2f, Color(0.75f, 0.2f, 0.15f, 1), true);
     barrel->addComponent<EXPLOXION>()->m_Thrust = 30;
 }
 

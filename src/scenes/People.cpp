@@ -163,8 +163,8 @@ GameObject* buildPerson(Scene& s, GameObject* parent, const std::string& name,
     const std::vector<std::shared_ptr<Material>> mats{
         props::colour(look.shirt), props::colour(look.trousers), props::colour(look.skin),
         props::colour(look.hair), props::colour(kShoeColour)};
-    const std::string bodyKey = std::string("figure body") + (look.hat ? " hat" : "") +
-                                (look.longHair ? " long" : "");
+    const std::string bodyKey =
+        std::string("figure body") + (look.hat ? " hat" : "") + (look.longHair ? " long" : "");
     auto body = w.keep<Mesh>(bodyKey, [&] { return bodyMesh(look.hat, look.longHair); });
     auto arm = w.keep<Mesh>("figure arm", [] { return armMesh(); });
     auto thigh = w.keep<Mesh>("figure thigh", [] { return thighMesh(); });
@@ -176,7 +176,8 @@ GameObject* buildPerson(Scene& s, GameObject* parent, const std::string& name,
     part(s, f, "ArmL", {-kShoulderX, kShoulderY, 0}, arm, mats);
     part(s, f, "ArmR", {kShoulderX, kShoulderY, 0}, arm, mats);
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* leg = part(s, f, side < 0 ? "LegL" : "LegR", {side * kHipX, kHipY, 0}, thigh, mats);
+        GameObject* leg =
+            part(s, f, side < 0 ? "LegL" : "LegR", {side * kHipX, kHipY, 0}, thigh, mats);
         part(s, leg, "Shin", {0, -kThigh, 0}, shin, mats);
     }
     return f;
@@ -223,8 +224,7 @@ AnimationClip walkClip(std::string name, GameObject* figure, float period, float
 
 AnimationClip standClip(std::string name, GameObject* figure) {
     const Limbs l = limbsOf(figure);
-    return {std::move(name), 3.2f, true,
-            [l](Transform& t, const AnimationPose& rest, float time) {
+    return {std::move(name), 3.2f, true, [l](Transform& t, const AnimationPose& rest, float time) {
                 const float breath = std::sin(2 * kPi * time / 3.2f);
                 for (const auto* leg : {&l.legL, &l.legR, &l.shinL, &l.shinR}) {
                     turn(*leg, Quat::identity());
@@ -239,8 +239,7 @@ AnimationClip standClip(std::string name, GameObject* figure) {
 AnimationClip waveClip(std::string name, GameObject* figure, float period) {
     const float p = period > 0 ? period : 1;
     const Limbs l = limbsOf(figure);
-    return {std::move(name), p, true,
-            [l, p](Transform& t, const AnimationPose& rest, float time) {
+    return {std::move(name), p, true, [l, p](Transform& t, const AnimationPose& rest, float time) {
                 const float sw = std::sin(2 * kPi * time / p);
                 for (const auto* leg : {&l.legL, &l.legR, &l.shinL, &l.shinR}) {
                     turn(*leg, Quat::identity());

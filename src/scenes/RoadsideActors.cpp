@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsCharacter.h"
 #include "scenes/FarmLayouts.h"
+#include "scenes/People.h"
 #include "scenes/Props.h"
 #include "scenes/RaceTrack.h"
 #include "vehicle/rotationsss.h"
@@ -52,14 +53,13 @@ GameObject* pathPoint(Scene& s, GameObject* parent, const std::string& name, Vec
 /// A person: legs, body, arms and head on a model child whose animator walks, runs or
 /// waves by the integer "chara" (0 going, 1 the touched state).
 GameObject* person(Scene& s, GameObject* o, Color shirt, float stride) {
-    GameObject* model = s.createObject("Model", o);
-    props::box(s, model, "Legs", {0, 0.45f, 0}, {0.38f, 0.9f, 0.24f}, kTrousers);
-    props::box(s, model, "Body", {0, 1.2f, 0}, {0.48f, 0.65f, 0.28f}, shirt);
-    props::sphere(s, model, "Head", {0, 1.72f, 0}, 0.17f, kSkin);
-    props::box(s, model, "Arms", {0, 1.22f, 0}, {0.72f, 0.14f, 0.14f}, shirt);
+    PersonLook look = farmFolk(static_cast<int>(s.objects().size()));
+    look.shirt = shirt;
+    GameObject* model = buildPerson(s, o, "Model", look);
     auto* anim = model->addComponent<Animator>();
-    anim->addState(clips::bob("go", Vec3::up(), 0.05f, stride));
-    anim->addState(clips::swing("wave", Vec3::forward(), 12, 0.6f));
+    // A stride of two steps: the clip's period is one step's `stride` twice over.
+    anim->addState(walkClip("go", model, stride * 2));
+    anim->addState(waveClip("wave", model, 0.6f));
     anim->mapInteger("chara", {{0, "go"}, {1, "wave"}});
     return model;
 }
