@@ -7,6 +7,8 @@
 #include "extras/MainMenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/graphics/Mesh.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -179,9 +181,14 @@ void buildBusLevel(Scene& s) {
     const int which = MainMenuManagerShared::BusIndex;
     const BusLook& look = busLook(which);
     GameObject* rig = s.createObject("BusRig");
+    // Its own tyres on the wheels; the body is the bus model below.
+    VehicleLook tyres;
+    tyres.frontTyre = tyres.rearTyre =
+        s.world().keep<Mesh>("bus tyre 0.55", [] { return busTyreMesh(0.55f); });
+    tyres.materials = busMaterials(which);
     GameObject* bus =
         buildDrivenVehicle(s, rig, "Bus", look.body, look.body, {look.size.x, 1.6f, look.size.z},
-                           1200, 0.55f, 45, driving, fill);
+                           1200, 0.55f, 45, driving, fill, &tyres);
     for (const char* part : {"Body", "Body/Cab", "Body/Exhaust Pipe"}) {
         if (GameObject* o = bus->findChild(part)) {
             if (auto* mr = o->getComponent<MeshRenderer>()) {

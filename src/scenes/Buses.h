@@ -2,12 +2,16 @@
 // The five buses of the showroom and of its bus level: a town bus, a double-decker, a
 // coach, a minibus and an express coach, each with windows, doors, lights and wheels.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
 namespace fg {
 class GameObject;
+class Material;
+class Mesh;
 class Scene;
 namespace scenes {
 
@@ -25,6 +29,10 @@ const BusLook& busLook(int bus);
 /// The bus's body, windows, doors, lights and, with `wheels`, its wheels under `parent`,
 /// standing on the parent's origin and facing +Z.
 GameObject* buildBusModel(Scene& s, GameObject* parent, int bus, bool wheels);
+/// The materials of bus `bus`'s model, by the slots of the vehicle models.
+std::vector<std::shared_ptr<Material>> busMaterials(int bus);
+/// A bus tyre of `radius` on its rim, its axle along x.
+std::shared_ptr<Mesh> busTyreMesh(float radius);
 
 }  // namespace scenes
 }  // namespace fg

@@ -302,11 +302,11 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
 GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& name, Color body,
                                Color cab, Vec3 chassis, float mass, float wheelRadius,
                                float maxSpeed, const DrivingControls& controls,
-                               GameObject* healthBarFill) {
+                               GameObject* healthBarFill, const VehicleLook* look) {
     GameObject* audioSources = s.createObject("All Audio Sources");
     const RigTuning tuning =
         roadVehicleTuning(name.c_str(), body, cab, chassis, mass, wheelRadius, maxSpeed);
-    return buildVehicle(s, rig, tuning, controls, healthBarFill, audioSources).root;
+    return buildVehicle(s, rig, tuning, controls, healthBarFill, audioSources, look).root;
 }
 
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos) {

@@ -44,7 +44,7 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs);
 GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& name, Color body,
                                Color cab, Vec3 chassis, float mass, float wheelRadius,
                                float maxSpeed, const DrivingControls& controls,
-                               GameObject* healthBarFill);
+                               GameObject* healthBarFill, const VehicleLook* look = nullptr);
 /// A barrel that blows up when the vehicle is wrecked.
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos);
 /// The trigger of a parking yard.

@@ -13,6 +13,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Physics.h"
 #include "scenes/Props.h"
+#include "scenes/Scenery.h"
 #include "scenes/RaceTrack.h"
 
 namespace fg::scenes {
@@ -130,13 +131,8 @@ Vec3 onGround(float x, float z, float up = 0) {
 }
 
 GameObject* tree(Scene& s, GameObject* parent, int n, float x, float z, float size, bool solid) {
-    GameObject* t = props::marker(s, parent, "Tree" + std::to_string(n), onGround(x, z));
-    t->setTag("tree");
-    props::cylinder(s, t, "Trunk", {0, 1.5f * size, 0}, 0.3f * size, 3 * size, kTrunk,
-                    solid ? Solid::Static : Solid::None)
-        ->setTag("tree");
-    props::sphere(s, t, "Crown", {0, 4.2f * size, 0}, 1.9f * size, kLeaves);
-    return t;
+    return buildTree(s, parent, "Tree" + std::to_string(n), onGround(x, z, -0.1f), treeKindFor(n),
+                     size, n, solid, "tree");
 }
 
 /// An arch over the road at `s`: two posts, a beam and a banner in `colour`.
@@ -220,13 +216,14 @@ RaceCourse buildRaceCourse(Scene& s, bool solid) {
 
     // A fence along the first straight, hay bales on the outside of the big bends.
     GameObject* fences = s.createObject("Fences", c.root);
-    for (float at = race::kStartArc + 10; at < race::kStartArc + 80; at += 4) {
-        for (float side : {-1.0f, 1.0f}) {
-            Vec3 p = t.at(at, side * (race::kRoadWidth * 0.5f + 2.5f));
-            p.y = groundHeight(p.x, p.z) + 0.5f;
-            GameObject* f = props::box(s, fences, "Fence", p, {0.12f, 1, 4}, kFence,
-                                       solid ? Solid::Static : Solid::None);
-            f->transform().setLocalRotation(Quat::euler(0, t.yaw(at), 0));
+    for (float side : {-1.0f, 1.0f}) {
+        // Post and rail in runs of 8 m, each run on the ground at both ends.
+        for (float at = race::kStartArc + 10; at < race::kStartArc + 78; at += 8) {
+            Vec3 a = t.at(at, side * (race::kRoadWidth * 0.5f + 2.5f));
+            Vec3 b = t.at(at + 8, side * (race::kRoadWidth * 0.5f + 2.5f));
+            a.y = groundHeight(a.x, a.z);
+            b.y = groundHeight(b.x, b.z);
+            buildFence(s, fences, "Fence", a, b, solid, 2.7f);
         }
     }
     GameObject* hay = s.createObject("Hay", c.root);

@@ -212,7 +212,7 @@ TreeKind treeKindFor(int n) {
 }
 
 GameObject* buildTree(Scene& s, GameObject* parent, const std::string& name, Vec3 at, TreeKind kind,
-                      float size, int variant, const char* tag) {
+                      float size, int variant, bool solid, const char* tag) {
     World& w = s.world();
     variant = ((variant % 3) + 3) % 3;
     auto mesh = w.keep<Mesh>(
@@ -229,9 +229,11 @@ GameObject* buildTree(Scene& s, GameObject* parent, const std::string& name, Vec
     // The trunk collides: a vehicle stops at it, its crown is out of reach.
     GameObject* trunk = s.createObject("Trunk", t);
     trunk->transform().setLocalPosition({0, 1.5f, 0});
-    auto* bc = trunk->addComponent<BoxCollider>();
-    const float girth = kind == TreeKind::Birch ? 0.3f : kind == TreeKind::Apple ? 0.38f : 0.5f;
-    bc->size = {girth, 3.0f, girth};
+    if (solid) {
+        auto* bc = trunk->addComponent<BoxCollider>();
+        const float girth = kind == TreeKind::Birch ? 0.3f : kind == TreeKind::Apple ? 0.38f : 0.5f;
+        bc->size = {girth, 3.0f, girth};
+    }
     if (tag) {
         t->setTag(tag);
         trunk->setTag(tag);

@@ -21,9 +21,10 @@ enum class TreeKind { Oak, Pine, Poplar, Birch, Apple };
 
 /// A tree standing at `at` (its foot, in `parent`'s space), `size` 1 for a tree of about
 /// 6 m; `variant` picks one of a few crowns of its kind. Its trunk is a child "Trunk" that
-/// collides; with `tag` both carry it (the runners of the race look for "tree").
+/// collides when `solid`; with `tag` both carry it (the runners of the race look for "tree").
 GameObject* buildTree(Scene& s, GameObject* parent, const std::string& name, Vec3 at, TreeKind kind,
-                      float size = 1, int variant = 0, const char* tag = nullptr);
+                      float size = 1, int variant = 0, bool solid = true,
+                      const char* tag = nullptr);
 /// The kind of a tree for number n of a row of them, so rows mix two or three kinds.
 TreeKind treeKindFor(int n);
 

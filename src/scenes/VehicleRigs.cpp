@@ -101,7 +101,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
     cabFrame->addComponent<BoxCollider>()->size = t.cabSize;
 
     const Vec3 pipe{t.bodySize.x * 0.3f, t.bodySize.y * 0.5f + 0.5f, t.bodySize.z * 0.35f};
-    if (look) {
+    if (look && look->body) {
         v.body = s.createObject("Body", v.root);
         v.body->transform().setLocalPosition(bodyCentre);
         v.body->addComponent<MeshRenderer>(look->body, nullptr)
@@ -155,7 +155,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
         // The tyre, thrown off in a wreck.
         meshes[i] = s.createObject(std::string("Tyre") + names[i], v.root);
         meshes[i]->transform().setLocalPosition(mounts[i] - Vec3{0, t.suspensionTravel - sag, 0});
-        if (look) {
+        if (look && (front ? look->frontTyre : look->rearTyre)) {
             meshes[i]
                 ->addComponent<MeshRenderer>(front ? look->frontTyre : look->rearTyre, nullptr)
                 ->setSharedMaterials(look->materials);
@@ -222,7 +222,7 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
 
     // Exhaust puffs from the top of the pipe, and the damage smoke from the bonnet.
     GameObject* exhaust = s.createObject("Exhaust", v.root);
-    exhaust->transform().setLocalPosition(look ? look->exhaustTop + Vec3{0, 0.05f, 0}
+    exhaust->transform().setLocalPosition(look && look->body ? look->exhaustTop + Vec3{0, 0.05f, 0}
                                                : bodyCentre + pipe + Vec3{0, 0.5f, 0});
     exhaust->transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto* ex = exhaust->addComponent<ParticleSystem>();

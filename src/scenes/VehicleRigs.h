@@ -38,7 +38,8 @@ struct BuiltVehicle {
 
 /// What a vehicle looks like: the meshes of its body (round the body's centre, see
 /// bodyCentre()), its cab (round cabCentre()) and its front and rear tyres (round their
-/// axles, which run along x), sharing one list of materials by slot.
+/// axles, which run along x), sharing one list of materials by slot. A part without a mesh
+/// keeps its plain shape.
 struct VehicleLook {
     std::shared_ptr<Mesh> body;
     std::shared_ptr<Mesh> cab;
