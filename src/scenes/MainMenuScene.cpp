@@ -31,6 +31,7 @@
 #include "platform/ui/Ui.h"
 #include "scenes/LivesPanel.h"
 #include "scenes/MoreGamesPanel.h"
+#include "scenes/Scenery.h"
 #include "scenes/TractorModel.h"
 #include "scenes/Widgets.h"
 
@@ -78,14 +79,51 @@ GameObject* buildShowroom(Scene& s) {
     sun->setTag("dir");
 
     GameObject* room = s.createObject("Showroom");
-    auto floorTex =
-        Texture2D::checker(64, 64, Color(0.55f, 0.56f, 0.58f, 1), Color(0.48f, 0.49f, 0.51f, 1), 8);
-    auto floorMat = paint(Color::white(), floorTex);
-    floorMat->mainTextureScale = {6, 6};
-    solid(s, "Floor", room, Mesh::plane(40, 40), floorMat, {0, 0, 0});
+    // The turntable stands in a farmyard: grass all round, a gravel yard under the stand,
+    // the barn and its silo on one side, a fence round the yard and trees beyond, so the
+    // camera circling the tractor always has the farm behind it.
+    auto grass = paint(Color::white(), Texture2D::noise(64, 64, Color(0.4f, 0.62f, 0.28f, 1),
+                                                        0.14f, 31));
+    grass->mainTextureScale = {40, 40};
+    solid(s, "Floor", room, Mesh::plane(240, 240, 4, 4), grass, {0, 0, 0});
+    auto gravel = paint(Color::white(), Texture2D::noise(64, 64, Color(0.56f, 0.53f, 0.47f, 1),
+                                                         0.12f, 32));
+    gravel->mainTextureScale = {5, 5};
+    solid(s, "Yard", room, Mesh::cylinder(11, 0.04f, 48), gravel, {0, 0.02f, 0});
     solid(s, "Stand", room, Mesh::cylinder(3.2f, 0.3f, 48), paint(Color(0.2f, 0.22f, 0.25f, 1)),
           {0, 0.15f, 0});
     solid(s, "StandRim", room, Mesh::cylinder(3.35f, 0.12f, 48), paint(kGold), {0, 0.06f, 0});
+    GameObject* yard = s.createObject("Farmyard", room);
+    buildBarn(s, yard, "Barn", {-19, 0, 4}, {12, 6.5f, 9}, Color(0.72f, 0.16f, 0.12f, 1));
+    buildSilo(s, yard, "Silo", {-21, 0, 15}, 2.4f, 12);
+    for (int i = 0; i < 5; ++i) {
+        buildRoundBale(s, yard, "Bale" + std::to_string(i),
+                       {-11.0f + 1.7f * static_cast<float>(i % 3), 0.7f + 1.3f * static_cast<float>(i / 3),
+                        -9.5f + 0.85f * static_cast<float>(i / 3)},
+                       0.7f, 1.4f, i % 2 == 1, false);
+    }
+    buildDrum(s, yard, "Drum", {9.5f, 0.6f, -6}, 0.4f, 1.2f, Color(0.2f, 0.4f, 0.7f, 1), false);
+    buildDrum(s, yard, "Drum2", {10.3f, 0.6f, -5.3f}, 0.4f, 1.2f, Color(0.75f, 0.2f, 0.15f, 1), false);
+    buildCrate(s, yard, "Crate", {9.8f, 0.5f, -7.4f}, 1.0f, false);
+    // The fence round the yard, open towards the lane.
+    constexpr int kPosts = 20;
+    for (int i = 0; i < kPosts; ++i) {
+        if (i == 4) {
+            continue;
+        }
+        const float a0 = 2 * kPi * static_cast<float>(i) / kPosts;
+        const float a1 = 2 * kPi * static_cast<float>(i + 1) / kPosts;
+        buildFence(s, yard, "Fence", {24 * std::cos(a0), 0, 24 * std::sin(a0)},
+                   {24 * std::cos(a1), 0, 24 * std::sin(a1)}, false, 2.5f);
+    }
+    buildGate(s, yard, "Gate", {24 * std::cos(2 * kPi * 4.5f / kPosts), 0, 24 * std::sin(2 * kPi * 4.5f / kPosts)},
+              -(4.5f / kPosts) * 360 + 90, 3.6f, 60);
+    for (int i = 0; i < 16; ++i) {
+        const float a = 2 * kPi * (static_cast<float>(i) + 0.3f) / 16;
+        const float r = 32.0f + 6.0f * static_cast<float>(i % 3);
+        buildTree(s, yard, "Tree" + std::to_string(i), {r * std::cos(a), 0, r * std::sin(a)},
+                  treeKindFor(i), 1.1f + 0.2f * static_cast<float>(i % 2), i, false);
+    }
     GameObject* centre = s.createObject("StandCentre", room);
     centre->transform().setLocalPosition({0, 1.1f, 0});
 
