@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/UiFocus.h"
 
 namespace fg {
 
@@ -253,7 +254,10 @@ void EventTrigger::dispatch(PointerEventType type, const PointerEvent& event) {
 
 // --- the system: layout --------------------------------------------------------------------
 
-UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
+UiSystem::UiSystem(World& world, Input& input)
+    : world_(world), input_(input), focus_(std::make_unique<UiFocus>(*this, input)) {}
+
+UiSystem::~UiSystem() = default;
 
 std::vector<const Canvas*> UiSystem::rootCanvases() const {
     std::vector<const Canvas*> out;
@@ -417,11 +421,16 @@ void UiSystem::beginFrame() {
             Vec2 at = usable ? screenRect(*target).center() : Vec2{};
             pointerDown(v.pointerId, at, usable ? target : nullptr, true);
         } else {
-            auto it = presses_.find(v.pointerId);
-            Vec2 at = it != presses_.end() ? it->second.lastPosition : Vec2{};
-            pointerUp(v.pointerId, at);
+            releaseVirtual(v.pointerId);
         }
     }
+    focus_->update(world_.time().unscaledDeltaTime);
+}
+
+void UiSystem::releaseVirtual(int id) {
+    auto it = presses_.find(id);
+    Vec2 at = it != presses_.end() ? it->second.lastPosition : Vec2{};
+    pointerUp(id, at);
 }
 
 void UiSystem::pointerDown(int id, Vec2 position, GameObject* target, bool virtualPress) {

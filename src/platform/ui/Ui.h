@@ -38,6 +38,7 @@ namespace fg {
 class World;
 class Input;
 class Log;
+class UiFocus;
 
 /// A picture an Image shows: a name (what the renderer draws when it has no pixels, and
 /// what logs print) and optional shared RGBA pixels, rows from the bottom.
@@ -262,12 +263,17 @@ struct FullScreenDraw {
 class UiSystem {
 public:
     UiSystem(World& world, Input& input);
+    ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
     /// Step 2 of the frame, after Input::beginFrame(): drops last frame's full-screen
-    /// pictures and routes this frame's pointer events and key-driven presses.
+    /// pictures, routes this frame's pointer events and key-driven presses, then lets the
+    /// keyboard focus act on this frame's keys.
     void beginFrame();
+
+    /// The keyboard and pad focus of the menus (see UiFocus.h).
+    UiFocus& focus() { return *focus_; }
 
     // --- layout and hit testing --------------------------------------------------------
     /// Every element of every active canvas, in drawing order (back to front).
@@ -330,9 +336,12 @@ private:
     static bool handlesPointer(const GameObject& object);
     static GameObject* handlerFor(GameObject* hit);
 
+    friend class UiFocus;
     void pointerDown(int id, Vec2 position, GameObject* target, bool virtualPress);
     void pointerMove(int id, Vec2 position);
     void pointerUp(int id, Vec2 position);
+    /// Lifts a key-driven press where it last was.
+    void releaseVirtual(int id);
     void slide(const Press& press, GameObject& target, Vec2 position) const;
 
     World& world_;
@@ -340,6 +349,7 @@ private:
     std::map<int, Press> presses_;
     std::vector<FullScreenDraw> fullScreen_;
     OverlayHitTest overlayHitTest_;
+    std::unique_ptr<UiFocus> focus_;
 };
 
 }  // namespace fg
