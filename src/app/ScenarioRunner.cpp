@@ -15,6 +15,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiFocus.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
@@ -434,7 +435,60 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         return result(k == "played" ? started : !started,
                       started ? "started in the last run of frames" : "not started then");
     }
+    if (k == "focus") {
+        return focusCondition(w(0).text);
+    }
     return result(false, "'" + k + "' cannot be checked in this build yet");
+}
+
+ScenarioRunner::Outcome ScenarioRunner::focusCondition(const std::string& path) {
+    UiFocus::View v = game_->engine().ui().focus().view();
+    std::string found = "nothing";
+    if (v.object) {
+        found = "'" + v.object->name() + "'" + (v.visible ? "" : " (not drawn)");
+    }
+    Outcome o;
+    o.found = found;
+    if (path == "none") {
+        o.ok = !v.visible;
+        return o;
+    }
+    std::string why;
+    GameObject* want = resolvePath(path, why);
+    if (!want) {
+        o.ok = false;
+        o.found = why;
+        return o;
+    }
+    o.ok = v.visible && v.object == want;
+    return o;
+}
+
+void ScenarioRunner::keyCommand(const Command& c) {
+    Input& in = game_->engine().input();
+    const std::string& k = c.word(0);
+    const std::string& name = c.word(1);
+    auto canonical = Input::keyName(name);
+    if (!canonical) {
+        fail(c, "unknown key '" + name + "'");
+        return;
+    }
+    if (Input::isTriggerKey(*canonical)) {
+        fail(c, *canonical + " is pressed by its axis: axis " + *canonical + " V");
+        return;
+    }
+    if (k != "release") {
+        in.queueKeyDown(name);
+    }
+    if (k != "hold") {
+        in.queueKeyUp(name);
+    }
+}
+
+void ScenarioRunner::axisCommand(const Command& c) {
+    if (!game_->engine().input().queueAxis(c.word(1), std::strtof(c.word(2).c_str(), nullptr))) {
+        fail(c, "unknown axis '" + c.word(1) + "'");
+    }
 }
 
 void ScenarioRunner::execute(const Command& c) {
@@ -580,18 +634,11 @@ void ScenarioRunner::execute(const Command& c) {
         return;
     }
     if (k == "key" || k == "hold" || k == "release") {
-        Input& in = engine.input();
-        const std::string& name = c.word(1);
-        if (!Input::keyName(name)) {
-            fail(c, "unknown key '" + name + "'");
-            return;
-        }
-        if (k != "release") {
-            in.queueKeyDown(name);
-        }
-        if (k != "hold") {
-            in.queueKeyUp(name);
-        }
+        keyCommand(c);
+        return;
+    }
+    if (k == "axis") {
+        axisCommand(c);
         return;
     }
     if (k == "teleport") {

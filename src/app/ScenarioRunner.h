@@ -50,6 +50,12 @@ private:
         std::string found;  // what was seen, for the FAIL line
     };
     void execute(const Command& c);
+    /// `key`, `hold` and `release` of a key or a pad button, through the input's queue.
+    void keyCommand(const Command& c);
+    /// `axis NAME V`: a new reading of a pad axis, through the input's queue as a pad's.
+    void axisCommand(const Command& c);
+    /// `focus PATH|none`: where the menus' keyboard focus is drawn.
+    Outcome focusCondition(const std::string& path);
     /// Evaluates the condition in words [at, end) of `c`.
     Outcome evaluate(const Command& c, size_t at, size_t end);
     void runFrames(int n);

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ui/Input.h"
+
 namespace fg {
 
 std::optional<std::string> splitWords(const std::string& line, std::vector<Word>& out) {
@@ -177,7 +179,32 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         }
         return isBool(w(1)) ? std::nullopt : std::optional<std::string>("expected true or false");
     }
+    if (k == "focus") {
+        return count(1, "focus PATH|none");
+    }
     return "unknown condition '" + k + "'";
+}
+
+/// `axis NAME V`: a pad axis within its range.
+std::optional<std::string> checkAxis(const Command& c) {
+    if (c.size() != 3) {
+        return std::string("expected: axis NAME V");
+    }
+    auto name = Input::axisName(c.word(1));
+    if (!name) {
+        return "unknown axis '" + c.word(1) +
+               "' (pad:leftx, pad:lefty, pad:rightx, pad:righty, pad:lefttrigger, "
+               "pad:righttrigger)";
+    }
+    if (!isNumber(c.word(2))) {
+        return "'" + c.word(2) + "' is not a number";
+    }
+    const double v = std::strtod(c.word(2).c_str(), nullptr);
+    const double low = Input::isTriggerKey(*name) ? 0 : -1;
+    if (!(v >= low && v <= 1)) {
+        return *name + " reads from " + (low < 0 ? "-1" : "0") + " to 1, not " + c.word(2);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -241,6 +268,9 @@ std::optional<std::string> checkCommand(const Command& c) {
     }
     if (k == "key" || k == "hold" || k == "release") {
         return exactly(1, "key|hold|release NAME");
+    }
+    if (k == "axis") {
+        return checkAxis(c);
     }
     if (k == "call") {
         if (args < 1 || c.word(1).find('.') == std::string::npos) {

@@ -53,3 +53,22 @@ bool SimulatedAds::tap(int x, int y, int screenWidth, int screenHeight) {
 }
 
 }  // namespace fg
+
+namespace fg {
+
+bool SimulatedAds::key(const std::string& name) {
+    if (!covering()) {
+        return false;
+    }
+    AdsSdk& ads = AdsSdk::instance();
+    const bool back = name == "escape" || name == "pad:b";
+    const bool accept = name == "return" || name == "pad:a";
+    if (rewardedShowing() && rewardedSecondsLeft() == 0 && (back || accept)) {
+        ads.finishRewarded();  // watched to the end
+    } else if (back || (accept && interstitialShowing())) {
+        ads.closeShowing();
+    }
+    return true;
+}
+
+}  // namespace fg

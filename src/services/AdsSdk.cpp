@@ -131,6 +131,20 @@ void AdsSdk::attach(Engine& engine) {
         }
         return adAt(p, engine.input().screenWidth(), engine.input().screenHeight());
     });
+    engine.input().setKeyFilter(
+        [this, token](const std::string& key) { return token == attachToken_ && keyDown(key); });
+}
+
+bool AdsSdk::keyDown(const std::string& key) {
+    if (!interstitialShowing() && !rewardedShowing()) {
+        return false;
+    }
+    const bool back = key == "escape" || key == "pad:b";
+    const bool accept = key == "return" || key == "pad:a";
+    if (back || (accept && interstitialShowing())) {
+        closeShowing();
+    }
+    return true;
 }
 
 void AdsSdk::failNextLoads(int count, std::string message) {
