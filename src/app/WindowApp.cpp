@@ -11,25 +11,26 @@
 
 #include "app/DevOverlay.h"
 #include "app/FramePacer.h"
+#include "app/GamePads.h"
 #include "app/Launcher.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
 #include "app/SoundOutput.h"
 #include "app/WindowInput.h"
+#include "app/WindowPlacement.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "render/Renderer.h"
+#include "state/GameSettings.h"
 
 namespace fg {
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
@@ -71,7 +72,7 @@ public:
     DevOverlay overlay;
 };
 
-SDL_Window* createWindow(bool multisample) {
+SDL_Window* createWindow(bool multisample, const WindowPlacement& placement) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -79,9 +80,20 @@ SDL_Window* createWindow(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
-    return SDL_CreateWindow("Farm Tractor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kWindowWidth, kWindowHeight,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    return openPlacedWindow("Farm Tractor", placement, SDL_WINDOW_OPENGL);
+}
+
+/// The window as the settings file of the save folder keeps it. Its problems are told by
+/// the game when it reads the same file.
+WindowPlacement keptPlacement(const std::string& settingsFile) {
+    Settings kept;
+    declareGameSettings(kept);
+    if (!settingsFile.empty()) {
+        Log quiet;
+        quiet.setQuiet(true);
+        kept.load(settingsFile, quiet);
+    }
+    return placementFromSettings(kept);
 }
 
 /// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe).
@@ -176,9 +188,13 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
         err << kNoDisplay << "\n";
         return 2;
     }
-    w.window = createWindow(true);
+    const std::string settingsFile =
+        options.saveDir.empty() ? std::string() : options.saveDir + "/settings.ini";
+    const WindowPlacement kept = keptPlacement(settingsFile);
+    const WindowPlacement placement = fitPlacement(kept, sdlDisplays());
+    w.window = createWindow(true, placement);
     if (!w.window) {
-        w.window = createWindow(false);  // no multisampling on this display
+        w.window = createWindow(false, placement);  // no multisampling on this display
     }
     if (!w.window) {
         err << "farmgame: cannot open a window: " << SDL_GetError() << "\n";
@@ -190,7 +206,7 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
         // a GPU the window goes without them.
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
-        w.window = createWindow(false);
+        w.window = createWindow(false, placement);
         w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
     }
     if (!w.context) {
@@ -221,11 +237,28 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
 
     Game game(options);
     Engine& engine = game.engine();
+    WindowKeeper keeper(w.window, placement);
+    if (!(kept == placement)) {
+        engine.log().info("window: " + describe(kept) + " does not fit the displays now; opening " +
+                          describe(placement));
+    }
+    {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        engine.log().info("window: " + describe(placement) + "; " + std::to_string(ww) + " x " +
+                          std::to_string(wh) + " on the desktop");
+    }
     WindowInput feeder(w.window, engine.input());
     feeder.syncScreen();
+    GamePads pads(engine.input());
+    if (std::string whyNot; !pads.open(&whyNot)) {
+        err << "farmgame: no game pads (" << whyNot << "); keys and the mouse still play\n";
+    }
     w.renderer.setUi(&engine.ui(), &engine.input());
     SimulatedAds ads(engine);
     w.renderer.setAdOverlay(&ads);
+    // A full-screen ad has the keys while it shows; its close button counts down here.
+    engine.input().setKeyFilter([&ads](const std::string& key) { return ads.key(key); });
     engine.drawHook = [&] {
         ads.update();
         w.renderer.render(engine, feeder.drawableWidth(), feeder.drawableHeight(), 0);
@@ -237,7 +270,6 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     if (std::string whyNot; !sound.open(&whyNot)) {
         err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
     }
-    bool fullscreen = false;
     bool running = true;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -252,14 +284,21 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
                 running = false;
                 continue;
             }
+            if (pads.feed(e)) {
+                continue;
+            }
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               e.window.event == SDL_WINDOWEVENT_RESIZED)) {
                 feeder.syncScreen();
+                keeper.note();
+                continue;
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
+                keeper.note();
                 continue;
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                keeper.setFullscreen(!keeper.fullscreen());
                 feeder.syncScreen();
                 continue;
             }
@@ -295,6 +334,9 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
         }
     }
     engine.drawHook = nullptr;
+    if (!settingsFile.empty()) {
+        keeper.save(engine.settings(), settingsFile, engine.log());
+    }
     game.shutdown();
     return 0;
 }

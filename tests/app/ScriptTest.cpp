@@ -52,6 +52,11 @@ touch up 11 20
 key escape
 hold up
 release up
+key enter
+hold pad:a
+release pad:start
+axis pad:leftx -0.5
+axis pad:righttrigger 1
 call GuiManagers.GuiButtons "Play"
 call AdsManager.ShowInterstitail
 set pref int totalCash 1000
@@ -89,6 +94,8 @@ expect notplayed failedsound
 expect volume == 0
 expect paused false
 expect ad topright true
+expect focus Canvas/MainPanel/PlayButton
+until focus none
 dump tree
 dump prefs
 dump log
@@ -98,7 +105,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 54u);
+    EXPECT_EQ(s.commands.size(), 61u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -123,6 +130,12 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},
              Case{"expect text P \"open\n", "not closed"},
+             Case{"axis pad:leftx\n", "axis NAME V"},
+             Case{"axis pad:wheel 1\n", "unknown axis 'pad:wheel'"},
+             Case{"axis pad:lefty far\n", "not a number"},
+             Case{"axis pad:leftx -1.5\n", "from -1 to 1"},
+             Case{"axis pad:lefttrigger -0.2\n", "from 0 to 1"},
+             Case{"expect focus\n", "focus PATH|none"},
          }) {
         Script s;
         auto err = parseScript(c.text, s);
