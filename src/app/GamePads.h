@@ -53,7 +53,7 @@ private:
     bool opened_ = false;
     std::vector<SDL_GameController*> pads_;  // in the order they were plugged in
     SDL_JoystickID driving_ = -1;
-    std::vector<std::string> held_;  // buttons the driving pad holds down
+    std::vector<std::string> held_;     // buttons the driving pad holds down
     std::vector<std::string> leaning_;  // axes it reads away from rest
 };
 

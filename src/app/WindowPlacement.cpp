@@ -61,7 +61,8 @@ const std::vector<std::string>& placementKeys() {
     return keys;
 }
 
-WindowPlacement fitPlacement(const WindowPlacement& kept, const std::vector<DisplayArea>& displays) {
+WindowPlacement fitPlacement(const WindowPlacement& kept,
+                             const std::vector<DisplayArea>& displays) {
     if (displays.empty()) {
         return kept;  // nothing to measure against: as it was
     }

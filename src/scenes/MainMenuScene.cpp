@@ -214,8 +214,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     pages->locks = locks;
     pages->pageLabel =
         ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
-    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages,
-               "previousPage", {}, kGrey);
+    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages, "previousPage",
+               {}, kGrey);
     ui::button(p, "NextPageButton", ">", ui::kRight, {-20, -10}, {90, 140}, pages, "nextPage", {},
                kGrey);
     p->setActive(false);

@@ -34,11 +34,14 @@ TEST(GamePadNamesTest, ButtonsAndAxesGoByTheGamesNames) {
         const char* name;
     };
     const Case buttons[] = {
-        {SDL_CONTROLLER_BUTTON_A, "pad:a"},         {SDL_CONTROLLER_BUTTON_B, "pad:b"},
-        {SDL_CONTROLLER_BUTTON_START, "pad:start"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "pad:up"},
+        {SDL_CONTROLLER_BUTTON_A, "pad:a"},
+        {SDL_CONTROLLER_BUTTON_B, "pad:b"},
+        {SDL_CONTROLLER_BUTTON_START, "pad:start"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "pad:up"},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad:left"},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "pad:rightshoulder"},
-        {SDL_CONTROLLER_BUTTON_MISC1, ""},          {SDL_CONTROLLER_BUTTON_INVALID, ""},
+        {SDL_CONTROLLER_BUTTON_MISC1, ""},
+        {SDL_CONTROLLER_BUTTON_INVALID, ""},
     };
     for (const Case& c : buttons) {
         EXPECT_EQ(GamePads::buttonName(c.code), c.name) << c.code;
@@ -67,8 +70,9 @@ TEST(GamePadNamesTest, ButtonsAndAxesGoByTheGamesNames) {
 class VirtualPad {
 public:
     VirtualPad() {
-        const int index = SDL_JoystickAttachVirtual(
-            SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         if (index >= 0) {
             joystick_ = SDL_JoystickOpen(index);
             id_ = SDL_JoystickGetDeviceInstanceID(index);

@@ -116,11 +116,11 @@ TEST(WindowPlacementTest, TheSettingsFileKeepsItAndThePlayersOwnLines) {
     declareGameSettings(typed);
     typed.load(file, log);
     EXPECT_EQ(placementFromSettings(typed), centred(1280, 720));
-    for (const char* line : {"line 1: window_width = 'huge' refused (a window side is a whole "
-                             "number of pixels from 320 to 16384)",
-                             "line 2: window_height = '100' refused",
-                             "line 3: window_x = 'left' refused",
-                             "line 4: window_fullscreen = 'maybe' refused (expected true or false)"}) {
+    for (const char* line :
+         {"line 1: window_width = 'huge' refused (a window side is a whole "
+          "number of pixels from 320 to 16384)",
+          "line 2: window_height = '100' refused", "line 3: window_x = 'left' refused",
+          "line 4: window_fullscreen = 'maybe' refused (expected true or false)"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
 

@@ -33,16 +33,27 @@ constexpr std::array<Alias, 9> kAliases = {{{"back", "escape"},
                                             {"pad:west", "pad:x"},
                                             {"pad:north", "pad:y"}}};
 
-constexpr std::array<std::string_view, 17> kPadKeys = {
-    "pad:a",          "pad:b",           "pad:x",         "pad:y",         "pad:back",
-    "pad:guide",      "pad:start",       "pad:leftstick", "pad:rightstick", "pad:leftshoulder",
-    "pad:rightshoulder", "pad:up",       "pad:down",      "pad:left",      "pad:right",
-    "pad:lefttrigger", "pad:righttrigger"};
+constexpr std::array<std::string_view, 17> kPadKeys = {"pad:a",
+                                                       "pad:b",
+                                                       "pad:x",
+                                                       "pad:y",
+                                                       "pad:back",
+                                                       "pad:guide",
+                                                       "pad:start",
+                                                       "pad:leftstick",
+                                                       "pad:rightstick",
+                                                       "pad:leftshoulder",
+                                                       "pad:rightshoulder",
+                                                       "pad:up",
+                                                       "pad:down",
+                                                       "pad:left",
+                                                       "pad:right",
+                                                       "pad:lefttrigger",
+                                                       "pad:righttrigger"};
 
 // Indices into the axis readings; the triggers double as keys of the same name.
-constexpr std::array<std::string_view, 6> kAxes = {"pad:leftx",       "pad:lefty",
-                                                   "pad:rightx",      "pad:righty",
-                                                   "pad:lefttrigger", "pad:righttrigger"};
+constexpr std::array<std::string_view, 6> kAxes = {
+    "pad:leftx", "pad:lefty", "pad:rightx", "pad:righty", "pad:lefttrigger", "pad:righttrigger"};
 constexpr int kFirstTrigger = 4;
 
 // Keys that also read as another: the pad's east button is the phone's back key.
@@ -397,7 +408,7 @@ Touch* Input::touch(int id) {
 
 // --- readers -------------------------------------------------------------------------------
 
-bool Input::keyFlag(std::string_view key, bool KeyState::* flag) const {
+bool Input::keyFlag(std::string_view key, bool KeyState::*flag) const {
     auto name = keyName(key);
     if (!name) {
         return false;

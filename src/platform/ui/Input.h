@@ -200,7 +200,7 @@ private:
         EventKind kind;
         std::string key;  // the key, or the axis
         int pointerId = 0;
-        Vec2 position;    // an axis's value in x
+        Vec2 position;  // an axis's value in x
     };
     struct KeyState {
         std::string name;
@@ -239,7 +239,7 @@ private:
     KeyState* key(std::string_view canonical);
     const KeyState* findKey(std::string_view name) const;
     /// The key's state with its mirrors (the pad's b for escape): held, down, up.
-    bool keyFlag(std::string_view key, bool KeyState::* flag) const;
+    bool keyFlag(std::string_view key, bool KeyState::*flag) const;
     /// Whether the trigger key of axis `index` is to be pressed at `value`.
     bool triggerWants(int index, float value) const;
     void applyKeyDown(const std::string& name);

@@ -272,8 +272,10 @@ public:
     /// keyboard focus act on this frame's keys.
     void beginFrame();
 
-    /// The keyboard and pad focus of the menus (see UiFocus.h).
-    UiFocus& focus() { return *focus_; }
+    /// The keyboard and pad focus of the menus (see UiFocus.h). Reading where it is may
+    /// settle it anew (that changes nothing of the scene), so a renderer holding the UI as
+    /// const reads it too.
+    UiFocus& focus() const { return *focus_; }
 
     // --- layout and hit testing --------------------------------------------------------
     /// Every element of every active canvas, in drawing order (back to front).

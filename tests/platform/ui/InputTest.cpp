@@ -22,12 +22,27 @@ TEST(InputKeysTest, KeyNamesAreCanonical) {
         const char* canonical;  // nullptr: unknown
     };
     const Case cases[] = {
-        {"escape", "escape"}, {"Escape", "escape"}, {"back", "escape"}, {"A", "a"},
-        {"7", "7"},           {"enter", "return"},  {"F12", "f12"},     {"Left", "left"},
-        {"", nullptr},        {"banana", nullptr},  {"f13", nullptr},   {"-", nullptr},
-        {"pad:a", "pad:a"},   {"Pad:Start", "pad:start"}, {"pad:south", "pad:a"},
-        {"pad:east", "pad:b"}, {"pad:up", "pad:up"}, {"pad:righttrigger", "pad:righttrigger"},
-        {"pad:z", nullptr},   {"pad:", nullptr},    {"pad:leftx", nullptr},
+        {"escape", "escape"},
+        {"Escape", "escape"},
+        {"back", "escape"},
+        {"A", "a"},
+        {"7", "7"},
+        {"enter", "return"},
+        {"F12", "f12"},
+        {"Left", "left"},
+        {"", nullptr},
+        {"banana", nullptr},
+        {"f13", nullptr},
+        {"-", nullptr},
+        {"pad:a", "pad:a"},
+        {"Pad:Start", "pad:start"},
+        {"pad:south", "pad:a"},
+        {"pad:east", "pad:b"},
+        {"pad:up", "pad:up"},
+        {"pad:righttrigger", "pad:righttrigger"},
+        {"pad:z", nullptr},
+        {"pad:", nullptr},
+        {"pad:leftx", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +92,7 @@ TEST(InputPadTest, SticksHaveARoundDeadZoneAndTriggersAThreshold) {
         {0.6f, 0, (0.6f - dz) / (1 - dz), 0},
         {0, -0.6f, 0, -(0.6f - dz) / (1 - dz)},
         {0.05f, -1, 0.05f / std::sqrt(1.0025f), -1 / std::sqrt(1.0025f)},  // up with a bit of play
-        {2, 0, 1, 0},                                                       // clamped
+        {2, 0, 1, 0},                                                      // clamped
     };
     for (const Case& c : sticks) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -122,7 +137,8 @@ TEST(InputPadTest, SticksHaveARoundDeadZoneAndTriggersAThreshold) {
     EXPECT_TRUE(input.getKeyDown("pad:lefttrigger"));
     EXPECT_EQ(input.getAxisRaw("pad:lefttrigger"), 1);
     input.beginFrame();
-    EXPECT_TRUE(input.getKeyUp("pad:lefttrigger")) << "a quick squeeze is still seen, frame by frame";
+    EXPECT_TRUE(input.getKeyUp("pad:lefttrigger"))
+        << "a quick squeeze is still seen, frame by frame";
     EXPECT_EQ(input.getAxisRaw("pad:lefttrigger"), 0);
     input.beginFrame();
     EXPECT_TRUE(input.getKeyDown("pad:lefttrigger"));

@@ -104,11 +104,11 @@ TEST_F(UiFocusTest, ArrowsMoveToTheNearestButtonThatWay) {
         const char* to;
     };
     const Case cases[] = {
-        {"B11", "up", "B21"},      {"B11", "down", "B01"},      {"B11", "left", "B10"},
-        {"B11", "right", "B12"},   {"B22", "up", "B22"},        {"B22", "right", "B22"},
-        {"B00", "left", "B00"},    {"B01", "down", "Wide"},     {"B00", "down", "B00"},
-        {"Wide", "up", "B02"},     {"Wide", "left", "B01"},    {"B20", "pad:right", "B21"},
-        {"B21", "pad:down", "B11"}, {"B10", "pad:up", "B20"},   {"B12", "pad:left", "B11"},
+        {"B11", "up", "B21"},       {"B11", "down", "B01"},   {"B11", "left", "B10"},
+        {"B11", "right", "B12"},    {"B22", "up", "B22"},     {"B22", "right", "B22"},
+        {"B00", "left", "B00"},     {"B01", "down", "Wide"},  {"B00", "down", "B00"},
+        {"Wide", "up", "B02"},      {"Wide", "left", "B01"},  {"B20", "pad:right", "B21"},
+        {"B21", "pad:down", "B11"}, {"B10", "pad:up", "B20"}, {"B12", "pad:left", "B11"},
     };
     frames(1);
     for (const Case& c : cases) {
@@ -209,7 +209,7 @@ TEST_F(UiFocusTest, TabGoesInReadingOrderAndWraps) {
         key("tab");
         seen.push_back(focused());
     }
-    const std::vector<std::string> want = {"B21", "B22", "B10", "B11", "B12",
+    const std::vector<std::string> want = {"B21", "B22", "B10", "B11",  "B12",
                                            "B00", "B01", "B02", "Wide", "B20"};
     EXPECT_EQ(seen, want);
     input.queueKeyDown("shift");
@@ -296,11 +296,11 @@ TEST_F(UiFocusTest, TheLeftStickPointsWithSomePlay) {
         const char* focus;
     };
     const Step steps[] = {
-        {0.3f, 0, "B11"},    // inside the push threshold
-        {0.9f, 0.1f, "B12"}, // pushed right
-        {0.5f, 0, "B12"},    // eased off but not at rest: still the same push
-        {0, 0, "B12"},       // at rest
-        {0, -0.8f, "B22"},   // up is negative, as pads report it
+        {0.3f, 0, "B11"},     // inside the push threshold
+        {0.9f, 0.1f, "B12"},  // pushed right
+        {0.5f, 0, "B12"},     // eased off but not at rest: still the same push
+        {0, 0, "B12"},        // at rest
+        {0, -0.8f, "B22"},    // up is negative, as pads report it
         {0, 0, "B22"},
         {-0.7f, 0.7f, "B12"},  // a diagonal with down as much as left goes down
     };
