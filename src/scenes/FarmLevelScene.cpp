@@ -243,6 +243,9 @@ Hud buildHud(Scene& s, GameManager* gm) {
     // pause covers it like the other buttons.
     h.settingsButton = ui::button(h.canvas, "SettingsButton", "SET", ui::kTopLeft, {110, -20},
                                   {80, 80}, nullptr, "", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    // The pad's back button opens it (and closes it, see the panel), as games keep their
+    // options there.
+    h.settingsButton->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
 
     // Sound buttons of the level screen, shown once the phone call is over.
     h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopLeft, {200, -20}, {80, 80});

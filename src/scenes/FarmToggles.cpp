@@ -9,15 +9,16 @@
 #include "menu/controlchangers.h"
 #include "menu/landscapetexture.h"
 #include "menu/rainonoff.h"
-#include "platform/graphics/Camera.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/physics/Particles.h"
-#include "platform/core/Scene.h"
 #include "platform/graphics/Texture.h"
+#include "platform/physics/Particles.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/Props.h"
@@ -160,6 +161,7 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     choice->turns = turns;
     Button* close =
         ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
+    close->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
     Ref<GameObject> panelRef = panel;
     close->addListener([panelRef] {
         if (GameObject* p = panelRef.get()) {

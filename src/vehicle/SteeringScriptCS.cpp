@@ -93,6 +93,12 @@ int SteeringScriptCS::keySteer() const {
     return (right ? 1 : 0) - (left ? 1 : 0);
 }
 
+bool SteeringScriptCS::reachable() const {
+    // As a finger could: a panel over the wheel has the keys and the stick.
+    const Image* image = UI_Element.get();
+    return image && engine().ui().reachable(*image->gameObject());
+}
+
 void SteeringScriptCS::followStick(float stick, float dt) {
     const float target = stick * maximumSteeringAngle;
     const float step = kStickFollowRate * std::fabs(maximumSteeringAngle) * dt;
@@ -106,8 +112,12 @@ void SteeringScriptCS::followStick(float stick, float dt) {
 
 void SteeringScriptCS::update() {
     const float dt = time().deltaTime;
-    const int keys = wheelBeingHeld ? 0 : keySteer();
-    const float stick = engine().input().getAxis("pad:leftx");
+    int keys = wheelBeingHeld ? 0 : keySteer();
+    float stick = engine().input().getAxis("pad:leftx");
+    if ((keys != 0 || stick != 0) && !reachable()) {
+        keys = 0;
+        stick = 0;
+    }
     if (wheelBeingHeld || keys != 0) {
         stickSteering_ = false;  // a finger or a key takes over
     } else if (stick != 0) {

@@ -44,6 +44,8 @@ public:
 private:
     /// -1 for a held left key, 1 for right, 0 for neither or both.
     int keySteer() const;
+    /// Whether a finger could reach the wheel (it shows and nothing covers it).
+    bool reachable() const;
     /// Moves the wheel toward the angle the stick asks for.
     void followStick(float stick, float dt);
 

@@ -533,29 +533,29 @@ bool Input::claimKey(std::string_view key, PointerTargetResolver owner) {
     return true;
 }
 
-bool Input::keyClaimed(std::string_view key) const {
+GameObject* Input::keyOwner(std::string_view key) const {
     auto name = keyName(key);
     if (!name) {
         name = axisName(key);
     }
     if (!name) {
-        return false;
+        return nullptr;
     }
-    auto activeOwner = [](const PointerTargetResolver& r) {
-        const GameObject* o = r ? r() : nullptr;
-        return o && o->activeInHierarchy();
+    auto activeOwner = [](const PointerTargetResolver& r) -> GameObject* {
+        GameObject* o = r ? r() : nullptr;
+        return o && o->activeInHierarchy() ? o : nullptr;
     };
     for (const KeyBinding& b : bindings_) {
-        if (b.key == *name && activeOwner(b.resolver)) {
-            return true;
+        if (GameObject* o = b.key == *name ? activeOwner(b.resolver) : nullptr) {
+            return o;
         }
     }
     for (const Claim& c : claims_) {
-        if (c.key == *name && activeOwner(c.owner)) {
-            return true;
+        if (GameObject* o = c.key == *name ? activeOwner(c.owner) : nullptr) {
+            return o;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void Input::pressBinding(KeyBinding& b) {

@@ -185,7 +185,9 @@ public:
     bool claimKey(std::string_view key, PointerTargetResolver owner);
     /// Whether an active on-screen control has the key (or axis): a binding of it whose
     /// control is active, or a claim whose owner is.
-    bool keyClaimed(std::string_view key) const;
+    bool keyClaimed(std::string_view key) const { return keyOwner(key) != nullptr; }
+    /// The active control that has the key (or axis), or nullptr.
+    GameObject* keyOwner(std::string_view key) const;
 
     // --- a view above the game ---------------------------------------------------------
     /// Sees every key as it goes down, before anything else; a key it takes (returns true)

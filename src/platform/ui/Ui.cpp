@@ -390,6 +390,17 @@ GameObject* UiSystem::pressTargetAt(Vec2 screenPoint) const {
     return handlerFor(raycast(screenPoint));
 }
 
+bool UiSystem::reachable(const GameObject& object) const {
+    if (!object.activeInHierarchy()) {
+        return false;
+    }
+    const Rect r = screenRect(object);
+    const Vec2 c = r.center();
+    const Rect screen{0, 0, static_cast<float>(input_.screenWidth()),
+                      static_cast<float>(input_.screenHeight())};
+    return !r.empty() && screen.contains(c) && pressTargetAt(c) == &object;
+}
+
 std::string UiSystem::overlayAt(Vec2 screenPoint) const {
     return overlayHitTest_ ? overlayHitTest_(screenPoint) : std::string();
 }
@@ -417,7 +428,8 @@ void UiSystem::beginFrame() {
     for (const VirtualPress& v : presses) {
         GameObject* target = v.target.get();
         if (v.down) {
-            bool usable = target && target->activeInHierarchy();
+            // A key presses a control only where a finger could.
+            bool usable = target && reachable(*target);
             Vec2 at = usable ? screenRect(*target).center() : Vec2{};
             pointerDown(v.pointerId, at, usable ? target : nullptr, true);
         } else {

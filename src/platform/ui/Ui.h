@@ -288,6 +288,9 @@ public:
     /// The object a press at `screenPoint` goes to, or nullptr (also when a view above
     /// the canvases takes it).
     GameObject* pressTargetAt(Vec2 screenPoint) const;
+    /// Whether a tap in the middle of the element would reach it: it is shown, on the
+    /// screen, and nothing drawn above it (another element, an ad) takes the tap there.
+    bool reachable(const GameObject& object) const;
 
     /// Names the view above the canvases at a screen point, or empty for none.
     using OverlayHitTest = std::function<std::string(Vec2 screenPoint)>;

@@ -175,9 +175,14 @@ void UiFocus::setFocus(GameObject* object) {
     }
 }
 
+bool UiFocus::claimed(std::string_view key) const {
+    const GameObject* owner = input_.keyOwner(key);
+    return owner && ui_.reachable(*owner);
+}
+
 bool UiFocus::driving() const {
     for (const char* k : {"up", "down", "left", "right"}) {
-        if (input_.keyClaimed(k)) {
+        if (claimed(k)) {
             return true;
         }
     }
@@ -350,11 +355,11 @@ UiFocus::Direction UiFocus::heldDirection() {
         {"pad:left", Direction::Left}, {"pad:right", Direction::Right},
     };
     for (const Way& w : kWays) {
-        if (input_.getKey(w.key) && !input_.keyClaimed(w.key)) {
+        if (input_.getKey(w.key) && !claimed(w.key)) {
             return w.dir;
         }
     }
-    if (input_.keyClaimed("pad:leftx") || input_.keyClaimed("pad:lefty")) {
+    if (claimed("pad:leftx") || claimed("pad:lefty")) {
         stickPushed_ = false;
         return Direction::None;
     }
@@ -447,12 +452,12 @@ void UiFocus::update(float realDt) {
             step(d);
         }
     }
-    if (input_.getKeyDown("tab") && !input_.keyClaimed("tab") && !reveal()) {
+    if (input_.getKeyDown("tab") && !claimed("tab") && !reveal()) {
         next(input_.getKey("shift"));
     }
     if (pressKey_.empty()) {
         for (const char* k : {"return", "space", "pad:a"}) {
-            if (input_.getKeyDown(k) && !input_.keyClaimed(k)) {
+            if (input_.getKeyDown(k) && !claimed(k)) {
                 if (!reveal()) {
                     press(k);
                 }

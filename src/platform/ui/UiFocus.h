@@ -13,13 +13,14 @@
 //  3. the pick of any shown FocusStart, the topmost first,
 //  4. the first reachable button in drawing order.
 //
-// Keys that an on-screen control reads while it shows (a pedal's key, the wheel's arrows,
-// see Input::keyClaimed) are left to it. On such a driving screen the focus is drawn only
-// once the player moves it (with Tab or the d-pad); anywhere, a tap hides it, and the next
-// key shows it again without acting, so the player sees where it is before it does
-// anything.
+// Keys that an on-screen control reads while the player can reach it (a pedal's key, the
+// wheel's arrows, see Input::keyOwner) are left to it; a panel over the controls has them. On such
+// a driving screen the focus is drawn only once the player moves it (with Tab or the d-pad);
+// anywhere, a tap hides it, and the next key shows it again without acting, so the player sees
+// where it is before it does anything.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -90,6 +91,9 @@ private:
     const Candidate* pickOf(const GameObject& owner, int pick,
                             const std::vector<Candidate>& cands) const;
     static const Candidate* find(const std::vector<Candidate>& cands, const GameObject* o);
+    /// Whether an on-screen control the player can reach has the key (a covered pedal
+    /// leaves its key to the panel over it).
+    bool claimed(std::string_view key) const;
     /// Whether on-screen controls have the arrow keys (a driving screen).
     bool driving() const;
     Direction heldDirection();

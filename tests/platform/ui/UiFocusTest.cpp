@@ -236,6 +236,7 @@ TEST_F(UiFocusTest, KeysOfOnScreenControlsAreLeftToThem) {
     GameObject* pedal = box(root, "Pedal", {1100, 20, 150, 200});
     pedal->addComponent<EventTrigger>();
     GameObject* wheel = box(root, "Wheel", {20, 20, 150, 150});
+    wheel->addComponent<EventTrigger>();
     input.bindKeyToPointerTarget("up", [pedal] { return pedal; });
     input.bindKeyToPointerTarget("space", [pedal] { return pedal; });
     input.claimKey("left", [wheel] { return wheel; });
@@ -255,6 +256,19 @@ TEST_F(UiFocusTest, KeysOfOnScreenControlsAreLeftToThem) {
     EXPECT_EQ(focused(), "B01") << "the d-pad is nobody's";
     key("return");
     EXPECT_EQ(clicks->log, std::vector<std::string>{"B01"});
+
+    // A panel over the controls (the level's settings) has the keys: a finger could not
+    // reach the pedals either.
+    GameObject* settings = panel("Settings", true);
+    button(settings, "Lights", {300, 400, 200, 80});
+    button(settings, "Close", {300, 200, 200, 80});
+    frames(1);
+    EXPECT_EQ(focused(), "Lights");
+    key("down");
+    EXPECT_EQ(focused(), "Close");
+    key("space");
+    EXPECT_EQ(clicks->log, (std::vector<std::string>{"B01", "Close"}));
+    settings->setActive(false);
 
     pedal->setActive(false);  // the controls hide, as on the pause panel
     wheel->setActive(false);
