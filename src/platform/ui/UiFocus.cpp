@@ -359,15 +359,12 @@ UiFocus::Direction UiFocus::heldDirection() {
             return w.dir;
         }
     }
-    if (claimed("pad:leftx") || claimed("pad:lefty")) {
-        stickPushed_ = false;
-        return Direction::None;
-    }
     const float x = input_.getAxis("pad:leftx");
     const float y = input_.getAxis("pad:lefty");
     const float most = std::max(std::fabs(x), std::fabs(y));
     stickPushed_ = stickPushed_ ? most >= kStickRest : most >= kStickPush;
-    if (!stickPushed_) {
+    // Who has the stick is asked only while it is pushed: it costs a look at the screen.
+    if (!stickPushed_ || claimed("pad:leftx") || claimed("pad:lefty")) {
         return Direction::None;
     }
     if (std::fabs(x) > std::fabs(y)) {
