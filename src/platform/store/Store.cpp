@@ -18,6 +18,14 @@
 
 namespace fg {
 
+const char* storeJournalMode() {
+#ifdef __EMSCRIPTEN__
+    return "delete";
+#else
+    return "wal";
+#endif
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -378,10 +386,11 @@ struct Store::Impl {
             }
             return false;
         }
-        if (!queryText("PRAGMA journal_mode = WAL", text, out)) {
+        const std::string journal = storeJournalMode();
+        if (!queryText(("PRAGMA journal_mode = " + journal).c_str(), text, out)) {
             return false;
         }
-        if (text != "wal") {
+        if (text != journal) {
             notes.push_back("progress: " + path + ": cannot use write-ahead logging (" + text +
                             " journal instead); commits will be slower");
         }
