@@ -114,6 +114,7 @@ SDL_Window* createWindow(bool multisample, const WindowPlacement& placement) {
     return openPlacedWindow("Farm Tractor", placement, SDL_WINDOW_OPENGL);
 }
 
+#ifndef __EMSCRIPTEN__
 /// The window as the settings file of the save folder keeps it. Its problems are told by
 /// the game when it reads the same file.
 WindowPlacement keptPlacement(const std::string& settingsFile) {
@@ -126,6 +127,7 @@ WindowPlacement keptPlacement(const std::string& settingsFile) {
     }
     return placementFromSettings(kept);
 }
+#endif
 
 #ifndef __EMSCRIPTEN__
 /// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe).
