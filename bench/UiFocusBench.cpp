@@ -8,13 +8,11 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiFocus.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 
 using namespace fg;
 
@@ -25,7 +23,7 @@ class LevelGrid {
 public:
     LevelGrid() : game_(options()) {
         game_.engine().store().setInt("newpp", 1);
-        AdsSdk::instance().setFill(false);
+        game_.services().ads().setFill(false);
         for (int i = 0; i < 10; ++i) {
             game_.runFrame(1.0f / 60);
         }
@@ -38,9 +36,6 @@ public:
 
 private:
     static GameOptions options() {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
         GameOptions o;
         o.quiet = true;
         o.startScene = "MainMenu";

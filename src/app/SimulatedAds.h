@@ -9,6 +9,7 @@
 
 namespace fg {
 
+class AdsSdk;
 class Engine;
 
 class SimulatedAds final : public AdOverlay {
@@ -16,6 +17,7 @@ public:
     /// Seconds a rewarded video plays before it may be closed with its reward.
     static constexpr double kRewardedSeconds = 5;
 
+    /// The ads of the game whose engine is `engine`.
     explicit SimulatedAds(const Engine& engine) : engine_(engine) {}
 
     bool bannerVisible(BannerSlot slot) const override;
@@ -37,6 +39,9 @@ public:
     bool key(const std::string& name);
 
 private:
+    /// The ads service of the game on screen, if it has one.
+    AdsSdk* sdk() const;
+
     const Engine& engine_;
     double rewardedSince_ = -1;
 };

@@ -22,6 +22,14 @@ inline constexpr const char* windowHeight = "window_height";
 inline constexpr const char* windowX = "window_x";  // empty: centred on the display
 inline constexpr const char* windowY = "window_y";
 inline constexpr const char* windowFullscreen = "window_fullscreen";
+/// The store pages of the maker's five other games, "other_game_1_url" to "..._5_url".
+inline constexpr const char* otherGameUrls[] = {"other_game_1_url", "other_game_2_url",
+                                                "other_game_3_url", "other_game_4_url",
+                                                "other_game_5_url"};
+/// The setting of other game `game` (1 to 5), or nullptr for another number.
+inline const char* otherGameUrl(int game) {
+    return game >= 1 && game <= 5 ? otherGameUrls[game - 1] : nullptr;
+}
 }  // namespace settings
 
 /// The window size a player gets who never changed it.

@@ -14,11 +14,9 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 #include "vehicle/CarController.h"
 #include "vehicle/PedalButton.h"
@@ -117,12 +115,6 @@ private:
 
 class GamePadsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        AdsSdk::instance().setFill(false);  // no interstitial over the level
-    }
     void TearDown() override {
         if (game) {
             game->shutdown();
@@ -133,11 +125,12 @@ protected:
 
     /// The game in `scene`, with the window's pads feeding its input.
     void start(const char* scene, int level = 2) {
-        GuiManagersShared::lvlNumber = level;
         GameOptions options;
         options.quiet = true;
         options.startScene = scene;
         game = std::make_unique<Game>(options);
+        GuiManagersShared::lvlNumber = level;   // in the new process, before its first frame
+        game->services().ads().setFill(false);  // no interstitial over the level
         pads = std::make_unique<GamePads>(game->engine().input());
         std::string why;
         ASSERT_TRUE(pads->open(&why)) << why;
