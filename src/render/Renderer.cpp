@@ -167,6 +167,26 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
         }
     }
     d.puff->apply();
+    // The UI's disc and ring, smoothed over about a texel at their edges.
+    const int roundSize = 64;
+    d.disc = std::make_shared<Texture2D>(roundSize, roundSize);
+    d.ring = std::make_shared<Texture2D>(roundSize, roundSize);
+    for (auto* t : {d.disc.get(), d.ring.get()}) {
+        t->wrapMode = WrapMode::Clamp;
+    }
+    for (int y = 0; y < roundSize; ++y) {
+        for (int x = 0; x < roundSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - roundSize * 0.5f;
+            const float dy = static_cast<float>(y) + 0.5f - roundSize * 0.5f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float outer = clampf(roundSize * 0.5f - r, 0, 1);
+            const float inner = clampf(r - roundSize * 0.375f, 0, 1);
+            d.disc->setPixel(x, y, {1, 1, 1, outer});
+            d.ring->setPixel(x, y, {1, 1, 1, outer * inner});
+        }
+    }
+    d.disc->apply();
+    d.ring->apply();
     d.warning.clear();
     d.font.load(Font::kDefaultPath, &d.warning);
     d.ready = true;

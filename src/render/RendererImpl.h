@@ -25,14 +25,27 @@ class Input;
 class UiSystem;
 
 /// Turns of a UI element and its ancestors, each about its own pivot, applied innermost
-/// first to points of the unturned layout.
+/// first to points of the unturned layout; then the zoom of its canvas groups and the nudge
+/// of a pressed button.
 struct UiTurns {
     struct Turn {
         Vec2 pivot;
         float cosA = 1, sinA = 0;
     };
     std::vector<Turn> turns;
+    float zoom = 1;
+    Vec2 offset;
     Vec2 apply(Vec2 p) const;
+    /// No turn: a rectangle stays a rectangle.
+    bool straight() const { return turns.empty(); }
+};
+
+/// How a text is drawn beyond its colour.
+struct TextLook {
+    Color outline = Color::clear();
+    float outlineWidth = 0;  // pixels
+    Color shadow = Color::clear();
+    Vec2 shadowOffset;  // pixels
 };
 
 struct Renderer::Impl {
@@ -48,6 +61,10 @@ struct Renderer::Impl {
     } litLoc{};
     std::shared_ptr<Texture2D> white;
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
+    // The UI's rounded shapes: a sharp disc (its quarters are the corners of a rounded
+    // rectangle) and a ring a quarter of its radius wide (the focus ring).
+    std::shared_ptr<Texture2D> disc;
+    std::shared_ptr<Texture2D> ring;
     Font font;
     const UiSystem* ui = nullptr;
     const Input* input = nullptr;
@@ -74,11 +91,18 @@ struct Renderer::Impl {
     /// A slider's fill over its track and its handle while it can be dragged.
     void drawSlider(const Rect& rect, const Slider& slider, const UiTurns& turns);
     void drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
-                  TextAlignment align, const UiTurns& turns);
+                  TextAlignment align, const UiTurns& turns, const TextLook& look = {});
+    /// A rounded rectangle of corner `radius` (pixels) shaded from `bottom` to `top`, drawn
+    /// with `texture` cut in nine (the disc, the ring or the soft puff).
+    void roundedRect(const Rect& r, float radius, Color top, Color bottom, GLuint texture,
+                     const UiTurns& turns);
+    /// An image without pixels of its own in its style: shadow, rim, rounded fill, light.
+    void drawPlainImage(const Rect& rect, const Image& im, Color tint, float scale, bool pressed,
+                        const UiTurns& turns);
     /// A rectangle with texture coordinates, turned as `turns` says.
     void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const UiTurns& turns);
     /// The ring round the element that has the keyboard focus: the one place it is drawn.
-    void drawFocus(const Rect& element, float scale);
+    void drawFocus(const Rect& element, float radius, float scale);
     void drawAds(int width, int height);
     void outline(const Rect& r, float thickness, Color c, const UiTurns& turns);
     GLuint spriteTexture(const Sprite& s);

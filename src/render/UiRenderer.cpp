@@ -17,6 +17,8 @@ namespace {
 
 // The tint a button lays over its image while it cannot be pressed.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// The tint of a button held down.
+constexpr Color kPressedTint{0.8f, 0.8f, 0.8f, 1};
 // The keyboard focus: a bright ring with a dark edge inside, readable on any button.
 constexpr Color kFocusRing{1.0f, 0.88f, 0.2f, 1};
 constexpr Color kFocusEdge{0.1f, 0.08f, 0.02f, 0.85f};
@@ -43,13 +45,15 @@ Vec2 UiTurns::apply(Vec2 p) const {
         Vec2 d = p - t.pivot;
         p = {t.pivot.x + d.x * t.cosA - d.y * t.sinA, t.pivot.y + d.x * t.sinA + d.y * t.cosA};
     }
-    return p;
+    return p * zoom + offset;
 }
 
 void Renderer::Impl::quad(const Rect& r, float u0, float v0, float u1, float v1, Color c,
                           const UiTurns& turns) {
-    if (turns.turns.empty()) {
-        batch.rect(r.x, r.y, r.xMax(), r.yMax(), u0, v0, u1, v1, c);
+    if (turns.straight()) {
+        const Vec2 a = turns.apply({r.x, r.y});
+        const Vec2 b = turns.apply({r.xMax(), r.yMax()});
+        batch.rect(a.x, a.y, b.x, b.y, u0, v0, u1, v1, c);
         return;
     }
     Vec2 p00 = turns.apply({r.x, r.y});
@@ -103,6 +107,8 @@ GLuint Renderer::Impl::spriteTexture(const Sprite& s) {
 
 UiTurns Renderer::Impl::turnsOf(const UiElement& e) const {
     UiTurns out;
+    out.zoom = e.zoom;
+    out.offset = e.zoomOffset;
     if (std::fabs(e.rotation) < 1e-4f) {
         return out;
     }
@@ -213,18 +219,37 @@ void Renderer::Impl::drawSlider(const Rect& rect, const Slider& slider, const Ui
 }
 
 void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
-                              TextAlignment align, const UiTurns& turns) {
+                              TextAlignment align, const UiTurns& turns, const TextLook& look) {
     if (text.empty() || color.a <= 0) {
         return;
     }
     std::vector<PlacedGlyph> glyphs = layoutText(font, text, pixelSize, rect, align);
     if (font.loaded()) {
         batch.setTexture(gpu.texture(*font.atlas()));
-        for (const PlacedGlyph& g : glyphs) {
-            if (!g.box) {
-                quad(g.quad, g.u0, g.v0, g.u1, g.v1, color, turns);
+        auto pass = [&](Vec2 shift, Color c) {
+            for (const PlacedGlyph& g : glyphs) {
+                if (!g.box) {
+                    Rect q = g.quad;
+                    q.x += shift.x;
+                    q.y += shift.y;
+                    quad(q, g.u0, g.v0, g.u1, g.v1, c, turns);
+                }
+            }
+        };
+        if (look.shadow.a > 0) {
+            pass(look.shadowOffset, {look.shadow.r, look.shadow.g, look.shadow.b,
+                                     look.shadow.a * color.a});
+        }
+        if (look.outline.a > 0 && look.outlineWidth > 0) {
+            // The rim: the glyphs laid round the text in eight directions.
+            const float w = look.outlineWidth;
+            const Color c{look.outline.r, look.outline.g, look.outline.b, look.outline.a * color.a};
+            for (int i = 0; i < 8; ++i) {
+                const float a = static_cast<float>(i) * kPi / 4;
+                pass({std::cos(a) * w, std::sin(a) * w}, c);
             }
         }
+        pass({}, color);
     }
     for (const PlacedGlyph& g : glyphs) {
         if (g.box) {
@@ -233,30 +258,137 @@ void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pix
     }
 }
 
+void Renderer::Impl::roundedRect(const Rect& r, float radius, Color top, Color bottom,
+                                 GLuint texture, const UiTurns& turns) {
+    if (r.empty()) {
+        return;
+    }
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    batch.setTexture(texture);
+    const float xs[4] = {r.x, r.x + radius, r.xMax() - radius, r.xMax()};
+    const float ys[4] = {r.y, r.y + radius, r.yMax() - radius, r.yMax()};
+    const float ts[4] = {0, 0.5f, 0.5f, 1};
+    auto colourAt = [&](float y) {
+        const float t = r.height > 0 ? (y - r.y) / r.height : 0;
+        return Color{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                     bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t};
+    };
+    auto vertex = [&](int i, int j) {
+        const Vec2 p = turns.apply({xs[i], ys[j]});
+        const Color c = colourAt(ys[j]);
+        return SpriteVertex{p.x, p.y, 0, ts[i], ts[j], c.r, c.g, c.b, c.a};
+    };
+    for (int j = 0; j < 3; ++j) {
+        if (ys[j + 1] - ys[j] <= 0) {
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0) {
+                continue;
+            }
+            const SpriteVertex a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1),
+                               d = vertex(i, j + 1);
+            batch.triangle(a, b, c);
+            batch.triangle(a, c, d);
+        }
+    }
+}
+
+void Renderer::Impl::drawPlainImage(const Rect& rect, const Image& im, Color tint, float scale,
+                                    bool pressed, const UiTurns& turns) {
+    const Color c = mul(im.color, tint);
+    if (c.a <= 0 || rect.empty()) {
+        return;
+    }
+    const float radius = im.cornerRadius * scale;
+    if (im.shadow > 0) {
+        // A soft shadow a little below, smaller while the button is held down.
+        const float depth = im.shadow * scale * (pressed ? 0.4f : 1.0f);
+        Rect sh{rect.x - depth * 0.6f, rect.y - depth * 1.3f, rect.width + depth * 1.2f,
+                rect.height + depth * 1.2f};
+        const Color dark{0, 0, 0, 0.32f * c.a};
+        roundedRect(sh, radius + depth * 1.5f, dark, dark, gpu.texture(*puff), turns);
+    }
+    const float g = clampf(im.gradient, 0, 1) * 0.5f;
+    auto lit = [g](Color k, float by) {
+        return by >= 0 ? Color{k.r + (1 - k.r) * g * by, k.g + (1 - k.g) * g * by,
+                               k.b + (1 - k.b) * g * by, k.a}
+                       : Color{k.r * (1 + g * by), k.g * (1 + g * by), k.b * (1 + g * by), k.a};
+    };
+    Rect fill = rect;
+    float fillRadius = radius;
+    if (im.outlineWidth > 0 && im.outlineColor.a > 0) {
+        const Color rim = mul(im.outlineColor, {1, 1, 1, tint.a});
+        roundedRect(rect, radius, rim, rim, radius > 0 ? gpu.texture(*disc) : whiteTexture(),
+                    turns);
+        const float w = im.outlineWidth * scale;
+        fill = {rect.x + w, rect.y + w, rect.width - 2 * w, rect.height - 2 * w};
+        fillRadius = std::max(0.0f, radius - w);
+    }
+    // Pressed, the light comes from below: the button looks pushed in.
+    const float by = pressed ? -1.0f : 1.0f;
+    roundedRect(fill, fillRadius, lit(c, by), lit(c, -by),
+                fillRadius > 0 ? gpu.texture(*disc) : whiteTexture(), turns);
+}
+
 void Renderer::Impl::drawUi(float screenW, float screenH) {
     if (!ui || !input) {
         return;
     }
+    // A held button sinks a little, with everything on it.
+    const GameObject* pressedRoot = nullptr;
+    float pressedShift = 0;
     for (const UiElement& e : ui->elements()) {
         const GameObject& o = *e.object;
+        const float k =
+            e.canvas ? e.canvas->scaleFactor(input->screenWidth(), input->screenHeight()) : 1.0f;
         Color tint = Color::white();
         if (const Button* b = o.getComponent<Button>(); b && b->enabled() && !b->interactable) {
             tint = kDisabledTint;
         }
+        tint.a *= e.alpha;
+        if (tint.a <= 0) {
+            continue;
+        }
+        if (pressedRoot) {
+            const GameObject* up = o.parent();
+            while (up && up != pressedRoot) {
+                up = up->parent();
+            }
+            if (!up) {
+                pressedRoot = nullptr;
+            }
+        }
+        bool pressed = false;
+        if (!pressedRoot && ui->isPressed(o)) {
+            pressedRoot = &o;
+            pressedShift = std::max(1.0f, 2.5f * k);
+            pressed = true;
+        }
         UiTurns turns = turnsOf(e);
+        if (pressedRoot) {
+            turns.offset.y -= pressedShift * turns.zoom;
+            if (pressed) {
+                tint = mul(tint, kPressedTint);
+            }
+        }
         bool drew = false;
         for (const Image* im : o.getComponents<Image>()) {
             if (im->enabled()) {
-                drawImage(e.rect, *im, tint, turns);
+                const bool styled = !im->sprite.pixels && im->fillMethod == FillMethod::None &&
+                                    (im->cornerRadius > 0 || im->gradient > 0 ||
+                                     im->outlineWidth > 0 || im->shadow > 0);
+                if (styled) {
+                    drawPlainImage(e.rect, *im, tint, k, pressedRoot != nullptr, turns);
+                } else {
+                    drawImage(e.rect, *im, tint, turns);
+                }
                 drew = true;
                 // A picture known only by name shows its name, unless a label covers it.
                 if (!im->sprite.pixels && !im->sprite.name.empty() && !ui->findText(o)) {
-                    float k = e.canvas ? e.canvas->scaleFactor(input->screenWidth(),
-                                                               input->screenHeight())
-                                       : 1.0f;
                     drawText(e.rect, im->sprite.name, kSpriteNameSize * k,
-                             {0.2f, 0.2f, 0.2f, 0.8f * im->color.a}, TextAlignment::MiddleCenter,
-                             turns);
+                             {0.2f, 0.2f, 0.2f, 0.8f * im->color.a * tint.a},
+                             TextAlignment::MiddleCenter, turns);
                 }
             }
         }
@@ -268,11 +400,14 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
         }
         for (const Text* t : o.getComponents<Text>()) {
             if (t->enabled()) {
-                float k = e.canvas
-                              ? e.canvas->scaleFactor(input->screenWidth(), input->screenHeight())
-                              : 1.0f;
-                drawText(e.rect, t->text, static_cast<float>(t->fontSize) * k, t->color,
-                         t->alignment, turns);
+                TextLook look;
+                look.outline = t->outlineColor;
+                look.outlineWidth = t->outlineWidth * k;
+                look.shadow = t->shadowColor;
+                look.shadowOffset = t->shadowOffset * k;
+                drawText(e.rect, t->text, static_cast<float>(t->fontSize) * k,
+                         {t->color.r, t->color.g, t->color.b, t->color.a * tint.a}, t->alignment,
+                         turns, look);
                 drew = true;
             }
         }
@@ -285,7 +420,13 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
                             ? std::sqrt(static_cast<float>(input->screenWidth()) *
                                         static_cast<float>(input->screenHeight()) / (1280.0f * 720))
                             : 1.0f;
-        drawFocus(focus.rect, k);
+        float radius = 0;
+        if (focus.object) {
+            if (const Image* im = focus.object->getComponent<Image>()) {
+                radius = im->cornerRadius * k;
+            }
+        }
+        drawFocus(focus.rect, radius, k);
     }
     for (const FullScreenDraw& f : ui->fullScreenDraws()) {
         batch.setTexture(spriteTexture(f.sprite));
@@ -293,15 +434,23 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
     }
 }
 
-void Renderer::Impl::drawFocus(const Rect& element, float scale) {
+void Renderer::Impl::drawFocus(const Rect& element, float radius, float scale) {
+    // A bright ring round the element, following its rounded corners, with a dark rim
+    // inside it so it reads on light buttons too.
     const UiTurns none;
     const float ring = std::max(3.0f, 5.0f * scale);
-    const float gapOut = std::max(2.0f, 4.0f * scale);
-    Rect outer{element.x - gapOut - ring, element.y - gapOut - ring,
-               element.width + 2 * (gapOut + ring), element.height + 2 * (gapOut + ring)};
-    outline(outer, ring, kFocusRing, none);
-    Rect inner{outer.x + ring, outer.y + ring, outer.width - 2 * ring, outer.height - 2 * ring};
-    outline(inner, std::max(1.0f, 2.0f * scale), kFocusEdge, none);
+    const float gap = std::max(2.0f, 4.0f * scale);
+    // The ring texture is a quarter of its radius wide: the corners are made to fit.
+    const float outerRadius = std::max(radius + gap + ring, ring * 4);
+    const float out = gap + ring;
+    const Rect outer{element.x - out, element.y - out, element.width + 2 * out,
+                     element.height + 2 * out};
+    roundedRect(outer, outerRadius, kFocusRing, kFocusRing, gpu.texture(*this->ring), none);
+    const float edge = std::max(1.0f, 2.0f * scale);
+    const Rect inner{outer.x + ring, outer.y + ring, outer.width - 2 * ring,
+                     outer.height - 2 * ring};
+    roundedRect(inner, std::max(edge * 4, outerRadius - ring), kFocusEdge, kFocusEdge,
+                gpu.texture(*this->ring), none);
 }
 
 void Renderer::Impl::drawAds(int width, int height) {

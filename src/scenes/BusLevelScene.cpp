@@ -133,8 +133,7 @@ BusStop* buildStop(Scene& s, GameObject* parent, int i) {
 GameObject* routePanel(GameObject* canvas, const std::string& name, const std::string& title,
                        Color titleColour) {
     GameObject* p = ui::panel(canvas, name, Color(0, 0, 0, 0.5f));
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {680, 420});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {680, 420}, kDialog);
     ui::label(box, "Title", title, ui::kTop, {0, -50}, {640, 80}, 58, titleColour);
     p->setActive(false);
     return p;

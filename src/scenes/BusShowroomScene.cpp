@@ -98,7 +98,7 @@ GameObject* buildMainPanel(Scene& s, GameObject* canvas, MainMenuManager* m) {
     ui::label(title, "Text", "BUS DEPOT", ui::kTop, {0, 0}, {700, 100}, 84, kOrange);
     ui::label(title, "Subtitle", "buy a bus, drive the town's routes", ui::kBottom, {0, 0},
               {700, 44}, 28, Color::white());
-    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop);
+    ui::roundOff(ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop), 20);
     const float x = -55;
     menuButton(p, "PlayButton", "PLAY", ui::kTopRight, {x, -100}, {300, 90}, m, "Play", kGreen);
     menuButton(p, "RateButton", "RATE US", ui::kTopRight, {x, -202}, {300, 62}, m, "Rateus", kGrey);
@@ -192,8 +192,7 @@ GameObject* buildLoading(GameObject* canvas) {
 GameObject* buildExit(GameObject* canvas, MainMenuManager* m) {
     GameObject* p = ui::panel(canvas, "ExitPanel", Color(0, 0, 0, 0.6f));
     // Up and to the right, clear of the medium rectangle in the bottom-left corner.
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {120, 110}, {720, 300});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(p, "Dialog", ui::kCentre, {120, 110}, {720, 300}, kDialog);
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
     menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 40}, {240, 90}, m, "Yes", kRed);

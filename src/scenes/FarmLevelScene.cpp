@@ -26,9 +26,11 @@
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmParts.h"
 #include "scenes/FarmToggles.h"
+#include "scenes/Icons.h"
 #include "scenes/Props.h"
 #include "scenes/RoadsideActors.h"
 #include "scenes/Scenery.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -278,8 +280,9 @@ Hud buildHud(Scene& s, GameManager* gm) {
         ->keys = {"pad:start"};
     // The settings panel's opener, wired with the panel; below the level's own panels so a
     // pause covers it like the other buttons.
-    h.settingsButton = ui::button(h.canvas, "SettingsButton", "SET", ui::kTopLeft, {110, -20},
-                                  {80, 80}, nullptr, "", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    h.settingsButton =
+        ui::iconButton(h.canvas, "SettingsButton", icon(Icon::Settings), ui::kTopLeft, {110, -20},
+                       {80, 80}, nullptr, "", {}, ui::style::kNeutral);
     // The pad's back button opens it (and closes it, see the panel), as games keep their
     // options there.
     h.settingsButton->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
@@ -287,10 +290,10 @@ Hud buildHud(Scene& s, GameManager* gm) {
     // Sound buttons of the level screen, shown once the phone call is over.
     h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopLeft, {200, -20}, {80, 80});
     auto* sb = h.soundControls->addComponent<soundsbtn>();
-    Button* on =
-        ui::button(h.soundControls, "SoundOn", "ON", ui::kCentre, {0, 0}, {80, 80}, sb, "soundon");
-    Button* off = ui::button(h.soundControls, "SoundOff", "OFF", ui::kCentre, {0, 0}, {80, 80}, sb,
-                             "soudoff", {}, Color(0.4f, 0.4f, 0.4f, 1));
+    Button* on = ui::iconButton(h.soundControls, "SoundOn", icon(Icon::SoundOn), ui::kCentre, {0, 0},
+                                {80, 80}, sb, "soundon");
+    Button* off = ui::iconButton(h.soundControls, "SoundOff", icon(Icon::SoundOff), ui::kCentre,
+                                 {0, 0}, {80, 80}, sb, "soudoff", {}, ui::style::kNeutral);
     sb->so = on->gameObject();
     sb->sof = off->gameObject();
     h.soundControls->setActive(false);

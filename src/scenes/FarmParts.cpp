@@ -28,6 +28,7 @@
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmMachines.h"
 #include "scenes/FarmTerrain.h"
+#include "scenes/Icons.h"
 #include "scenes/People.h"
 #include "scenes/Props.h"
 #include "scenes/Scenery.h"
@@ -48,15 +49,14 @@ namespace {
 
 using props::Solid;
 
-GameObject* pedal(GameObject* panel, const std::string& name, const std::string& caption, Vec2 pos,
-                  Vec2 size, Color c, const char* key1, const char* key2, const char* padKey) {
+GameObject* pedal(GameObject* panel, const std::string& name, const Sprite& picture, Vec2 pos,
+                  Vec2 size, const char* key1, const char* key2) {
     GameObject* o = ui::rect(panel, name, ui::kBottomRight, pos, size);
-    o->addComponent<Image>()->color = c;
+    auto* img = o->addComponent<Image>();
+    img->sprite = picture;
     auto* p = o->addComponent<PedalButton>();
     p->primaryKey = key1;
     p->secondaryKey = key2;
-    p->padKey = padKey;
-    ui::label(o, "Text", caption, ui::kCentre, {0, 0}, size, 28);
     return o;
 }
 
@@ -102,44 +102,19 @@ GameObject* civilianFigure(Scene& s, GameObject* parent, const std::string& name
     return c;
 }
 
-/// A steering wheel drawn as a ring with a hub, transparent around it.
-Sprite wheelSprite() {
-    constexpr int kSize = 128;
-    std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4, 0);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            float dx = static_cast<float>(x) + 0.5f - kSize * 0.5f;
-            float dy = static_cast<float>(y) + 0.5f - kSize * 0.5f;
-            float r = std::sqrt(dx * dx + dy * dy) / (kSize * 0.5f);
-            bool rim = r > 0.78f && r < 0.98f;
-            bool hub = r < 0.22f;
-            bool spoke = r < 0.8f && std::fabs(dy) < kSize * 0.05f;
-            if (rim || hub || spoke) {
-                uint8_t* p = &px[(static_cast<size_t>(y) * kSize + x) * 4];
-                p[0] = p[1] = p[2] = rim ? 40 : 90;
-                p[3] = 230;
-            }
-        }
-    }
-    return Sprite::fromPixels("steering wheel", kSize, kSize, std::move(px));
-}
-
 }  // namespace
 
 DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
     DrivingControls d;
-    d.gas = pedal(panel, "GasPedal", "GAS", {-110, 130}, {150, 210}, Color(0.2f, 0.6f, 0.2f, 0.85f),
-                  "up", "w", "pad:righttrigger");
-    d.brake = pedal(panel, "BrakePedal", "BRAKE", {-290, 110}, {150, 170},
-                    Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s", "pad:lefttrigger");
-    d.handbrake = pedal(panel, "HandbrakeButton", "P", {-300, 300}, {110, 90},
-                        Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "", "pad:a");
+    d.gas = pedal(panel, "GasPedal", icon(Icon::Gas), {-110, 130}, {150, 210}, "up", "w");
+    d.brake = pedal(panel, "BrakePedal", icon(Icon::Brake), {-290, 110}, {150, 170}, "down", "s");
+    d.handbrake =
+        pedal(panel, "HandbrakeButton", icon(Icon::Handbrake), {-300, 300}, {100, 100}, "space", "");
     // Placed by its hub, and turning about it: the wheel stays under the finger turning it.
     d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {310, 310}, {280, 280});
     d.steer->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     auto* wheelImg = d.steer->addComponent<Image>();
-    wheelImg->sprite = wheelSprite();
-    ui::image(d.steer, "Top", ui::kTop, {0, -14}, {26, 26}, Color(0.95f, 0.8f, 0.2f, 1));
+    wheelImg->sprite = icon(Icon::SteeringWheel);
     auto* wheel = d.steer->addComponent<SteeringScriptCS>();
     wheel->UI_Element = wheelImg;
     panel->addComponent<brakeapply>()->handbrakee = d.handbrake;

@@ -194,7 +194,7 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
 
     // The column ends well above the sound button, also on a wide screen, where the canvas
     // is shorter.
-    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 400}, kBackdrop);
+    ui::roundOff(ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 400}, kBackdrop), 20);
     ui::button(p, "PlayButton", "PLAY", ui::kTopRight, {-60, -100}, {320, 90}, gui, "GuiButtons",
                std::string("Play"), kGreen);
     ui::button(p, "ModeButton", "MODES", ui::kTopRight, {-60, -202}, {320, 70}, gui, "GuiButtons",
@@ -265,8 +265,7 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
 GameObject* buildExitDialog(GameObject* canvas, GuiManagers* gui) {
     // To the right of the medium rectangle that the main panel shows in the bottom-left.
     GameObject* p = ui::panel(canvas, "ExitDialog", Color(0, 0, 0, 0.6f));
-    GameObject* box = ui::rect(p, "Dialog", ui::kRight, {-60, -10}, {700, 380});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(p, "Dialog", ui::kRight, {-60, -10}, {700, 380}, kDialog);
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
     ui::button(box, "YesButton", "YES", ui::kBottom, {-150, 60}, {240, 90}, gui, "GuiButtons",
@@ -344,8 +343,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
     }
 
     GameObject* buyPanel = ui::panel(p, "BuyPanel", Color(0, 0, 0, 0.6f));
-    GameObject* box = ui::rect(buyPanel, "Dialog", ui::kCentre, {0, 0}, {720, 380});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(buyPanel, "Dialog", ui::kCentre, {0, 0}, {720, 380}, kDialog);
     ui::label(box, "Message", "NOT ENOUGH CASH", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
     ui::label(box, "Hint", "Win levels or watch a video for 100 cash.", ui::kCentre, {0, 20},
               {660, 50}, 28, Color::white());
@@ -394,8 +392,7 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
 
 GameObject* buildNoLivesNotice(GameObject* canvas, GameObject*& getLives) {
     GameObject* p = ui::panel(canvas, "NoLivesNotice", Color(0, 0, 0, 0.6f));
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {720, 340});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {720, 340}, kDialog);
     ui::label(box, "Message", "NO LIVES LEFT", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
     ui::label(box, "Hint", "A life comes back every ten minutes.", ui::kCentre, {0, 10}, {660, 50},
               28, Color::white());

@@ -60,7 +60,7 @@ GameObject* buildMainPanel(GameObject* canvas, GameMenu* menu) {
     // A column on the right under the top-right banner: the medium rectangle and the
     // bottom-left banner keep the left, the colour choice's buttons the bottom middle.
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop);
+    ui::roundOff(ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop), 20);
     const float x = -55;
     menuButton(p, "PlayButton", "PLAY", ui::kTopRight, {x, -100}, {300, 90}, menu, "play", kGreen);
     menuButton(p, "HomeButton", "FARM TASKS", ui::kTopRight, {x, -202}, {300, 66}, menu, "Home",
@@ -125,8 +125,7 @@ GameObject* buildLevelPanel(GameObject* canvas, GameMenu* menu) {
 GameObject* buildExitPanel(GameObject* canvas, GameMenu* menu) {
     GameObject* p = ui::panel(canvas, "ExitPanel", Color(0, 0, 0, 0.6f));
     // Up and to the right, clear of the medium rectangle in the bottom-left corner.
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {120, 110}, {720, 300});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(p, "Dialog", ui::kCentre, {120, 110}, {720, 300}, kDialog);
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
     menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 40}, {240, 90}, menu, "yes", kRed);

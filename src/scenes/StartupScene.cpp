@@ -40,8 +40,7 @@ void buildSplash(GameObject* canvas, splashscene* splash) {
 
 void buildPrivacyNotice(GameObject* canvas, splashscene* splash) {
     GameObject* p = ui::panel(canvas, "PrivacyNotice", Color(0.05f, 0.08f, 0.05f, 1));
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {900, 480});
-    box->addComponent<Image>()->color = kDialog;
+    GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {900, 480}, kDialog);
     ui::label(box, "Heading", "Privacy Policy", ui::kTop, {0, -60}, {800, 70}, 48, Color::white());
     ui::label(box, "Body",
               "We show ads and keep your progress on this device. Please read and accept our "

@@ -1,8 +1,13 @@
 #include "scenes/Widgets.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiTransition.h"
+#include "scenes/Icons.h"
+#include "scenes/UiStyle.h"
 
 namespace fg::ui {
 
@@ -25,7 +30,32 @@ GameObject* panel(GameObject* parent, const std::string& name, Color background)
         auto* img = o->addComponent<Image>();
         img->color = background;
     }
+    auto* t = o->addComponent<UiTransition>();
+    t->startZoom = 1;  // a whole screen only fades in
     return o;
+}
+
+GameObject* card(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                 Color colour) {
+    GameObject* o = rect(parent, name, anchor, pos, size);
+    auto* img = o->addComponent<Image>();
+    img->color = colour;
+    img->cornerRadius = style::kCardRadius;
+    img->gradient = 0.15f;
+    img->outlineColor = style::kCardRim;
+    img->outlineWidth = style::kRim;
+    img->shadow = style::kCardShadow;
+    o->addComponent<UiTransition>();
+    return o;
+}
+
+void roundOff(Image* image, float radius, bool shadow) {
+    image->cornerRadius = radius;
+    image->gradient = style::kGradient * 0.5f;
+    image->outlineColor = style::rimOf(image->color);
+    image->outlineColor.a = image->color.a;
+    image->outlineWidth = style::kRim;
+    image->shadow = shadow ? style::kButtonShadow : 0;
 }
 
 Image* image(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
@@ -50,7 +80,13 @@ Button* button(GameObject* parent, const std::string& name, const std::string& c
                Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg,
                Color background) {
     GameObject* o = rect(parent, name, anchor, pos, size);
-    o->addComponent<Image>()->color = background;
+    auto* img = o->addComponent<Image>();
+    img->color = background;
+    img->cornerRadius = std::min(style::kButtonRadius, size.y * 0.3f);
+    img->gradient = style::kGradient;
+    img->outlineColor = style::rimOf(background);
+    img->outlineWidth = style::kRim;
+    img->shadow = style::kButtonShadow;
     auto* b = o->addComponent<Button>();
     if (target) {
         b->addBinding(target, op, std::move(arg));
@@ -60,10 +96,45 @@ Button* button(GameObject* parent, const std::string& name, const std::string& c
         c->addComponent<RectTransform>()->stretch();
         auto* t = c->addComponent<Text>();
         t->text = caption;
-        t->fontSize = static_cast<int>(size.y * 0.45f);
-        t->color = Color::white();
+        t->fontSize = static_cast<int>(std::min(size.y * 0.45f, 40.0f));
+        t->color = style::kText;
+        t->shadowColor = style::kTextShadow;
+        t->shadowOffset = {0, -2};
     }
     return b;
+}
+
+Image* picture(GameObject* parent, const std::string& name, const Sprite& sprite, Vec2 anchor,
+               Vec2 pos, Vec2 size, Color tint) {
+    Image* img = image(parent, name, anchor, pos, size, tint);
+    img->sprite = sprite;
+    img->raycastTarget = false;  // taps go to what the picture is on
+    return img;
+}
+
+Button* iconButton(GameObject* parent, const std::string& name, const Sprite& icon, Vec2 anchor,
+                   Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg,
+                   Color background) {
+    Button* b = button(parent, name, "", anchor, pos, size, target, op, std::move(arg), background);
+    const float side = std::min(size.x, size.y) * 0.66f;
+    picture(b->gameObject(), "Icon", icon, kCentre, {0, 0}, {side, side}, style::kText);
+    return b;
+}
+
+void addIcon(Button* button, const Sprite& icon) {
+    GameObject* o = button->gameObject();
+    auto* rt = o->getComponent<RectTransform>();
+    const Vec2 size = rt->sizeDelta;
+    const float side = size.y * 0.56f;
+    picture(o, "Icon", icon, kLeft, {size.y * 0.25f, 0}, {side, side}, style::kText)
+        ->gameObject()
+        ->getComponent<RectTransform>()
+        ->pivot = {0, 0.5f};
+    if (GameObject* caption = o->findChild("Text")) {
+        caption->getComponent<RectTransform>()->stretch();
+        auto* crt = caption->getComponent<RectTransform>();
+        crt->anchoredPosition = {side * 0.5f, 0};
+    }
 }
 
 }  // namespace fg::ui

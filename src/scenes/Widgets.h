@@ -11,6 +11,7 @@ namespace fg {
 
 class Button;
 class Component;
+struct Sprite;
 class GameObject;
 class Image;
 class Scene;
@@ -33,8 +34,15 @@ inline constexpr Vec2 kBottomRight{1.0f, 0.0f};
 GameObject* canvas(Scene& scene, const std::string& name, int sortOrder = 0);
 /// A rectangle of `size` whose pivot sits at `anchor` of the parent, moved by `pos`.
 GameObject* rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size);
-/// A full-screen panel with a background colour (alpha 0: no background).
+/// A full-screen panel with a background colour (alpha 0: no background); it opens with a
+/// short fade.
 GameObject* panel(GameObject* parent, const std::string& name, Color background);
+/// A card a dialog sits on: rounded, with a rim and a shadow, opening with a short grow.
+GameObject* card(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                 Color colour = Color(0.12f, 0.16f, 0.12f, 0.96f));
+/// Gives an image the look of a rounded piece of the interface: corners of `radius`, light
+/// from above, a rim and, with `shadow`, a shadow under it.
+void roundOff(Image* image, float radius, bool shadow = false);
 /// A picture of a plain colour.
 Image* image(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
              Color color);
@@ -42,10 +50,21 @@ Image* image(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos,
 Text* label(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
             Vec2 pos, Vec2 size, int fontSize = 28, Color color = Color::white());
 /// A button with a coloured background and a centred caption, calling the registered
-/// operation `op` of `target` (with `arg` when given) when clicked.
+/// operation `op` of `target` (with `arg` when given) when clicked. It has the game's
+/// button look: rounded, lit from above with a rim and a shadow, sinking while held.
 Button* button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
                Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg = {},
                Color background = Color(0.2f, 0.45f, 0.2f, 1));
+
+/// A picture (an icon, a logo) of `size` at `anchor` + `pos` of `parent`, tinted `tint`.
+Image* picture(GameObject* parent, const std::string& name, const Sprite& sprite, Vec2 anchor,
+               Vec2 pos, Vec2 size, Color tint = Color::white());
+/// A button showing an icon instead of a caption.
+Button* iconButton(GameObject* parent, const std::string& name, const Sprite& icon, Vec2 anchor,
+                   Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg = {},
+                   Color background = Color(0.2f, 0.45f, 0.2f, 1));
+/// Puts `icon` at the left end of a button, its caption moved to the right of it.
+void addIcon(Button* button, const Sprite& icon);
 
 }  // namespace ui
 }  // namespace fg

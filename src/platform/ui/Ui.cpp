@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiFocus.h"
 
@@ -290,8 +291,20 @@ LaidOut UiSystem::layoutOf(const GameObject& object, const LaidOut& parent) cons
 }
 
 void UiSystem::collect(GameObject& object, const LaidOut& layout, const Canvas& canvas,
-                       float rotation, std::vector<UiElement>& out) const {
-    out.push_back({&object, layout.screen(), &canvas, rotation});
+                       const UiElement& inherited, std::vector<UiElement>& out) const {
+    UiElement e = inherited;
+    e.object = &object;
+    e.rect = layout.screen();
+    e.canvas = &canvas;
+    if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->enabled()) {
+        e.alpha *= clampf(g->alpha, 0, 1);
+        // Zoomed about the middle of the group's own rectangle, inside the zooms above it.
+        const Vec2 c = e.rect.center();
+        const float z = g->zoom;
+        e.zoomOffset = (c - c * z) * e.zoom + e.zoomOffset;
+        e.zoom *= z;
+    }
+    out.push_back(e);
     for (GameObject* child : object.children()) {
         if (!child->activeInHierarchy()) {
             continue;
@@ -299,15 +312,16 @@ void UiSystem::collect(GameObject& object, const LaidOut& layout, const Canvas& 
         if (const Canvas* nested = child->getComponent<Canvas>(); nested && !nested->enabled()) {
             continue;  // a switched-off canvas hides its whole tree
         }
-        float turn = deltaAngle(0, child->transform().localEulerAngles().z);
-        collect(*child, layoutOf(*child, layout), canvas, rotation + turn, out);
+        UiElement next = e;
+        next.rotation = e.rotation + deltaAngle(0, child->transform().localEulerAngles().z);
+        collect(*child, layoutOf(*child, layout), canvas, next, out);
     }
 }
 
 std::vector<UiElement> UiSystem::elements() const {
     std::vector<UiElement> out;
     for (const Canvas* c : rootCanvases()) {
-        collect(*c->gameObject(), canvasLayout(*c), *c, 0, out);
+        collect(*c->gameObject(), canvasLayout(*c), *c, UiElement{}, out);
     }
     return out;
 }
@@ -607,6 +621,19 @@ const Text* UiSystem::findText(const GameObject& object) const {
         return t;
     }
     return object.getComponentInChildren<Text>(true);
+}
+
+bool UiSystem::isPressed(const GameObject& object) const {
+    for (const auto& [id, press] : presses_) {
+        if (press.target.get() != &object) {
+            continue;
+        }
+        // A finger that slid off shows the button let go, as lifting it there would not click.
+        if (press.virtualPress || pressTargetAt(press.lastPosition) == &object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool UiSystem::isInteractable(const GameObject& object) const {

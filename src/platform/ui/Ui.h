@@ -144,6 +144,13 @@ public:
     TextAlignment alignment = TextAlignment::MiddleCenter;
     /// Labels let taps through to what is under them unless asked otherwise.
     bool raycastTarget = false;
+    /// A rim of `outlineWidth` canvas units round each letter (0: none), and a copy of the
+    /// text under it moved by `shadowOffset` (alpha 0: none), so a title reads on any
+    /// background.
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0;
+    Color shadowColor = Color::clear();
+    Vec2 shadowOffset{3, -3};
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -161,6 +168,17 @@ public:
     FillMethod fillMethod = FillMethod::None;
     bool fillClockwise = true;
     bool raycastTarget = true;
+
+    // --- style (a plain image, one without pixels of its own) -----------------------------
+    /// Rounded corners of this radius, canvas units.
+    float cornerRadius = 0;
+    /// Light falling from above: the top is lighter and the bottom darker by this share.
+    float gradient = 0;
+    /// A rim of `outlineWidth` canvas units in `outlineColor` inside the edge.
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0;
+    /// A soft shadow below, this many canvas units deep (0: none).
+    float shadow = 0;
 
     void setFillAmount(float amount) { fillAmount = clampf(amount, 0, 1); }
 };
@@ -252,6 +270,11 @@ struct UiElement {
     /// Degrees about the screen normal, counter-clockwise positive: the element's local z
     /// rotation plus its UI ancestors' (each turning about its own pivot).
     float rotation = 0;
+    /// How it is drawn under the canvas groups above it: their alpha multiplied, and their
+    /// zoom, a screen point p drawn at p * zoom + zoomOffset (taps still land on `rect`).
+    float alpha = 1;
+    float zoom = 1;
+    Vec2 zoomOffset;
 };
 
 /// A full-screen picture drawn in the gui pass of this frame.
@@ -311,6 +334,9 @@ public:
     const Text* findText(const GameObject& object) const;
     /// Whether the element's Button or Slider is enabled and interactable.
     bool isInteractable(const GameObject& object) const;
+    /// Whether a finger (or a key through the focus) holds the element down now, still over
+    /// it: what a pressed button looks like follows this.
+    bool isPressed(const GameObject& object) const;
 
     // --- the gui pass ------------------------------------------------------------------
     /// Draws `sprite` over the whole screen in this frame's gui pass.
@@ -330,8 +356,8 @@ private:
     };
 
     std::vector<const Canvas*> rootCanvases() const;
-    void collect(GameObject& object, const LaidOut& layout, const Canvas& canvas, float rotation,
-                 std::vector<UiElement>& out) const;
+    void collect(GameObject& object, const LaidOut& layout, const Canvas& canvas,
+                 const UiElement& inherited, std::vector<UiElement>& out) const;
     LaidOut layoutOf(const GameObject& object, const LaidOut& parent) const;
     LaidOut canvasLayout(const Canvas& canvas) const;
     const Canvas* rootCanvasOf(const GameObject& object) const;
