@@ -237,8 +237,8 @@ void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pix
             }
         };
         if (look.shadow.a > 0) {
-            pass(look.shadowOffset, {look.shadow.r, look.shadow.g, look.shadow.b,
-                                     look.shadow.a * color.a});
+            pass(look.shadowOffset,
+                 {look.shadow.r, look.shadow.g, look.shadow.b, look.shadow.a * color.a});
         }
         if (look.outline.a > 0 && look.outlineWidth > 0) {
             // The rim: the glyphs laid round the text in eight directions.

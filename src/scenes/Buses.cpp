@@ -40,11 +40,12 @@ std::shared_ptr<Mesh> busMesh(const BusLook& b, float clearance) {
         const float band = top - bottom;
         const float mid = (bottom + top) * 0.5f;
         for (float side : {-1.0f, 1.0f}) {
-            m.slot(kGlassSlot).box({side * (hw + 0.005f), mid, (zFrom + zTo) * 0.5f},
-                                   {0.03f, band, zTo - zFrom});
+            m.slot(kGlassSlot)
+                .box({side * (hw + 0.005f), mid, (zFrom + zTo) * 0.5f}, {0.03f, band, zTo - zFrom});
             const int panes = std::max(2, static_cast<int>(std::lround((zTo - zFrom) / 1.3f)));
             for (int i = 0; i <= panes; ++i) {
-                const float z = zFrom + (zTo - zFrom) * static_cast<float>(i) / static_cast<float>(panes);
+                const float z =
+                    zFrom + (zTo - zFrom) * static_cast<float>(i) / static_cast<float>(panes);
                 m.slot(kDarkSlot).box({side * (hw + 0.02f), mid, z}, {0.04f, band + 0.06f, 0.1f});
             }
             m.slot(kDarkSlot).box({side * (hw + 0.02f), bottom, (zFrom + zTo) * 0.5f},
@@ -86,8 +87,10 @@ std::shared_ptr<Mesh> busMesh(const BusLook& b, float clearance) {
     for (float side : {-1.0f, 1.0f}) {
         m.slot(kLampSlot).box({side * w * 0.36f, base + 0.45f, hl + 0.02f}, {0.4f, 0.18f, 0.04f});
         m.slot(kTailSlot).box({side * w * 0.4f, base + 0.55f, -hl - 0.02f}, {0.22f, 0.35f, 0.04f});
-        m.slot(kDarkSlot).box({side * (hw + 0.25f), base + h * 0.75f, hl - 0.1f}, {0.5f, 0.04f, 0.04f});
-        m.slot(kDarkSlot).box({side * (hw + 0.48f), base + h * 0.62f, hl - 0.1f}, {0.05f, 0.35f, 0.16f});
+        m.slot(kDarkSlot).box({side * (hw + 0.25f), base + h * 0.75f, hl - 0.1f},
+                              {0.5f, 0.04f, 0.04f});
+        m.slot(kDarkSlot).box({side * (hw + 0.48f), base + h * 0.62f, hl - 0.1f},
+                              {0.05f, 0.35f, 0.16f});
     }
     // Seats behind the glass.
     for (float z = -hl + 1.0f; z < hl - 1.8f; z += 0.9f) {
@@ -102,7 +105,8 @@ std::shared_ptr<Mesh> busMesh(const BusLook& b, float clearance) {
         m.slot(kGlassSlot).box({0, up + 1.0f, hl - 0.2f + 0.005f}, {w * 0.86f, 0.9f, 0.03f});
         m.slot(kTrimSlot).box({0, up + 0.05f, -0.1f}, {w + 0.02f, 0.12f, l - 0.25f});
     } else {
-        m.slot(kTrimSlot).bevelBox({0, base + h + 0.14f, -hl * 0.3f}, {w * 0.55f, 0.28f, 1.8f}, 0.06f);
+        m.slot(kTrimSlot).bevelBox({0, base + h + 0.14f, -hl * 0.3f}, {w * 0.55f, 0.28f, 1.8f},
+                                   0.06f);
     }
     return m.build(b.name);
 }

@@ -290,8 +290,8 @@ Hud buildHud(Scene& s, GameManager* gm) {
     // Sound buttons of the level screen, shown once the phone call is over.
     h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopLeft, {200, -20}, {80, 80});
     auto* sb = h.soundControls->addComponent<soundsbtn>();
-    Button* on = ui::iconButton(h.soundControls, "SoundOn", icon(Icon::SoundOn), ui::kCentre, {0, 0},
-                                {80, 80}, sb, "soundon");
+    Button* on = ui::iconButton(h.soundControls, "SoundOn", icon(Icon::SoundOn), ui::kCentre,
+                                {0, 0}, {80, 80}, sb, "soundon");
     Button* off = ui::iconButton(h.soundControls, "SoundOff", icon(Icon::SoundOff), ui::kCentre,
                                  {0, 0}, {80, 80}, sb, "soudoff", {}, ui::style::kNeutral);
     sb->so = on->gameObject();

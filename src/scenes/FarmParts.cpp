@@ -50,13 +50,14 @@ namespace {
 using props::Solid;
 
 GameObject* pedal(GameObject* panel, const std::string& name, const Sprite& picture, Vec2 pos,
-                  Vec2 size, const char* key1, const char* key2) {
+                  Vec2 size, const char* key1, const char* key2, const char* padKey) {
     GameObject* o = ui::rect(panel, name, ui::kBottomRight, pos, size);
     auto* img = o->addComponent<Image>();
     img->sprite = picture;
     auto* p = o->addComponent<PedalButton>();
     p->primaryKey = key1;
     p->secondaryKey = key2;
+    p->padKey = padKey;
     return o;
 }
 
@@ -106,10 +107,12 @@ GameObject* civilianFigure(Scene& s, GameObject* parent, const std::string& name
 
 DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
     DrivingControls d;
-    d.gas = pedal(panel, "GasPedal", icon(Icon::Gas), {-110, 130}, {150, 210}, "up", "w");
-    d.brake = pedal(panel, "BrakePedal", icon(Icon::Brake), {-290, 110}, {150, 170}, "down", "s");
-    d.handbrake =
-        pedal(panel, "HandbrakeButton", icon(Icon::Handbrake), {-300, 300}, {100, 100}, "space", "");
+    d.gas = pedal(panel, "GasPedal", icon(Icon::Gas), {-110, 130}, {150, 210}, "up", "w",
+                  "pad:righttrigger");
+    d.brake = pedal(panel, "BrakePedal", icon(Icon::Brake), {-290, 110}, {150, 170}, "down", "s",
+                    "pad:lefttrigger");
+    d.handbrake = pedal(panel, "HandbrakeButton", icon(Icon::Handbrake), {-300, 300}, {100, 100},
+                        "space", "", "pad:a");
     // Placed by its hub, and turning about it: the wheel stays under the finger turning it.
     d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {310, 310}, {280, 280});
     d.steer->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};

@@ -23,7 +23,11 @@ Vec2 polar(Vec2 c, float r, float deg) {
 
 /// A speaker: its box and cone.
 void speaker(VectorArt& a) {
-    a.polygon({{0.12f, 0.38f}, {0.3f, 0.38f}, {0.52f, 0.18f}, {0.52f, 0.82f}, {0.3f, 0.62f},
+    a.polygon({{0.12f, 0.38f},
+               {0.3f, 0.38f},
+               {0.52f, 0.18f},
+               {0.52f, 0.82f},
+               {0.3f, 0.62f},
                {0.12f, 0.62f}},
               kWhite);
 }
@@ -80,21 +84,28 @@ void modePicture(VectorArt& a, Icon which) {
             a.circle({0.78f, 0.78f}, 0.1f, Color(1, 0.9f, 0.5f, 1));
             a.polygon({{0.02f, 0.12f}, {0.38f, 0.78f}, {0.7f, 0.12f}}, Color(0.35f, 0.5f, 0.3f, 1));
             a.polygon({{0.3f, 0.12f}, {0.66f, 0.9f}, {0.98f, 0.12f}}, Color(0.45f, 0.42f, 0.4f, 1));
-            a.polygon({{0.56f, 0.68f}, {0.66f, 0.9f}, {0.76f, 0.68f}, {0.7f, 0.72f}, {0.66f, 0.66f},
+            a.polygon({{0.56f, 0.68f},
+                       {0.66f, 0.9f},
+                       {0.76f, 0.68f},
+                       {0.7f, 0.72f},
+                       {0.66f, 0.66f},
                        {0.61f, 0.72f}},
                       kWhite);
             a.roundRect({0, 0.04f}, {1, 0.14f}, 0.02f, Color(0.3f, 0.55f, 0.25f, 1));
             break;
         case Icon::City: {
-            const Color blocks[] = {{0.55f, 0.58f, 0.66f, 1}, {0.42f, 0.45f, 0.55f, 1},
-                                    {0.62f, 0.62f, 0.68f, 1}, {0.48f, 0.5f, 0.6f, 1}};
+            const Color blocks[] = {{0.55f, 0.58f, 0.66f, 1},
+                                    {0.42f, 0.45f, 0.55f, 1},
+                                    {0.62f, 0.62f, 0.68f, 1},
+                                    {0.48f, 0.5f, 0.6f, 1}};
             const float xs[] = {0.06f, 0.28f, 0.52f, 0.74f};
             const float hs[] = {0.55f, 0.85f, 0.68f, 0.45f};
             for (int i = 0; i < 4; ++i) {
                 a.roundRect({xs[i], 0.08f}, {xs[i] + 0.2f, 0.08f + hs[i]}, 0.02f, blocks[i]);
                 for (float y = 0.18f; y < hs[i] - 0.02f; y += 0.13f) {
                     for (float x : {xs[i] + 0.04f, xs[i] + 0.11f}) {
-                        a.roundRect({x, y}, {x + 0.05f, y + 0.07f}, 0.01f, Color(1, 0.9f, 0.55f, 1));
+                        a.roundRect({x, y}, {x + 0.05f, y + 0.07f}, 0.01f,
+                                    Color(1, 0.9f, 0.55f, 1));
                     }
                 }
             }
@@ -133,13 +144,19 @@ void tractor(VectorArt& a) {
     const Color dark{0.12f, 0.12f, 0.13f, 1};
     const Color rim{0.98f, 0.8f, 0.2f, 1};
     // Bonnet and cab, exhaust, then the wheels over them.
-    a.polygon({{0.22f, 0.3f}, {0.92f, 0.3f}, {0.95f, 0.52f}, {0.9f, 0.56f}, {0.5f, 0.58f}, {0.22f, 0.58f}},
+    a.polygon({{0.22f, 0.3f},
+               {0.92f, 0.3f},
+               {0.95f, 0.52f},
+               {0.9f, 0.56f},
+               {0.5f, 0.58f},
+               {0.22f, 0.58f}},
               body);
     a.roundRect({0.2f, 0.52f}, {0.52f, 0.92f}, 0.03f, dark);
     a.roundRect({0.25f, 0.58f}, {0.47f, 0.86f}, 0.02f, Color(0.6f, 0.8f, 0.95f, 1));
     a.roundRect({0.17f, 0.9f}, {0.55f, 0.95f}, 0.02f, body);
     a.line({0.7f, 0.56f}, {0.7f, 0.8f}, 0.04f, dark);
-    for (const auto& [c, r] : {std::pair{Vec2{0.3f, 0.3f}, 0.26f}, std::pair{Vec2{0.8f, 0.18f}, 0.15f}}) {
+    for (const auto& [c, r] :
+         {std::pair{Vec2{0.3f, 0.3f}, 0.26f}, std::pair{Vec2{0.8f, 0.18f}, 0.15f}}) {
         a.circle(c, r, dark);
         for (int i = 0; i < 12; ++i) {
             a.circle(polar(c, r, 30.0f * static_cast<float>(i)), r * 0.12f, dark);
@@ -197,7 +214,11 @@ Sprite draw(Icon which) {
             }
             break;
         case Icon::Horn:
-            a.polygon({{0.12f, 0.42f}, {0.4f, 0.42f}, {0.82f, 0.2f}, {0.82f, 0.8f}, {0.4f, 0.58f},
+            a.polygon({{0.12f, 0.42f},
+                       {0.4f, 0.42f},
+                       {0.82f, 0.2f},
+                       {0.82f, 0.8f},
+                       {0.4f, 0.58f},
                        {0.12f, 0.58f}},
                       kWhite);
             a.roundRect({0.82f, 0.16f}, {0.9f, 0.84f}, 0.03f, kWhite);
@@ -237,10 +258,10 @@ Sprite draw(Icon which) {
             break;
     }
     static const char* const names[] = {
-        "pause icon",   "settings icon", "sound on icon",  "sound off icon", "back icon",
-        "home icon",    "restart icon",  "next icon",      "lights icon",    "horn icon",
-        "lock icon",    "gas pedal",     "brake pedal",    "handbrake",      "steering wheel",
-        "mountain",     "city",          "desert",         "snow",           "tractor"};
+        "pause icon", "settings icon", "sound on icon", "sound off icon", "back icon",
+        "home icon",  "restart icon",  "next icon",     "lights icon",    "horn icon",
+        "lock icon",  "gas pedal",     "brake pedal",   "handbrake",      "steering wheel",
+        "mountain",   "city",          "desert",        "snow",           "tractor"};
     return a.sprite(names[static_cast<int>(which)]);
 }
 

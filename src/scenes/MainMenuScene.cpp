@@ -83,12 +83,12 @@ GameObject* buildShowroom(Scene& s) {
     // The turntable stands in a farmyard: grass all round, a gravel yard under the stand,
     // the barn and its silo on one side, a fence round the yard and trees beyond, so the
     // camera circling the tractor always has the farm behind it.
-    auto grass = paint(Color::white(), Texture2D::noise(64, 64, Color(0.4f, 0.62f, 0.28f, 1),
-                                                        0.14f, 31));
+    auto grass =
+        paint(Color::white(), Texture2D::noise(64, 64, Color(0.4f, 0.62f, 0.28f, 1), 0.14f, 31));
     grass->mainTextureScale = {40, 40};
     solid(s, "Floor", room, Mesh::plane(240, 240, 4, 4), grass, {0, 0, 0});
-    auto gravel = paint(Color::white(), Texture2D::noise(64, 64, Color(0.56f, 0.53f, 0.47f, 1),
-                                                         0.12f, 32));
+    auto gravel =
+        paint(Color::white(), Texture2D::noise(64, 64, Color(0.56f, 0.53f, 0.47f, 1), 0.12f, 32));
     gravel->mainTextureScale = {5, 5};
     solid(s, "Yard", room, Mesh::cylinder(11, 0.04f, 48), gravel, {0, 0.02f, 0});
     solid(s, "Stand", room, Mesh::cylinder(3.2f, 0.3f, 48), paint(Color(0.2f, 0.22f, 0.25f, 1)),
@@ -98,13 +98,15 @@ GameObject* buildShowroom(Scene& s) {
     buildBarn(s, yard, "Barn", {-19, 0, 4}, {12, 6.5f, 9}, Color(0.72f, 0.16f, 0.12f, 1));
     buildSilo(s, yard, "Silo", {-21, 0, 15}, 2.4f, 12);
     for (int i = 0; i < 5; ++i) {
-        buildRoundBale(s, yard, "Bale" + std::to_string(i),
-                       {-11.0f + 1.7f * static_cast<float>(i % 3), 0.7f + 1.3f * static_cast<float>(i / 3),
-                        -9.5f + 0.85f * static_cast<float>(i / 3)},
-                       0.7f, 1.4f, i % 2 == 1, false);
+        buildRoundBale(
+            s, yard, "Bale" + std::to_string(i),
+            {-11.0f + 1.7f * static_cast<float>(i % 3), 0.7f + 1.3f * static_cast<float>(i / 3),
+             -9.5f + 0.85f * static_cast<float>(i / 3)},
+            0.7f, 1.4f, i % 2 == 1, false);
     }
     buildDrum(s, yard, "Drum", {9.5f, 0.6f, -6}, 0.4f, 1.2f, Color(0.2f, 0.4f, 0.7f, 1), false);
-    buildDrum(s, yard, "Drum2", {10.3f, 0.6f, -5.3f}, 0.4f, 1.2f, Color(0.75f, 0.2f, 0.15f, 1), false);
+    buildDrum(s, yard, "Drum2", {10.3f, 0.6f, -5.3f}, 0.4f, 1.2f, Color(0.75f, 0.2f, 0.15f, 1),
+              false);
     buildCrate(s, yard, "Crate", {9.8f, 0.5f, -7.4f}, 1.0f, false);
     // The fence round the yard, open towards the lane.
     constexpr int kPosts = 20;
@@ -117,7 +119,8 @@ GameObject* buildShowroom(Scene& s) {
         buildFence(s, yard, "Fence", {24 * std::cos(a0), 0, 24 * std::sin(a0)},
                    {24 * std::cos(a1), 0, 24 * std::sin(a1)}, false, 2.5f);
     }
-    buildGate(s, yard, "Gate", {24 * std::cos(2 * kPi * 4.5f / kPosts), 0, 24 * std::sin(2 * kPi * 4.5f / kPosts)},
+    buildGate(s, yard, "Gate",
+              {24 * std::cos(2 * kPi * 4.5f / kPosts), 0, 24 * std::sin(2 * kPi * 4.5f / kPosts)},
               -(4.5f / kPosts) * 360 + 90, 3.6f, 60);
     for (int i = 0; i < 16; ++i) {
         const float a = 2 * kPi * (static_cast<float>(i) + 0.3f) / 16;

@@ -13,8 +13,8 @@
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Physics.h"
 #include "scenes/Props.h"
-#include "scenes/Scenery.h"
 #include "scenes/RaceTrack.h"
+#include "scenes/Scenery.h"
 
 namespace fg::scenes {
 

@@ -8,10 +8,10 @@
 namespace fg::ui::style {
 
 // Buttons by what they do.
-inline constexpr Color kGo{0.2f, 0.56f, 0.22f, 1};       // play, next, select, yes
-inline constexpr Color kAccent{0.93f, 0.5f, 0.12f, 1};   // buy, videos, free cash
-inline constexpr Color kNeutral{0.34f, 0.39f, 0.45f, 1}; // back, close, rate, more
-inline constexpr Color kDanger{0.76f, 0.18f, 0.13f, 1};  // exit, quit
+inline constexpr Color kGo{0.2f, 0.56f, 0.22f, 1};        // play, next, select, yes
+inline constexpr Color kAccent{0.93f, 0.5f, 0.12f, 1};    // buy, videos, free cash
+inline constexpr Color kNeutral{0.34f, 0.39f, 0.45f, 1};  // back, close, rate, more
+inline constexpr Color kDanger{0.76f, 0.18f, 0.13f, 1};   // exit, quit
 
 // Text.
 inline constexpr Color kText{1, 0.97f, 0.9f, 1};

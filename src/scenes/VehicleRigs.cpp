@@ -222,8 +222,9 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
 
     // Exhaust puffs from the top of the pipe, and the damage smoke from the bonnet.
     GameObject* exhaust = s.createObject("Exhaust", v.root);
-    exhaust->transform().setLocalPosition(look && look->body ? look->exhaustTop + Vec3{0, 0.05f, 0}
-                                               : bodyCentre + pipe + Vec3{0, 0.5f, 0});
+    exhaust->transform().setLocalPosition(look && look->body
+                                              ? look->exhaustTop + Vec3{0, 0.05f, 0}
+                                              : bodyCentre + pipe + Vec3{0, 0.5f, 0});
     exhaust->transform().setLocalRotation(Quat::euler(-90, 0, 0));
     auto* ex = exhaust->addComponent<ParticleSystem>();
     ex->startColor = Color(0.5f, 0.5f, 0.5f, 0.6f);

@@ -385,3 +385,42 @@ TEST_F(OffscreenRenderTest, NoCameraLeavesTheFrameBlack) {
     EXPECT_TRUE(close(at(kW / 2, kH / 2), Color::black()));
     EXPECT_EQ(gfx_->renderer().stats().cameras, 0);
 }
+
+TEST_F(OffscreenRenderTest, APressedButtonDiffersFromAReleasedOneAndItsCornersAreRound) {
+    camera();  // the sky behind the UI
+    GameObject* c = canvas();
+    // Reference units are twice the pixels: the button spans pixels (200, 100)..(440, 220).
+    GameObject* b = element(c, {400, 200, 480, 240});
+    Image* face = b->addComponent<Image>();
+    face->color = Color(0.2f, 0.6f, 0.25f, 1);
+    face->cornerRadius = 40;  // 20 pixels
+    face->gradient = 0.4f;
+    face->outlineColor = Color(0.1f, 0.3f, 0.12f, 1);
+    face->outlineWidth = 4;
+    face->shadow = 8;
+    b->addComponent<Button>();
+    auto brightness = [](Color32 p) { return p.r + p.g + p.b; };
+
+    draw();
+    const Color32 released = at(320, 160);
+    const Color32 releasedTop = at(320, 205);
+    const Color32 releasedBottom = at(320, 115);
+    EXPECT_GT(released.g, released.r + 40) << "the button's own green";
+    EXPECT_TRUE(close(at(202, 218), kSky, 12)) << "the top-left corner is rounded off";
+    EXPECT_FALSE(close(at(222, 198), kSky, 12)) << "inside the rounding it is the button";
+    EXPECT_GT(brightness(releasedTop), brightness(releasedBottom) + 20) << "lit from above";
+
+    engine.input().queuePointerDown(320, 160);
+    engine.runFrame(1.0f / 60);
+    ASSERT_TRUE(engine.ui().isPressed(*b));
+    draw();
+    const Color32 pressed = at(320, 160);
+    EXPECT_LT(brightness(pressed) + 30, brightness(released)) << "held down it darkens";
+    EXPECT_LT(brightness(at(320, 205)), brightness(at(320, 115)) + 10)
+        << "and the light falls from below, pushed in";
+
+    engine.input().queuePointerUp(320, 160);
+    engine.runFrame(1.0f / 60);
+    draw();
+    EXPECT_TRUE(close(at(320, 160), toColor(released), 3)) << "let go, it looks as before";
+}

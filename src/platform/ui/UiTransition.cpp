@@ -19,7 +19,8 @@ void UiTransition::awake() {
 }
 
 void UiTransition::onEnable() {
-    elapsed_ = 0;
+    // What a scene shows as it starts is there at once; only what opens later plays.
+    elapsed_ = time().timeSinceLevelLoad < kSceneStart ? duration : 0;
     apply();
 }
 

@@ -138,9 +138,8 @@ Color VectorArt::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return Color::clear();
     }
-    const float* px = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                              static_cast<size_t>(x)) *
-                             4];
+    const float* px =
+        &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     const float a = px[3];
     return a > 0 ? Color{px[0] / a, px[1] / a, px[2] / a, a} : Color::clear();
 }

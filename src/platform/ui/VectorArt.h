@@ -44,8 +44,8 @@ private:
 
     int width_;
     int height_;
-    float unit_;    // pixels per unit of the square
-    float originX_; // pixel x of the square's left edge
+    float unit_;               // pixels per unit of the square
+    float originX_;            // pixel x of the square's left edge
     std::vector<float> rgba_;  // premultiplied, rows from the bottom
 };
 

@@ -12,7 +12,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/UiTransition.h"
 
 using namespace fg;
 
@@ -591,3 +593,100 @@ TEST_F(UiTest, GuiPassPictureLastsOneFrame) {
 }
 
 }  // namespace
+
+// --- how elements are drawn ------------------------------------------------------------------
+
+TEST_F(UiTest, AButtonLooksPressedOnlyWhileAFingerHoldsItOverIt) {
+    GameObject* c = canvas("Canvas");
+    Button* play = button(c, "Play", {100, 100, 200, 100});
+    GameObject* label = box(play->gameObject(), "Label", {10, 10, 50, 20}, false);
+    label->addComponent<Text>()->raycastTarget = true;
+    frames(1);
+    EXPECT_FALSE(ui.isPressed(*play->gameObject()));
+
+    input.queuePointerDown(120, 115);  // on its label: the press goes to the button
+    frames(1);
+    EXPECT_TRUE(ui.isPressed(*play->gameObject()));
+    EXPECT_FALSE(ui.isPressed(*label)) << "the button is held, not its label";
+    input.queuePointerMove(600, 500);
+    frames(1);
+    EXPECT_FALSE(ui.isPressed(*play->gameObject())) << "slid off: lifting would not click";
+    input.queuePointerMove(250, 150);
+    frames(1);
+    EXPECT_TRUE(ui.isPressed(*play->gameObject())) << "back over it";
+    input.queuePointerUp(250, 150);
+    frames(1);
+    EXPECT_FALSE(ui.isPressed(*play->gameObject()));
+}
+
+TEST_F(UiTest, CanvasGroupsFadeAndZoomTheDrawingButNotTheTaps) {
+    GameObject* c = canvas("Canvas");
+    GameObject* outer = box(c, "Panel", {0, 0, 1280, 720});
+    auto* g = outer->addComponent<CanvasGroup>();
+    g->alpha = 0.5f;
+    g->zoom = 0.5f;
+    GameObject* inner = box(outer, "Card", {540, 260, 200, 200});
+    auto* g2 = inner->addComponent<CanvasGroup>();
+    g2->alpha = 0.5f;
+    g2->zoom = 2;
+    Button* b = button(inner, "Button", {0, 0, 100, 100});
+    b->addBinding(probe, "press");
+    frames(1);
+    auto find = [this](const GameObject* o) {
+        for (const UiElement& e : ui.elements()) {
+            if (e.object == o) {
+                return e;
+            }
+        }
+        return UiElement{};
+    };
+    const UiElement e = find(b->gameObject());
+    EXPECT_FLOAT_EQ(e.alpha, 0.25f);
+    EXPECT_FLOAT_EQ(e.zoom, 1.0f) << "halved about the screen's middle, doubled about the card's";
+    // The card's middle (640, 360) is the screen's middle: the zooms cancel out there.
+    const Vec2 corner{e.rect.x, e.rect.y};
+    const Vec2 drawn = corner * e.zoom + e.zoomOffset;
+    EXPECT_NEAR(drawn.x, 540, 1e-3f);
+    EXPECT_NEAR(drawn.y, 260, 1e-3f);
+    const UiElement card = find(inner);
+    EXPECT_FLOAT_EQ(card.zoom, 1.0f);
+    const UiElement panel = find(outer);
+    EXPECT_NEAR((Vec2{0, 0} * panel.zoom + panel.zoomOffset).x, 320, 1e-3f);
+    // A tap lands where the layout puts the button, whatever the zoom.
+    tap({550, 270});
+    frames(2);
+    EXPECT_EQ(probe->presses, 1);
+}
+
+TEST_F(UiTest, APanelOpensWithATransitionInRealTimeEvenWhenPaused) {
+    GameObject* c = canvas("Canvas");
+    GameObject* panel = box(c, "Panel", {0, 0, 1280, 720});
+    auto* t = panel->addComponent<UiTransition>();
+    t->duration = 0.2f;
+    t->startZoom = 0.9f;
+    panel->setActive(false);
+    frames(1);
+    EXPECT_FLOAT_EQ(panel->getComponent<CanvasGroup>()->alpha, 1.0f)
+        << "shown as the scene started: there at once";
+    frames(6);
+    engine.setTimeScale(0);  // a paused game still opens its panels
+    panel->setActive(true);
+    frames(1);
+    auto* g = panel->getComponent<CanvasGroup>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_GT(g->alpha, 0.0f);
+    EXPECT_LT(g->alpha, 1.0f);
+    EXPECT_GT(g->zoom, 0.9f);
+    EXPECT_LT(g->zoom, 1.0f);
+    const float early = g->alpha;
+    frames(3);
+    EXPECT_GT(g->alpha, early) << "eased towards shown";
+    frames(12);  // past 0.2 s of real time
+    EXPECT_FLOAT_EQ(g->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(g->zoom, 1.0f);
+    // Hidden and shown again, it plays again.
+    panel->setActive(false);
+    frames(1);
+    panel->setActive(true);
+    EXPECT_LT(g->alpha, 0.5f);
+}
