@@ -134,7 +134,7 @@ GameObject* routePanel(GameObject* canvas, const std::string& name, const std::s
                        Color titleColour) {
     GameObject* p = ui::panel(canvas, name, Color(0, 0, 0, 0.5f));
     GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {680, 420}, kDialog);
-    ui::label(box, "Title", title, ui::kTop, {0, -50}, {640, 80}, 58, titleColour);
+    ui::title(box, "Title", title, ui::kTop, {0, -50}, {640, 80}, 58, titleColour);
     p->setActive(false);
     return p;
 }

@@ -140,7 +140,7 @@ GameObject* buildStandPanel(GameObject* canvas, MainMenuManager* m) {
 
 GameObject* buildSetsPanel(GameObject* canvas, MainMenuManager* m) {
     GameObject* p = ui::panel(canvas, "SetsPanel", Color(0.05f, 0.07f, 0.1f, 0.5f));
-    ui::label(p, "Title", "CHOOSE YOUR ROUTES", ui::kTop, {0, -95}, {760, 66}, 48, kOrange);
+    ui::title(p, "Title", "CHOOSE YOUR ROUTES", ui::kTop, {0, -95}, {760, 66}, 48, kOrange);
     menuButton(p, "BackButton", "BACK", ui::kTopLeft, {30, -95}, {180, 66}, m, "Back", kGrey);
     Button* town = menuButton(p, "TownButton", "", ui::kCentre, {-10, 40}, {300, 220}, m, "1",
                               Color(0.2f, 0.4f, 0.6f, 1));
@@ -164,7 +164,7 @@ GameObject* buildGrid(GameObject* canvas, MainMenuManager* m, const std::string&
                       const std::string& title) {
     GameObject* p = ui::panel(canvas, name, Color(0.05f, 0.07f, 0.1f, 0.5f));
     GameObject* header = ui::rect(p, "Header", ui::kTop, {0, -60}, {1280, 100});
-    ui::label(header, "Title", title, ui::kTop, {0, -35}, {760, 66}, 48, kOrange);
+    ui::title(header, "Title", title, ui::kTop, {0, -35}, {760, 66}, 48, kOrange);
     menuButton(header, "BackButton", "BACK", ui::kTopLeft, {30, -35}, {180, 66}, m, "Back", kGrey);
     GameObject* levels = ui::rect(p, "Levels", ui::kCentre, {0, 100}, {1000, 200});
     levels->addComponent<FocusStart>()->pick = FocusStart::Pick::LastBelow;  // the last open
@@ -182,7 +182,7 @@ GameObject* buildGrid(GameObject* canvas, MainMenuManager* m, const std::string&
 
 GameObject* buildLoading(GameObject* canvas) {
     GameObject* p = ui::panel(canvas, "LoadingPanel", Color(0.05f, 0.07f, 0.1f, 1));
-    ui::label(p, "Title", "BUS DEPOT", ui::kCentre, {0, 120}, {900, 100}, 72, kOrange);
+    ui::title(p, "Title", "BUS DEPOT", ui::kCentre, {0, 120}, {900, 100}, 72, kOrange);
     ui::label(p, "Caption", "STARTING THE ENGINE...", ui::kCentre, {0, 10}, {700, 60}, 36,
               Color::white());
     p->setActive(false);

@@ -260,7 +260,9 @@ Hud buildHud(Scene& s, GameManager* gm) {
     // The level shows its top-centre banner, and a run started on this scene the top-right
     // one: the buttons gather in the top-left corner, the timer sits below the banners.
     h.timerPanel = ui::rect(h.canvas, "TimerPanel", ui::kTop, {0, -90}, {220, 60});
-    h.timerPanel->addComponent<Image>()->color = kPanel;
+    auto* timerBack = h.timerPanel->addComponent<Image>();
+    timerBack->color = kPanel;
+    ui::roundOff(timerBack, 16, true);
     h.timer = ui::label(h.timerPanel, "Timer", "", ui::kCentre, {0, 0}, {200, 56}, 40);
     h.timerPanel->setActive(false);
 
@@ -303,7 +305,9 @@ Hud buildHud(Scene& s, GameManager* gm) {
     for (int l = 1; l <= farm::kLayoutCount; ++l) {
         GameObject* p =
             ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 110}, {900, 90});
-        p->addComponent<Image>()->color = kPanel;
+        auto* back = p->addComponent<Image>();
+        back->color = kPanel;
+        ui::roundOff(back, 20, true);
         ui::label(p, "Text", kLayoutTitles[l - 1], ui::kCentre, {0, 0}, {880, 80}, 30);
         p->addComponent<introo>();
         p->setActive(false);
@@ -316,14 +320,15 @@ Hud buildHud(Scene& s, GameManager* gm) {
     h.texttt->setActive(false);
 
     h.completeCaption = hiddenPanel(h.canvas, "CompleteCaption", Color::clear());
-    ui::label(h.completeCaption, "Text", "LEVEL COMPLETE", ui::kCentre, {0, 0}, {900, 120}, 80,
+    ui::title(h.completeCaption, "Text", "LEVEL COMPLETE", ui::kCentre, {0, 0}, {900, 120}, 80,
               Color(1, 0.9f, 0.2f, 1));
     h.failedCaption = hiddenPanel(h.canvas, "FailedCaption", Color::clear());
-    ui::label(h.failedCaption, "Text", "LEVEL FAILED", ui::kCentre, {0, 0}, {900, 120}, 80,
+    ui::title(h.failedCaption, "Text", "LEVEL FAILED", ui::kCentre, {0, 0}, {900, 120}, 80,
               Color(1, 0.3f, 0.2f, 1));
 
-    h.pause = hiddenPanel(h.canvas, "PausePanel", kPanel);
-    ui::label(h.pause, "Title", "PAUSED", ui::kCentre, {0, 180}, {600, 90}, 64);
+    h.pause = hiddenPanel(h.canvas, "PausePanel", ui::style::kBackdrop);
+    ui::card(h.pause, "Card", ui::kCentre, {0, -10}, {460, 560});
+    ui::title(h.pause, "Title", "PAUSED", ui::kCentre, {0, 180}, {600, 90}, 64);
     ui::button(h.pause, "ResumeButton", "Resume", ui::kCentre, {0, 40}, {320, 90}, gm, "Resume")
         ->gameObject()
         ->addComponent<KeyShortcut>()
@@ -334,7 +339,8 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.completeBg = hiddenPanel(h.canvas, "CompleteBackground", Color(0.05f, 0.2f, 0.05f, 0.7f));
     h.completePanel = hiddenPanel(h.canvas, "CompletePanel", Color::clear());
-    ui::label(h.completePanel, "Title", "Well done!", ui::kCentre, {0, 190}, {700, 90}, 64);
+    ui::card(h.completePanel, "Card", ui::kCentre, {0, -20}, {560, 580});
+    ui::title(h.completePanel, "Title", "Well done!", ui::kCentre, {0, 190}, {700, 90}, 64);
     ui::label(h.completePanel, "Reward", "+100 cash  +1 life", ui::kCentre, {0, 100}, {700, 60}, 36,
               Color(1, 0.9f, 0.3f, 1));
     ui::button(h.completePanel, "NextButton", "Next", ui::kCentre, {0, -20}, {320, 90}, gm, "Next");
@@ -345,7 +351,8 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.failedBg = hiddenPanel(h.canvas, "FailedBackground", Color(0.25f, 0.04f, 0.04f, 0.7f));
     h.failedPanel = hiddenPanel(h.canvas, "FailedPanel", Color::clear());
-    ui::label(h.failedPanel, "Title", "Level failed", ui::kCentre, {0, 200}, {700, 90}, 64);
+    ui::card(h.failedPanel, "Card", ui::kCentre, {0, -10}, {640, 580});
+    ui::title(h.failedPanel, "Title", "Level failed", ui::kCentre, {0, 200}, {700, 90}, 64);
     GameObject* reason = ui::label(h.failedPanel, "Reason", "", ui::kCentre, {0, 120}, {900, 60},
                                    36, Color(1, 0.8f, 0.7f, 1))
                              ->gameObject();

@@ -153,7 +153,7 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     openButton->addBinding(opener, "setingtex");
     GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0.05f, 0.08f, 0.12f, 0.85f));
     opener->settingPanel = panel;
-    ui::label(panel, "Title", "SETTINGS", ui::kCentre, {0, 200}, {600, 80}, 56);
+    ui::title(panel, "Title", "SETTINGS", ui::kCentre, {0, 200}, {600, 80}, 56);
     auto* lights = panel->addComponent<LightSwitch>();
     ui::button(panel, "LightsButton", "Lights", ui::kCentre, {-200, 100}, {300, 80}, lights,
                "Switch");

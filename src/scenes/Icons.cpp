@@ -267,6 +267,32 @@ Sprite draw(Icon which) {
 
 }  // namespace
 
+Sprite titleBoard(int width, int height) {
+    VectorArt a(width, height);
+    // The unit square spans the height, so x runs from -left to 1 + left.
+    const float left = (static_cast<float>(width) / static_cast<float>(height) - 1) * 0.5f;
+    const Vec2 lo{-left + 0.03f, 0.04f};
+    const Vec2 hi{1 + left - 0.03f, 0.96f};
+    a.roundRect(lo, hi, 0.26f, Color(0.85f, 0.62f, 0.18f, 1));
+    a.roundRect(lo + Vec2{0.05f, 0.05f}, hi - Vec2{0.05f, 0.05f}, 0.22f,
+                Color(0.14f, 0.32f, 0.14f, 1));
+    a.circle({-left + 0.6f, 0.42f}, 0.28f, Color(1, 0.82f, 0.35f, 0.9f));
+    a.polygon({{lo.x + 0.05f, 0.09f},
+               {lo.x + 0.05f, 0.3f},
+               {-left + 1.0f, 0.46f},
+               {-left + 2.2f, 0.24f},
+               {hi.x - 0.05f, 0.38f},
+               {hi.x - 0.05f, 0.09f}},
+              Color(0.22f, 0.46f, 0.2f, 1));
+    // Furrows across the lower field.
+    for (int i = 0; i < 4; ++i) {
+        const float y = 0.12f + 0.045f * static_cast<float>(i);
+        a.line({-left + 1.2f + 0.15f * static_cast<float>(i), y}, {hi.x - 0.2f, y + 0.02f}, 0.018f,
+               Color(0.16f, 0.36f, 0.15f, 1));
+    }
+    return a.sprite("title board");
+}
+
 Sprite icon(Icon which) {
     // Drawn once per process: the pixels never change and are shared by every scene.
     static std::mutex lock;

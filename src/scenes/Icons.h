@@ -31,6 +31,10 @@ enum class Icon {
     Tractor,
 };
 
+/// The board the title sits on: a green plate with a golden rim, hills and the sun, of
+/// `width` x `height` pixels.
+Sprite titleBoard(int width, int height);
+
 /// White shapes on clear (tinted by the image's colour) for the button icons; the pedals,
 /// wheel, modes and tractor in their own colours.
 Sprite icon(Icon which);

@@ -158,7 +158,7 @@ LivesPanel buildLivesPanel(GameObject* canvas) {
     GameObject* window = ui::panel(out.root, "LivesPanel", Color(0, 0, 0, 0.6f));
     out.window = window;
     GameObject* card = ui::card(window, "Card", ui::kRight, {-30, -10}, {700, 520}, kDialog);
-    ui::label(card, "Title", "LIVES", ui::kTopLeft, {30, -20}, {200, 60}, 44, kOrange)->alignment =
+    ui::title(card, "Title", "LIVES", ui::kTopLeft, {30, -20}, {200, 60}, 44, kOrange)->alignment =
         TextAlignment::MiddleLeft;
     switchOnClick(ui::button(card, "CloseButton", "CLOSE", ui::kTopRight, {-20, -20}, {150, 60},
                              nullptr, "", {}, kGrey)

@@ -30,10 +30,12 @@
 #include "platform/graphics/Texture.h"
 #include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
+#include "scenes/Icons.h"
 #include "scenes/LivesPanel.h"
 #include "scenes/MoreGamesPanel.h"
 #include "scenes/Scenery.h"
 #include "scenes/TractorModel.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -180,13 +182,32 @@ Text* cashLabel(GameObject* parent, Vec2 anchor, Vec2 pos) {
     return t;
 }
 
+/// The title of the game on its board: a tractor beside the name, the work it does below.
+void buildLogo(GameObject* panel) {
+    constexpr Vec2 kSize{540, 112};
+    GameObject* logo = ui::rect(panel, "Logo", ui::kTopLeft, {24, -10}, kSize);
+    ui::picture(logo, "Board", titleBoard(540, 112), ui::kCentre, {0, 0}, kSize);
+    ui::picture(logo, "Tractor", icon(Icon::Tractor), ui::kLeft, {22, 2}, {100, 100})
+        ->gameObject()
+        ->getComponent<RectTransform>()
+        ->pivot = {0, 0.5f};
+    Text* name = ui::title(logo, "Title", "FARM TRACTOR", ui::kLeft, {130, 12}, {400, 70}, 54,
+                           ui::style::kTitle);
+    name->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
+    name->alignment = TextAlignment::MiddleLeft;
+    Text* line = ui::label(logo, "Subtitle", "PLOUGH  -  HARVEST  -  DRIVE", ui::kLeft, {134, -30},
+                           {390, 30}, 20, ui::style::kText);
+    line->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
+    line->alignment = TextAlignment::MiddleLeft;
+}
+
 GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     // The menu keeps clear of the ads this panel shows: the medium rectangle in the
     // bottom-left corner and the top-right banner. The title and the player's cash and
     // score sit top-left, the buttons in a column on the right below the banner, and the
     // tractor turns on its stand between them.
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    ui::label(p, "Title", "FARM TRACTOR", ui::kTopLeft, {40, -30}, {520, 80}, 56, kOrange);
+    buildLogo(p);
     cashLabel(p, ui::kTopLeft, {40, -125})->alignment = TextAlignment::MiddleLeft;
     GameObject* score = ui::rect(p, "Score", ui::kTopLeft, {40, -185}, {360, 56});
     ui::label(score, "Caption", "SCORE", ui::kLeft, {0, 0}, {160, 56}, 30, Color::white())
@@ -221,7 +242,7 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     // Around the top-right and the bottom-left banners: the title beside the back button,
     // the page arrows at the sides of the grid and the page number at the bottom centre.
     GameObject* p = ui::panel(canvas, "LevelPanel", Color(0.08f, 0.14f, 0.08f, 0.92f));
-    ui::label(p, "Title", "SELECT LEVEL", ui::kTopLeft, {230, -25}, {540, 70}, 48, kOrange);
+    ui::title(p, "Title", "SELECT LEVEL", ui::kTopLeft, {230, -25}, {540, 70}, 48, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, gui, "GuiButtons",
                std::string("BackFromLevels"), kGrey);
 
@@ -229,6 +250,7 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
         ui::rect(p, "Grid", ui::kCentre, {0, -10}, {kColumns * kCell.x - 20, kRows * kCell.y - 16});
     GameObject* levels = ui::panel(grid, "Levels", Color::clear());
     GameObject* locks = ui::panel(grid, "Locks", Color::clear());
+    const Sprite lockIcon = icon(Icon::Lock);
     for (int i = 0; i < kLevelCount; ++i) {
         const int page = i / kPerPage;
         const int row = (i % kPerPage) / kColumns;
@@ -241,8 +263,11 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
         b->interactable = false;
         Image* lock = ui::image(locks, "Lock" + std::to_string(n), ui::kTopLeft, at, kLevelButton,
                                 Color(0.1f, 0.12f, 0.1f, 0.96f));
-        ui::label(lock->gameObject(), "Text", "LOCKED", ui::kCentre, {0, 0}, kLevelButton, 20,
-                  Color(0.85f, 0.85f, 0.85f, 1));
+        ui::roundOff(lock, 14);
+        ui::picture(lock->gameObject(), "Padlock", lockIcon, ui::kTop, {0, -6}, {44, 44},
+                    Color(0.8f, 0.8f, 0.78f, 1));
+        ui::label(lock->gameObject(), "Text", "LOCKED", ui::kBottom, {0, 8}, {kLevelButton.x, 22},
+                  16, Color(0.8f, 0.8f, 0.78f, 1));
     }
     gui->levelsPanel = levels;
     gui->levelLockedPanel = locks;
@@ -286,7 +311,7 @@ GameObject* buildLoadingPanel(GameObject* canvas) {
     // A column right of the middle, clear of the medium rectangle bottom-left.
     GameObject* p = ui::panel(canvas, "LoadingPanel", Color(0.06f, 0.1f, 0.06f, 1));
     constexpr float x = 220;
-    ui::label(p, "Title", "FARM TRACTOR", ui::kCentre, {x, 140}, {720, 100}, 72, kOrange);
+    ui::title(p, "Title", "FARM TRACTOR", ui::kCentre, {x, 140}, {720, 100}, 72, kOrange);
     Text* caption =
         ui::label(p, "Caption", "LOADING...", ui::kCentre, {x, 20}, {600, 60}, 36, Color::white());
     Image* frame = ui::image(p, "Bar", ui::kCentre, {x, -60}, {640, 36}, Color(0, 0, 0, 0.6f));
@@ -312,7 +337,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
     GameObject* p = ui::panel(canvas, "GaragePanel", Color::clear());
     // The garage shows the top-right and the bottom-left banners: the cash and its button
     // sit below the first, the buy or select button above the second.
-    ui::label(p, "Title", "GARAGE", ui::kTop, {0, -30}, {300, 70}, 52, kOrange);
+    ui::title(p, "Title", "GARAGE", ui::kTop, {0, -30}, {300, 70}, 52, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, gui, "GuiButtons",
                std::string("Back"), kGrey);
     cashLabel(p, ui::kTopRight, {-40, -95})->alignment = TextAlignment::MiddleRight;
@@ -347,7 +372,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
 
     GameObject* buyPanel = ui::panel(p, "BuyPanel", Color(0, 0, 0, 0.6f));
     GameObject* box = ui::card(buyPanel, "Dialog", ui::kCentre, {0, 0}, {720, 380}, kDialog);
-    ui::label(box, "Message", "NOT ENOUGH CASH", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
+    ui::title(box, "Message", "NOT ENOUGH CASH", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
     ui::label(box, "Hint", "Win levels or watch a video for 100 cash.", ui::kCentre, {0, 20},
               {660, 50}, 28, Color::white());
     ui::button(box, "FreeCashButton", "WATCH VIDEO", ui::kBottom, {-150, 50}, {260, 90}, garage,
@@ -364,7 +389,7 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
     GameObject* p = ui::panel(canvas, "ModePanel", Color(0.08f, 0.14f, 0.08f, 0.9f));
     p->addComponent<modeselectionads>();
     // The four cards in a row between the top-right banner and the medium rectangle.
-    ui::label(p, "Title", "SELECT MODE", ui::kTopLeft, {230, -25}, {540, 70}, 52, kOrange);
+    ui::title(p, "Title", "SELECT MODE", ui::kTopLeft, {230, -25}, {540, 70}, 52, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, garage, "backfromMode",
                {}, kGrey);
     struct Mode {
@@ -372,12 +397,13 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
         const char* caption;
         const char* op;
         Color colour;
+        Icon picture;
     };
     const Mode modes[] = {
-        {"MountainButton", "MOUNTAIN", "modemountain", Color(0.3f, 0.5f, 0.25f, 1)},
-        {"CityButton", "CITY", "modecity", Color(0.4f, 0.42f, 0.5f, 1)},
-        {"DesertButton", "DESERT", "modedesert", Color(0.8f, 0.62f, 0.3f, 1)},
-        {"SnowButton", "SNOW", "modesnow", Color(0.55f, 0.7f, 0.85f, 1)},
+        {"MountainButton", "MOUNTAIN", "modemountain", Color(0.3f, 0.5f, 0.25f, 1), Icon::Mountain},
+        {"CityButton", "CITY", "modecity", Color(0.4f, 0.42f, 0.5f, 1), Icon::City},
+        {"DesertButton", "DESERT", "modedesert", Color(0.8f, 0.62f, 0.3f, 1), Icon::Desert},
+        {"SnowButton", "SNOW", "modesnow", Color(0.55f, 0.7f, 0.85f, 1), Icon::Snow},
     };
     for (int i = 0; i < 4; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 275;
@@ -386,8 +412,10 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
         if (i == 0) {
             card->gameObject()->addComponent<FocusStart>();  // the cards, not the back button
         }
-        ui::label(card->gameObject(), "Caption", modes[i].caption, ui::kCentre, {0, 0}, {240, 60},
-                  40, Color::white());
+        ui::picture(card->gameObject(), "Picture", icon(modes[i].picture), ui::kTop, {0, -14},
+                    {150, 120});
+        ui::title(card->gameObject(), "Caption", modes[i].caption, ui::kBottom, {0, 10}, {240, 56},
+                  36, ui::style::kText);
     }
     p->setActive(false);
     return p;
@@ -396,7 +424,7 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
 GameObject* buildNoLivesNotice(GameObject* canvas, GameObject*& getLives) {
     GameObject* p = ui::panel(canvas, "NoLivesNotice", Color(0, 0, 0, 0.6f));
     GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {720, 340}, kDialog);
-    ui::label(box, "Message", "NO LIVES LEFT", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
+    ui::title(box, "Message", "NO LIVES LEFT", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
     ui::label(box, "Hint", "A life comes back every ten minutes.", ui::kCentre, {0, 10}, {660, 50},
               28, Color::white());
     Button* ok = ui::button(box, "OkButton", "OK", ui::kBottom, {150, 50}, {240, 90}, nullptr, "",

@@ -68,7 +68,7 @@ MoreGames* buildMoreGamesPanel(GameObject* canvas) {
     auto* more = panel->addComponent<MoreGames>();
     more->panel = panel;
     GameObject* card = ui::card(panel, "Card", ui::kRight, {-30, -10}, {700, 520}, kDialog);
-    ui::label(card, "Title", "MORE GAMES", ui::kTopLeft, {30, -20}, {420, 60}, 44, kOrange)
+    ui::title(card, "Title", "MORE GAMES", ui::kTopLeft, {30, -20}, {420, 60}, 44, kOrange)
         ->alignment = TextAlignment::MiddleLeft;
     ui::button(card, "CloseButton", "CLOSE", ui::kTopRight, {-20, -20}, {150, 60}, more, "Close",
                {}, kGrey);

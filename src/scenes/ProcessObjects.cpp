@@ -51,7 +51,7 @@ void buildProcessObjects(Scene& scene) {
     GameObject* box = ui::rect(canvas, "SaveNotice", ui::kRight, {-20, 40}, {760, 230});
     box->addComponent<Image>()->color = Color(0.35f, 0.1f, 0.05f, 0.96f);
     Text* message =
-        ui::label(box, "Message", "", ui::kTop, {0, -15}, {720, 130}, 22, Color::white());
+        ui::title(box, "Message", "", ui::kTop, {0, -15}, {720, 130}, 22, Color::white());
     message->alignment = TextAlignment::UpperLeft;
     ui::button(box, "OkButton", "OK", ui::kBottom, {0, 15}, {200, 60}, notice, "dismiss", {},
                Color(0.2f, 0.45f, 0.2f, 1));

@@ -84,7 +84,7 @@ GameObject* buildTitle(GameObject* canvas) {
 GameObject* buildCyclePanel(GameObject* canvas, GameMenu* menu, GUIManager* showcase) {
     GameObject* p = ui::panel(canvas, "CyclePanel", Color::clear());
     // Laid out to stay clear of the main panel, which "back" brings up over this one.
-    ui::label(p, "Title", "CHOOSE YOUR BICYCLE", ui::kTop, {0, -95}, {760, 66}, 48, kOrange);
+    ui::title(p, "Title", "CHOOSE YOUR BICYCLE", ui::kTop, {0, -95}, {760, 66}, 48, kOrange);
     menuButton(p, "BackButton", "BACK", ui::kBottom, {0, 12}, {180, 60}, menu, "back", kGrey);
     ui::button(p, "PreviousBike", "<", ui::kCentre, {-170, 120}, {90, 90}, showcase, "previous", {},
                kGrey);
@@ -106,7 +106,7 @@ GameObject* buildCyclePanel(GameObject* canvas, GameMenu* menu, GUIManager* show
 
 GameObject* buildLevelPanel(GameObject* canvas, GameMenu* menu) {
     GameObject* p = ui::panel(canvas, "LevelPanel", Color::clear());
-    ui::label(p, "Title", "SELECT RACE", ui::kTop, {0, -95}, {700, 70}, 50, kOrange);
+    ui::title(p, "Title", "SELECT RACE", ui::kTop, {0, -95}, {700, 70}, 50, kOrange);
     menuButton(p, "BackButton", "BACK", ui::kTopLeft, {30, -95}, {180, 66}, menu, "back", kGrey);
     GameObject* grid = ui::rect(p, "Grid", ui::kCentre, {0, -10}, {520, 300});
     grid->addComponent<Image>()->color = kBackdrop;
@@ -139,7 +139,7 @@ GameObject* buildExitPanel(GameObject* canvas, GameMenu* menu) {
 
 GameObject* buildLoading(GameObject* canvas) {
     GameObject* p = ui::panel(canvas, "Loading", Color(0.05f, 0.09f, 0.07f, 1));
-    ui::label(p, "Title", "BICYCLE RACE", ui::kCentre, {0, 200}, {900, 100}, 72, kOrange);
+    ui::title(p, "Title", "BICYCLE RACE", ui::kCentre, {0, 200}, {900, 100}, 72, kOrange);
     ui::label(p, "Caption", "GET READY...", ui::kCentre, {0, 110}, {600, 60}, 36, Color::white());
     p->setActive(false);
     return p;

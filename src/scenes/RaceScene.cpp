@@ -176,7 +176,7 @@ GameObject* racePanel(GameObject* canvas, const std::string& name, const std::st
                       const std::string& line, Color titleColour) {
     GameObject* p = ui::panel(canvas, name, Color(0, 0, 0, 0.55f));
     GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {700, 476}, kDialog);
-    ui::label(box, "Title", title, ui::kTop, {0, -50}, {660, 80}, 60, titleColour);
+    ui::title(box, "Title", title, ui::kTop, {0, -50}, {660, 80}, 60, titleColour);
     ui::label(box, "Line", line, ui::kTop, {0, -115}, {660, 44}, 26, Color(0.9f, 0.9f, 0.9f, 1));
     p->setActive(false);
     return p;

@@ -27,7 +27,7 @@ void buildSplash(GameObject* canvas, splashscene* splash) {
     field->getComponent<RectTransform>()->anchorMax = {1, 0};
     field->addComponent<Image>()->color = kFieldGreen;
     ui::image(s, "Sun", ui::kTopRight, {-120, -150}, {120, 120}, Color(1, 0.85f, 0.2f, 1));
-    ui::label(s, "Title", "FARM TRACTOR", ui::kCentre, {0, 130}, {1000, 110}, 84,
+    ui::title(s, "Title", "FARM TRACTOR", ui::kCentre, {0, 130}, {1000, 110}, 84,
               Color(0.95f, 0.35f, 0.1f, 1));
     ui::label(s, "Subtitle", "drive, park, pick up the farm folk", ui::kCentre, {0, 55}, {900, 50},
               32, Color(0.1f, 0.2f, 0.1f, 1));
@@ -41,7 +41,7 @@ void buildSplash(GameObject* canvas, splashscene* splash) {
 void buildPrivacyNotice(GameObject* canvas, splashscene* splash) {
     GameObject* p = ui::panel(canvas, "PrivacyNotice", Color(0.05f, 0.08f, 0.05f, 1));
     GameObject* box = ui::card(p, "Dialog", ui::kCentre, {0, 0}, {900, 480}, kDialog);
-    ui::label(box, "Heading", "Privacy Policy", ui::kTop, {0, -60}, {800, 70}, 48, Color::white());
+    ui::title(box, "Heading", "Privacy Policy", ui::kTop, {0, -60}, {800, 70}, 48, Color::white());
     ui::label(box, "Body",
               "We show ads and keep your progress on this device. Please read and accept our "
               "privacy policy to play.",

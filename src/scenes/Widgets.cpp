@@ -1,6 +1,8 @@
 #include "scenes/Widgets.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -10,6 +12,38 @@
 #include "scenes/UiStyle.h"
 
 namespace fg::ui {
+
+namespace {
+
+/// The icon the style gives a button of a known caption, so the same action looks the same
+/// on every screen.
+std::optional<Sprite> iconFor(const std::string& caption) {
+    std::string c;
+    for (char ch : caption) {
+        c += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    struct Known {
+        const char* caption;
+        scenes::Icon icon;
+    };
+    static const Known known[] = {
+        {"BACK", scenes::Icon::Back},          {"SOUND ON", scenes::Icon::SoundOn},
+        {"SOUND OFF", scenes::Icon::SoundOff}, {"MENU", scenes::Icon::Home},
+        {"MAIN MENU", scenes::Icon::Home},     {"HOME", scenes::Icon::Home},
+        {"RESTART", scenes::Icon::Restart},    {"AGAIN", scenes::Icon::Restart},
+        {"TRY AGAIN", scenes::Icon::Restart},  {"RETRY", scenes::Icon::Restart},
+        {"NEXT", scenes::Icon::Next},          {"LIGHTS", scenes::Icon::Lights},
+        {"HORN", scenes::Icon::Horn},          {"RESUME", scenes::Icon::Next},
+    };
+    for (const Known& k : known) {
+        if (c == k.caption) {
+            return scenes::icon(k.icon);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 GameObject* canvas(Scene& scene, const std::string& name, int sortOrder) {
     GameObject* o = scene.createObject(name);
@@ -76,6 +110,16 @@ Text* label(GameObject* parent, const std::string& name, const std::string& text
     return t;
 }
 
+Text* title(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+            Vec2 pos, Vec2 size, int fontSize, Color color) {
+    Text* t = label(parent, name, text, anchor, pos, size, fontSize, color);
+    t->outlineColor = Color(0.18f, 0.09f, 0.02f, 0.9f);
+    t->outlineWidth = std::max(1.5f, static_cast<float>(fontSize) * 0.05f);
+    t->shadowColor = style::kTextShadow;
+    t->shadowOffset = {0, -std::max(2.0f, static_cast<float>(fontSize) * 0.07f)};
+    return t;
+}
+
 Button* button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
                Vec2 pos, Vec2 size, Component* target, const std::string& op, Value arg,
                Color background) {
@@ -100,6 +144,9 @@ Button* button(GameObject* parent, const std::string& name, const std::string& c
         t->color = style::kText;
         t->shadowColor = style::kTextShadow;
         t->shadowOffset = {0, -2};
+        if (auto icon = iconFor(caption); icon && size.x >= size.y * 2.2f) {
+            addIcon(b, *icon);
+        }
     }
     return b;
 }

@@ -49,6 +49,9 @@ Image* image(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos,
 /// A text label.
 Text* label(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
             Vec2 pos, Vec2 size, int fontSize = 28, Color color = Color::white());
+/// A title: a label drawn with a dark rim round its letters and a shadow under them.
+Text* title(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+            Vec2 pos, Vec2 size, int fontSize = 48, Color color = Color(1, 0.78f, 0.22f, 1));
 /// A button with a coloured background and a centred caption, calling the registered
 /// operation `op` of `target` (with `arg` when given) when clicked. It has the game's
 /// button look: rounded, lit from above with a rim and a shadow, sinking while held.
