@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/SaveFiles.h"
+#include "support/TempDir.h"
 
 namespace fg {
 namespace {
@@ -30,68 +32,16 @@ namespace fs = std::filesystem;
 
 using TempDir = test::TempDir;
 
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string garbage(size_t size, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(rng());
-    }
-    return bytes;
-}
+using test::brokenFiles;
+using test::fileNames;
+using test::garbage;
+using test::rawValue;
+using test::readBytes;
+using test::writeBytes;
 
 // Runs SQL on a file with a connection of its own, as another tool editing the save would.
 void rawExec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-    std::string message = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-// What another connection reads for `key` right now, as text; nullopt when absent.
-std::optional<std::string> rawValue(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::optional<std::string> result;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1", -1, &st, nullptr) ==
-            SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return result;
-}
-
-// The main files moved aside in `folder` (not their -wal/-shm companions).
-std::vector<std::string> brokenFiles(const std::string& folder) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        std::string name = e.path().filename().string();
-        bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-        if (name.starts_with("progress.db.broken-") && !side) {
-            found.push_back(e.path().string());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    ASSERT_EQ(test::rawSql(path, sql), "");
 }
 
 size_t linesMentioning(const Log& log, const std::string& needle) {
@@ -416,12 +366,49 @@ const std::vector<BrokenCase>& brokenCases() {
                      "CREATE VIEW progress AS SELECT * FROM t; PRAGMA user_version = 1;");
          },
          "no progress table"},
-        {"newer version",
+        {"one byte", [](const std::string& f) { writeBytes(f, "x"); }, "database"},
+        {"fifteen bytes of the header",
+         [](const std::string& f) { writeBytes(f, "SQLite format 3"); }, "database"},
+        {"a page of zeros", [](const std::string& f) { writeBytes(f, std::string(4096, '\0')); },
+         "database"},
+        {"damaged page with commits still in its log",
+         [](const std::string& f) {
+             makeStore(f, 300);
+             std::string bytes = readBytes(f);
+             bytes.replace(bytes.size() / 2, 512, garbage(512, 5));
+             writeBytes(f, bytes);
+             ASSERT_EQ(test::rawSql(f, "PRAGMA user_version = 1;", true), "");
+         },
+         "integrity check"},
+        {"our save beside another program's log",
          [](const std::string& f) {
              makeStore(f, 3);
-             rawExec(f, "PRAGMA user_version = 2;");
+             const std::string other = f + ".other";
+             ASSERT_EQ(test::rawSql(other,
+                                    "PRAGMA journal_mode = WAL; CREATE TABLE scores(name, points);"
+                                    "INSERT INTO scores VALUES('ann', 3);",
+                                    true),
+                       "");
+             for (const char* side : {"-wal", "-shm"}) {
+                 fs::rename(other + side, f + side);
+             }
+             fs::remove(other);
          },
-         "newer version"},
+         "another program"},
+        {"a log without its file",
+         [](const std::string& f) {
+             makeStore(f, 3);
+             ASSERT_EQ(test::rawSql(f, "INSERT INTO progress VALUES('late', 'int', 7);", true), "");
+             fs::remove(f);
+         },
+         "write-ahead log"},
+        {"an empty file with a log",
+         [](const std::string& f) {
+             makeStore(f, 3);
+             ASSERT_EQ(test::rawSql(f, "INSERT INTO progress VALUES('late', 'int', 7);", true), "");
+             writeBytes(f, "");
+         },
+         "write-ahead log"},
     };
     return cases;
 }
@@ -432,7 +419,14 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         fs::remove_all(folder());
         fs::create_directories(folder());
         ASSERT_NO_FATAL_FAILURE(c.make(file()));
-        const std::string original = readBytes(file());
+        // The file and its log and index, byte for byte, as the damage left them.
+        std::map<std::string, std::string> original;
+        for (const char* part : {"", "-wal", "-shm", "-journal"}) {
+            if (fs::exists(file() + part)) {
+                original[part] = readBytes(file() + part);
+            }
+        }
+        ASSERT_FALSE(original.empty());
 
         Log l;
         l.setQuiet(true);
@@ -441,14 +435,27 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(s.persistent());
         EXPECT_TRUE(s.entries().empty());
 
-        std::vector<std::string> moved = brokenFiles(folder());
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(readBytes(moved[0]) == original) << "the moved file was changed";
+        std::vector<std::string> found = fileNames(folder());
+        std::vector<std::string> moved;
+        for (const std::string& name : found) {
+            if (name.starts_with("progress.db.broken-")) {
+                moved.push_back(folder() + "/" + name);
+            }
+        }
+        ASSERT_EQ(moved.size(), original.size()) << "every part moves along";
+        const std::string base =
+            moved[0].substr(0, moved[0].size() - original.begin()->first.size());
+        for (const auto& [part, bytes] : original) {
+            SCOPED_TRACE("part '" + std::string(part) + "'");
+            ASSERT_TRUE(fs::exists(base + part));
+            EXPECT_TRUE(readBytes(base + part) == bytes) << "the moved copy was changed";
+        }
         EXPECT_TRUE(s.condition().saving);
-        EXPECT_EQ(s.condition().movedAsideTo, moved[0]);
+        EXPECT_FALSE(s.condition().readOnly);
+        EXPECT_EQ(s.condition().movedAsideTo, base + (original.count("") ? "" : "-wal"));
         EXPECT_EQ(s.condition().problem, "");
         ASSERT_EQ(l.lines().size(), 1u);
-        EXPECT_EQ(linesMentioning(l, moved[0]), 1u);
+        EXPECT_EQ(linesMentioning(l, s.condition().movedAsideTo), 1u);
         EXPECT_EQ(linesMentioning(l, c.why), 1u) << l.lines()[0];
         EXPECT_EQ(l.lines()[0].find('\n'), std::string::npos) << "one event, one line";
 
@@ -460,7 +467,11 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         reopen(again, againLog);
         EXPECT_EQ(again.getInt("fresh"), 1);
         EXPECT_TRUE(againLog.lines().empty());
-        EXPECT_EQ(brokenFiles(folder()).size(), 1u);
+        size_t movedAgain = 0;
+        for (const std::string& name : fileNames(folder())) {
+            movedAgain += name.starts_with("progress.db.broken-") ? 1 : 0;
+        }
+        EXPECT_EQ(movedAgain, moved.size()) << "a second start moves nothing more";
     }
 }
 
