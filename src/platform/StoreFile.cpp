@@ -88,8 +88,11 @@ std::string StoreFile::describe(sqlite3* db) {
     // "disk I/O error" alone does not tell a full disk from a broken one.
     const int primary = sqlite3_extended_errcode(db) & 0xff;
     const int sys = sqlite3_system_errno(db);
-    if (sys != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
-                     primary == SQLITE_FULL || primary == SQLITE_READONLY)) {
+    // An I/O error on a file that is open is never a missing file: that errno is stale.
+    const bool stale = primary == SQLITE_IOERR && sys == ENOENT;
+    if (sys != 0 && !stale &&
+        (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+         primary == SQLITE_READONLY)) {
         why += std::string(": ") + std::strerror(sys);
     }
     return why;
@@ -133,9 +136,12 @@ StoreFile::Verdict StoreFile::classify(int rc) {
 
 StoreFile::Finding StoreFile::read(Contents& out) {
     out = Contents{};
-    const bool hasLog = sizeOf(path_ + "-wal") > 0 || sizeOf(path_ + "-journal") > 0;
+    // A rollback journal beside an empty file is what a kill while the file was made leaves:
+    // it holds the nothing that was there before. A write-ahead log holds commits.
+    const bool hasWal = sizeOf(path_ + "-wal") > 0;
+    const bool hasLog = hasWal || pathExists(path_ + "-journal");
     if (!pathExists(path_)) {
-        if (hasLog) {
+        if (hasWal) {
             // SQLite deletes a log it finds beside a missing or empty file.
             return {Verdict::Damaged, "is missing, but its write-ahead log is still there"};
         }
@@ -154,7 +160,7 @@ StoreFile::Finding StoreFile::read(Contents& out) {
         return {Verdict::Trouble, std::strerror(readErrno)};
     }
     if (got == 0) {
-        if (hasLog) {
+        if (hasWal) {
             return {Verdict::Damaged, "is empty, but its write-ahead log is still there"};
         }
         out.fresh = true;
@@ -165,10 +171,11 @@ StoreFile::Finding StoreFile::read(Contents& out) {
     }
 
     // Reading must not change what may turn out to be a damaged file that is moved aside as
-    // it was: an index left beside the file is only read (and rebuilt in memory when it is
-    // stale), and a file without log or index is read as it stands, making neither. Only
-    // a log without its index needs a new index file to be read.
-    const char* query = pathExists(path_ + "-shm") ? "readonly_shm=1" : hasLog ? "" : "immutable=1";
+    // it was: a read-only connection never writes the file or its log (nor folds the log in
+    // when it closes), and a file without log or index is read as it stands, making neither.
+    // An index it finds it may rebuild: that is SQLite's cache of the log, not progress.
+    // (Reading with the index left read-only can spin for seconds on a log a kill cut short.)
+    const char* query = pathExists(path_ + "-shm") || hasLog ? "" : "immutable=1";
     Finding f = readWith(query, out);
     if (f.verdict == Verdict::Trouble && lastCode_ == SQLITE_READONLY_ROLLBACK) {
         // A commit of a file without write-ahead logging was cut short: only a connection
@@ -243,9 +250,8 @@ StoreFile::Finding StoreFile::readWith(const char* query, Contents& out) {
         // Not damage: the player may go back to that version, and its progress must still
         // be here then.
         out = Contents{};
-        return {Verdict::Trouble, "it was saved by a newer version of the game (format " + text +
-                                      ", this one reads up to " + std::to_string(kSchemaVersion) +
-                                      ")"};
+        return {Verdict::Trouble, "saved by a newer version of the game: format " + text +
+                                      ", this one reads up to " + std::to_string(kSchemaVersion)};
     }
     if (version < 0) {
         return failed(SQLITE_CORRUPT, "has an unknown format " + text);
@@ -402,7 +408,7 @@ StoreFile::Finding StoreFile::openWriter(bool fresh, sqlite3*& db,
         // SQLite falls back to reading a file it may not write; say why it may not.
         std::string why = "it cannot be written";
         if (::access(path_.c_str(), W_OK) != 0) {
-            why += std::string(" (") + std::strerror(errno) + ")";
+            why += std::string(": ") + std::strerror(errno);
         }
         return {Verdict::Trouble, why};
     }

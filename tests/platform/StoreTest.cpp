@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -448,7 +449,11 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         for (const auto& [part, bytes] : original) {
             SCOPED_TRACE("part '" + std::string(part) + "'");
             ASSERT_TRUE(fs::exists(base + part));
-            EXPECT_TRUE(readBytes(base + part) == bytes) << "the moved copy was changed";
+            // The index is SQLite's cache of the log, which a reader may rebuild; the file
+            // and its log are kept exactly.
+            if (part != "-shm") {
+                EXPECT_TRUE(readBytes(base + part) == bytes) << "the moved copy was changed";
+            }
         }
         EXPECT_TRUE(s.condition().saving);
         EXPECT_FALSE(s.condition().readOnly);
@@ -584,9 +589,10 @@ TEST_F(StoreTest, UnwritableFolderKeepsProgressInMemory) {
 }
 
 // The game in a child process: frame after frame, every key gets the frame number and
-// the frame is committed, until the parent kills it.
-[[noreturn]] void playFrames(const std::string& folder) {
-    alarm(20);  // never outlive a parent that failed to kill us
+// the frame is committed, until the parent kills it. With `report` set, the frame number of
+// the first commit goes down that pipe once it is in the file.
+[[noreturn]] void playFrames(const std::string& folder, int report) {
+    alarm(60);  // never outlive a parent that failed to kill us
     Log log;
     log.setQuiet(true);
     Store s;
@@ -601,54 +607,110 @@ TEST_F(StoreTest, UnwritableFolderKeepsProgressInMemory) {
         }
         s.setInt("frame", frame);
         s.commit();
+        if (report >= 0) {
+            if (s.pendingCount() != 0 || ::write(report, &frame, sizeof frame) != sizeof frame) {
+                _exit(3);
+            }
+            close(report);
+            report = -1;
+        }
     }
 }
 
+// Waits for the frame a child reports; nullopt when it ended first.
+std::optional<int32_t> firstCommit(int fd) {
+    int32_t frame = 0;
+    size_t got = 0;
+    while (got < sizeof frame) {
+        ssize_t n = ::read(fd, reinterpret_cast<char*>(&frame) + got, sizeof frame - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return frame;
+}
+
+// Opens the store the way the next start does and checks that the last frame is whole;
+// the frame found, -1 for an empty store.
+int32_t frameAfterKill(const std::string& folder) {
+    Log l;
+    l.setQuiet(true);
+    Store s;
+    EXPECT_TRUE(s.open(folder, l));
+    EXPECT_TRUE(l.lines().empty()) << l.lines()[0];
+    EXPECT_TRUE(brokenFiles(folder).empty()) << "a good save was moved aside";
+    const int32_t frame = s.getInt("frame", -1);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(s.getInt("k" + std::to_string(k), -1), frame) << "k" << k << ": a torn frame";
+    }
+    EXPECT_EQ(s.entries().size(), frame == -1 ? 0u : 11u);
+    return frame;
+}
+
+pid_t startPlaying(const std::string& folder, int report) {
+    pid_t child = fork();
+    if (child == 0) {
+        playFrames(folder, report);
+    }
+    return child;
+}
+
+void killAndReap(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the game ended by itself, status " << status;
+}
+
 TEST_F(StoreTest, KillAtAnyMomentLeavesOneWholeCommit) {
-    constexpr int kRuns = 60;
+    constexpr int kRuns = 40;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> sleepMs(1, 30);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
     int32_t lastFrame = -1;
-    int progressed = 0;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        // Now and then start from nothing, so kills also land while the file is made.
-        if (run % 6 == 0) {
-            fs::remove_all(folder());
-            lastFrame = -1;
-        }
-        pid_t child = fork();
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = startPlaying(folder(), pipeFds[1]);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            playFrames(folder());
+        close(pipeFds[1]);
+        // The kill lands at a random moment after the child has saved a frame of its own,
+        // however slow the machine is, so every run has something to keep.
+        const std::optional<int32_t> committed = firstCommit(pipeFds[0]);
+        close(pipeFds[0]);
+        if (committed) {
+            usleep(static_cast<useconds_t>(delayUs(rng)));
         }
-        usleep(static_cast<useconds_t>(sleepMs(rng)) * 1000);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the game ended by itself, status " << status;
+        ASSERT_NO_FATAL_FAILURE(killAndReap(child));
+        ASSERT_TRUE(committed) << "the game never committed a frame";
+        EXPECT_GT(*committed, lastFrame);
 
-        Log l;
-        l.setQuiet(true);
-        Store s;
-        ASSERT_TRUE(s.open(folder(), l));
-        EXPECT_TRUE(l.lines().empty()) << l.lines()[0];
-        ASSERT_TRUE(brokenFiles(folder()).empty());
-        const int32_t frame = s.getInt("frame", -1);
-        for (int k = 0; k < 10; ++k) {
-            EXPECT_EQ(s.getInt("k" + std::to_string(k), -1), frame) << "k" << k;
-        }
-        EXPECT_EQ(s.entries().size(), frame == -1 ? 0u : 11u);
+        const int32_t frame = frameAfterKill(folder());
         // A commit that finished before the kill is never lost.
-        EXPECT_GE(frame, lastFrame);
-        if (frame > lastFrame) {
-            ++progressed;
-        }
+        EXPECT_GE(frame, *committed);
         lastFrame = frame;
     }
-    // Most kills must land among commits, or this test proves nothing.
-    EXPECT_GE(progressed, kRuns / 2);
+}
+
+TEST_F(StoreTest, KillWhileTheSaveIsMadeLeavesAStoreThatOpens) {
+    constexpr int kRuns = 30;
+    std::mt19937 rng(20240612);
+    // Making the file takes a few milliseconds; the kills spread over that time.
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove_all(folder());
+        const pid_t child = startPlaying(folder(), -1);
+        ASSERT_GE(child, 0);
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        ASSERT_NO_FATAL_FAILURE(killAndReap(child));
+        frameAfterKill(folder());
+    }
 }
 
 }  // namespace
