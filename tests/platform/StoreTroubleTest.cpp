@@ -584,5 +584,73 @@ TEST(StoreTroubleTest, TroubleWithTheMachineKeepsTheSaveAndPlaysOnInMemory) {
     EXPECT_GE(made, 6) << "too few kinds of trouble could be made on this machine";
 }
 
+// Another program (a backup, a second game) holds the write lock for two seconds in the
+// middle of play: every frame still runs, its changes wait, and the first frame after the
+// lock goes saves them all.
+TEST(StoreTroubleTest, AHeldWriteLockCostsAFrameLittleAndLosesNothing) {
+    test::TempDir dir;
+    const std::string folder = dir.str() + "/save";
+    Log log;
+    log.setQuiet(true);
+    Store s;
+    ASSERT_TRUE(s.open(folder, log));
+    s.setInt("totalCash", 100);
+    s.commit();
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder + "/progress.db").c_str(), &db);
+        const bool locked =
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        held = locked;
+        if (locked) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));  // the hold, not a handshake
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        released = true;
+    });
+    while (!held && !released) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(held) << "the other program could not take the lock";
+
+    int32_t frames = 0;
+    size_t mostPending = 0;
+    while (!released) {
+        ++frames;
+        s.setInt("frame", frames);
+        s.setInt("totalCash", 100 + frames);
+        s.commit();
+        mostPending = std::max(mostPending, s.pendingCount());
+    }
+    other.join();
+    // 2 s of lock: frames that waited out a long timeout (200 ms) would number about ten.
+    EXPECT_GE(frames, 50) << "frames waited for the lock";
+    EXPECT_EQ(mostPending, 2u) << "the changes waited for the lock";
+    EXPECT_TRUE(s.condition().saving) << "a lock that comes and goes is not a notice";
+
+    s.setInt("late", 1);
+    s.commit();
+    EXPECT_EQ(s.pendingCount(), 0u) << "the first frame after the lock saves everything";
+    EXPECT_EQ(test::rawValue(folder + "/progress.db", "frame"), std::to_string(frames));
+    s.close();
+
+    Store again;
+    Log againLog;
+    againLog.setQuiet(true);
+    ASSERT_TRUE(again.open(folder, againLog));
+    EXPECT_EQ(again.getInt("frame"), frames);
+    EXPECT_EQ(again.getInt("totalCash"), 100 + frames);
+    EXPECT_EQ(again.getInt("late"), 1);
+    size_t lockLines = 0;
+    for (const std::string& line : log.lines()) {
+        lockLines += line.find("locked") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lockLines, 1u) << "the log says so once, not every frame";
+}
+
 }  // namespace
 }  // namespace fg
