@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ScriptNumbers.h"
 #include "app/SimulatedAds.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -22,6 +23,19 @@
 
 namespace fg {
 
+namespace {
+
+// Numbers of commands the parser has already checked against their ranges.
+int64_t integerOf(const std::string& word) {
+    return parseScriptInteger(word, INT64_MIN, INT64_MAX).value_or(0);
+}
+
+double decimalOf(const std::string& word) {
+    return parseScriptDecimal(word, -INFINITY, INFINITY).value_or(0);
+}
+
+}  // namespace
+
 // --- values --------------------------------------------------------------------------------
 
 Value parseValue(const Word& w) {
@@ -35,16 +49,11 @@ Value parseValue(const Word& w) {
         return false;
     }
     const std::string& s = w.text;
-    if (!s.empty()) {
-        char* end = nullptr;
-        long long i = std::strtoll(s.c_str(), &end, 10);
-        if (end == s.c_str() + s.size() && i >= INT32_MIN && i <= INT32_MAX) {
-            return static_cast<int>(i);
-        }
-        double d = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() + s.size()) {
-            return static_cast<float>(d);
-        }
+    if (auto i = parseScriptInteger(s, INT32_MIN, INT32_MAX)) {
+        return static_cast<int>(*i);
+    }
+    if (auto d = parseScriptDecimal(s, -kScriptMaxFloat, kScriptMaxFloat)) {
+        return static_cast<float>(*d);
     }
     return s;
 }
@@ -183,12 +192,8 @@ GameObject* stepDown(GameObject* o, const std::string& step) {
         return nullptr;
     }
     if (!step.empty() && step[0] == '#') {
-        char* end = nullptr;
-        long i = std::strtol(step.c_str() + 1, &end, 10);
-        if (end == step.c_str() + 1 || *end != '\0') {
-            return nullptr;
-        }
-        return o->child(static_cast<int>(i));
+        auto i = parseScriptInteger(std::string_view(step).substr(1), 0, INT32_MAX);
+        return i ? o->child(static_cast<int>(*i)) : nullptr;
     }
     for (GameObject* c : o->children()) {
         if (c->alive() && c->name() == step) {
@@ -235,13 +240,12 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
                     return nullptr;
                 }
                 std::string num = fieldName.substr(br + 1, fieldName.size() - br - 2);
-                char* end = nullptr;
-                long v = std::strtol(num.c_str(), &end, 10);
-                if (num.empty() || *end != '\0' || v < 0) {
+                auto v = parseScriptInteger(num, 0, INT32_MAX);
+                if (!v) {
                     why = "bad index in '" + first + "'";
                     return nullptr;
                 }
-                index = static_cast<int>(v);
+                index = static_cast<int>(*v);
                 fieldName = fieldName.substr(0, br);
             }
         }
@@ -441,12 +445,11 @@ void ScenarioRunner::execute(const Command& c) {
     Engine& engine = game_->engine();
     const std::string& k = c.word(0);
     if (k == "frames") {
-        int n = std::atoi(c.word(1).c_str());
-        runFrames(n < 0 ? 0 : n);
+        runFrames(static_cast<int>(integerOf(c.word(1))));
         return;
     }
     if (k == "seconds") {
-        double s = std::strtod(c.word(1).c_str(), nullptr);
+        const double s = decimalOf(c.word(1));
         lastRunFirstFrame_ = engine.time().frameCount + 1;
         double elapsed = 0;
         while (elapsed + frameTime_ * 0.5 < s) {
@@ -460,7 +463,7 @@ void ScenarioRunner::execute(const Command& c) {
         size_t end = c.size();
         double within = 60;
         if (c.size() >= 3 && c.word(c.size() - 2) == "within") {
-            within = std::strtod(c.word(c.size() - 1).c_str(), nullptr);
+            within = decimalOf(c.word(c.size() - 1));
             end = c.size() - 2;
         }
         lastRunFirstFrame_ = game_->engine().time().frameCount + 1;
@@ -565,8 +568,8 @@ void ScenarioRunner::execute(const Command& c) {
     if (k == "tap" || k == "touch") {
         Input& in = engine.input();
         size_t at = k == "tap" ? 1 : 2;
-        float x = std::strtof(c.word(at).c_str(), nullptr);
-        float y = std::strtof(c.word(at + 1).c_str(), nullptr);
+        const float x = static_cast<float>(decimalOf(c.word(at)));
+        const float y = static_cast<float>(decimalOf(c.word(at + 1)));
         const std::string phase = k == "tap" ? "tap" : c.word(1);
         if (phase == "tap" || phase == "down") {
             in.queuePointerDown(x, y);
@@ -609,16 +612,15 @@ void ScenarioRunner::execute(const Command& c) {
             }
             obj->teleportTo(target->transform().position(), target->transform().rotation());
         } else {
-            Vec3 p{std::strtof(c.word(2).c_str(), nullptr), std::strtof(c.word(3).c_str(), nullptr),
-                   std::strtof(c.word(4).c_str(), nullptr)};
-            Quat rot = c.size() == 6 ? Quat::euler(0, std::strtof(c.word(5).c_str(), nullptr), 0)
-                                     : obj->transform().rotation();
+            auto f = [&](size_t i) { return static_cast<float>(decimalOf(c.word(i))); };
+            Vec3 p{f(2), f(3), f(4)};
+            Quat rot = c.size() == 6 ? Quat::euler(0, f(5), 0) : obj->transform().rotation();
             obj->teleportTo(p, rot);
         }
         return;
     }
     if (k == "lives") {
-        LivesService::instance().setLives(std::atoi(c.word(1).c_str()));
+        LivesService::instance().setLives(static_cast<int>(integerOf(c.word(1))));
         return;
     }
     if (k == "ads") {
@@ -627,7 +629,7 @@ void ScenarioRunner::execute(const Command& c) {
         if (what == "fill") {
             ads.setFill(c.word(2) == "on");
         } else if (what == "delay") {
-            ads.setLoadDelay(std::strtod(c.word(2).c_str(), nullptr));
+            ads.setLoadDelay(decimalOf(c.word(2)));
         } else if (what == "finish") {
             if (!ads.finishRewarded()) {
                 fail(c, "no rewarded video is showing");
@@ -639,7 +641,7 @@ void ScenarioRunner::execute(const Command& c) {
     }
     if (k == "wallclock") {
         LivesService::instance().advanceClock(
-            static_cast<int64_t>(std::llround(std::strtod(c.word(2).c_str(), nullptr))));
+            static_cast<int64_t>(std::llround(decimalOf(c.word(2)))));
         return;
     }
     if (k == "dump") {

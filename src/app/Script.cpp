@@ -1,8 +1,10 @@
 #include "app/Script.h"
 
-#include <cstdlib>
-#include <map>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
+
+#include "app/ScriptNumbers.h"
 
 namespace fg {
 
@@ -61,13 +63,48 @@ std::optional<std::string> splitWords(const std::string& line, std::vector<Word>
 
 namespace {
 
-bool isNumber(const std::string& s) {
-    if (s.empty()) {
-        return false;
+using Problem = std::optional<std::string>;
+
+Problem integerWord(const std::string& w, int64_t lo, int64_t hi, const char* what) {
+    if (parseScriptInteger(w, lo, hi)) {
+        return std::nullopt;
     }
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    return numberProblem(w, what, static_cast<double>(lo), static_cast<double>(hi));
+}
+
+Problem int32Word(const std::string& w) {
+    return integerWord(w, INT32_MIN, INT32_MAX, "a 32-bit whole number");
+}
+
+Problem decimalWord(const std::string& w, double lo, double hi, const char* what) {
+    if (parseScriptDecimal(w, lo, hi)) {
+        return std::nullopt;
+    }
+    return numberProblem(w, what, lo, hi);
+}
+
+Problem coordinateWord(const std::string& w) {
+    return decimalWord(w, -kScriptMaxCoordinate, kScriptMaxCoordinate, "a decimal number");
+}
+
+Problem secondsWord(const std::string& w) {
+    return decimalWord(w, 0, kScriptMaxSeconds, "a number of seconds");
+}
+
+// A value whose type the field or operation decides: a word that reads as a number must be
+// one the grammar allows, or it would reach the game as some other number or as text.
+Problem valueWord(const Word& w) {
+    if (w.quoted) {
+        return std::nullopt;
+    }
+    if (isForeignNumber(w.text)) {
+        return "'" + w.text + "' is not a number the script knows (write text in quotes)";
+    }
+    if (parseScriptDecimal(w.text, -INFINITY, INFINITY) &&
+        !parseScriptDecimal(w.text, -kScriptMaxFloat, kScriptMaxFloat)) {
+        return numberProblem(w.text, "a number", -kScriptMaxFloat, kScriptMaxFloat);
+    }
+    return std::nullopt;
 }
 
 bool isOp(const std::string& s) {
@@ -109,8 +146,8 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         if (!isOp(w(2))) {
             return "unknown comparison '" + w(2) + "'";
         }
-        if (w(0) == "int" && !isNumber(w(3))) {
-            return "'" + w(3) + "' is not a number";
+        if (w(0) == "int") {
+            return int32Word(w(3));
         }
         return std::nullopt;
     }
@@ -127,7 +164,7 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         if (!isOp(w(1))) {
             return "unknown comparison '" + w(1) + "'";
         }
-        return std::nullopt;
+        return valueWord(c.words[at + 3]);
     }
     if (k == "active" || k == "interactable") {
         if (auto e = count(2, "active|interactable PATH true|false")) {
@@ -145,10 +182,10 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         if (auto e = count(4, "distance PATH PATH2 OP METRES")) {
             return e;
         }
-        if (!isOp(w(2)) || !isNumber(w(3))) {
+        if (!isOp(w(2))) {
             return need("expected: distance PATH PATH2 OP METRES");
         }
-        return std::nullopt;
+        return coordinateWord(w(3));
     }
     if (k == "log" || k == "nolog") {
         return count(1, "log|nolog STRING");
@@ -157,10 +194,10 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         if (auto e = count(2, "timescale|lives|volume OP VALUE")) {
             return e;
         }
-        if (!isOp(w(0)) || !isNumber(w(1))) {
+        if (!isOp(w(0))) {
             return need("expected a comparison and a number");
         }
-        return std::nullopt;
+        return k == "lives" ? int32Word(w(1)) : coordinateWord(w(1));
     }
     if (k == "played" || k == "notplayed") {
         return count(1, "played|notplayed CLIP");
@@ -194,10 +231,10 @@ std::optional<std::string> checkCommand(const Command& c) {
         }
         return std::nullopt;
     };
-    auto numbers = [&](size_t from) -> std::optional<std::string> {
+    auto coordinates = [&](size_t from) -> Problem {
         for (size_t i = from; i < c.size(); ++i) {
-            if (!isNumber(c.word(i))) {
-                return "'" + c.word(i) + "' is not a number";
+            if (auto e = coordinateWord(c.word(i))) {
+                return e;
             }
         }
         return std::nullopt;
@@ -206,13 +243,16 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (auto e = exactly(1, "frames N | seconds S | lives N")) {
             return e;
         }
-        return numbers(1);
+        if (k == "frames") {
+            return integerWord(c.word(1), 0, kScriptMaxFrames, "a whole number of frames");
+        }
+        return k == "seconds" ? secondsWord(c.word(1)) : int32Word(c.word(1));
     }
     if (k == "until") {
         size_t end = c.size();
         if (c.size() >= 3 && c.word(c.size() - 2) == "within") {
-            if (!isNumber(c.word(c.size() - 1))) {
-                return "'" + c.word(c.size() - 1) + "' is not a number";
+            if (auto e = secondsWord(c.word(c.size() - 1))) {
+                return e;
             }
             end = c.size() - 2;
         }
@@ -228,7 +268,7 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (auto e = exactly(2, "tap X Y")) {
             return e;
         }
-        return numbers(1);
+        return coordinates(1);
     }
     if (k == "touch") {
         if (auto e = exactly(3, "touch down|move|up X Y")) {
@@ -237,7 +277,7 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (c.word(1) != "down" && c.word(1) != "move" && c.word(1) != "up") {
             return need("expected: touch down|move|up X Y");
         }
-        return numbers(2);
+        return coordinates(2);
     }
     if (k == "key" || k == "hold" || k == "release") {
         return exactly(1, "key|hold|release NAME");
@@ -246,6 +286,11 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (args < 1 || c.word(1).find('.') == std::string::npos) {
             return need("expected: call CLASS.OPERATION [ARG...]");
         }
+        for (size_t i = 2; i < c.size(); ++i) {
+            if (auto e = valueWord(c.words[i])) {
+                return e;
+            }
+        }
         return std::nullopt;
     }
     if (k == "set") {
@@ -253,8 +298,8 @@ std::optional<std::string> checkCommand(const Command& c) {
             if (args != 4 || (c.word(2) != "int" && c.word(2) != "string")) {
                 return need("expected: set pref int|string KEY VALUE");
             }
-            if (c.word(2) == "int" && !isNumber(c.word(4))) {
-                return "'" + c.word(4) + "' is not a number";
+            if (c.word(2) == "int") {
+                return int32Word(c.word(4));
             }
             return std::nullopt;
         }
@@ -262,7 +307,7 @@ std::optional<std::string> checkCommand(const Command& c) {
             if (args != 3 || c.word(2).find('.') == std::string::npos) {
                 return need("expected: set static|field CLASS.FIELD VALUE");
             }
-            return std::nullopt;
+            return valueWord(c.words[3]);
         }
         return need("expected: set pref|static|field ...");
     }
@@ -273,20 +318,21 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (args != 4 && args != 5) {
             return need("expected: teleport PATH X Y Z [YAW] | teleport PATH to PATH2");
         }
-        return numbers(2);
+        return coordinates(2);
     }
     if (k == "wallclock") {
         if (args != 2 || c.word(1) != "advance") {
             return need("expected: wallclock advance S");
         }
-        return numbers(2);
+        return decimalWord(c.word(2), -kScriptMaxClockJump, kScriptMaxClockJump,
+                           "a number of seconds");
     }
     if (k == "ads") {
         if (args == 2 && c.word(1) == "fill" && (c.word(2) == "on" || c.word(2) == "off")) {
             return std::nullopt;
         }
         if (args == 2 && c.word(1) == "delay") {
-            return numbers(2);
+            return secondsWord(c.word(2));
         }
         if (args == 1 && (c.word(1) == "finish" || c.word(1) == "close")) {
             return std::nullopt;
