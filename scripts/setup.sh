@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev
   clang-format sqlite3
+  clang libclang-rt-dev
 )
 
 missing=()

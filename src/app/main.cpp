@@ -12,6 +12,9 @@
 #include "app/Script.h"
 #include "app/WindowApp.h"
 #include "platform/Engine.h"
+#include "services/AdsSdk.h"
+#include "services/LivesService.h"
+#include "services/PushService.h"
 
 using namespace fg;
 
@@ -43,9 +46,7 @@ int runHeadless(const CommandLine& cl) {
     return runner.run(script);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     if (auto err = parseCommandLine(args, cl)) {
@@ -67,4 +68,16 @@ int main(int argc, char** argv) {
         return runHeadless(cl);
     }
     return runWindowed(cl.game, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // The game is gone; the process-wide services let go of what they still hold, so that
+    // what is left at exit is what leaked.
+    AdsSdk::instance().reset();
+    PushService::instance().reset();
+    LivesService::instance().reset();
+    return status;
 }

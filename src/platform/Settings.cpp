@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/Log.h"
 
@@ -22,10 +23,17 @@ void Settings::declare(std::string key, std::string defaultValue) {
 }
 
 void Settings::load(const std::string& file, Log& log) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         return;  // no overrides: the defaults hold
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    loadText(text.str(), file, log);
+}
+
+void Settings::loadText(std::string_view text, const std::string& name, Log& log) {
+    std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -36,7 +44,7 @@ void Settings::load(const std::string& file, Log& log) {
         }
         size_t eq = t.find('=');
         if (eq == std::string::npos) {
-            log.warn("settings: " + file + " line " + std::to_string(number) +
+            log.warn("settings: " + name + " line " + std::to_string(number) +
                      ": expected 'key = value', skipped");
             continue;
         }
@@ -44,7 +52,7 @@ void Settings::load(const std::string& file, Log& log) {
         std::string value = trim(t.substr(eq + 1));
         auto it = values_.find(key);
         if (it == values_.end()) {
-            log.warn("settings: " + file + " line " + std::to_string(number) + ": unknown key '" +
+            log.warn("settings: " + name + " line " + std::to_string(number) + ": unknown key '" +
                      key + "', skipped");
             continue;
         }

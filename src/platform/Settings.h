@@ -18,6 +18,8 @@ public:
     void declare(std::string key, std::string defaultValue);
     /// Reads overrides from `file` if it exists; problems are logged, never fatal.
     void load(const std::string& file, Log& log);
+    /// Reads overrides from the text of a settings file; `name` names it in the log.
+    void loadText(std::string_view text, const std::string& name, Log& log);
     /// The value of a declared setting, empty for an unknown key.
     std::string get(std::string_view key) const;
     bool has(std::string_view key) const;
