@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Kills the game with SIGKILL at random moments and checks that the save survives each kill.
+# Failed saves are kept in a folder named at the end.
 #
 # usage: scripts/crash-test.sh [N] [FOLDERS]
 #
@@ -28,7 +29,6 @@ if [ ! -x build/src/app/farmgame ]; then
 fi
 game=$PWD/build/src/app/farmgame
 work=$(mktemp -d "${TMPDIR:-/tmp}/farmgame-crash-XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 # A play wins this many levels, each followed by a restart of the game.
 rounds=48
@@ -62,11 +62,12 @@ write_play() {
   } >"$file"
 }
 
-# What the kill left: "key value" lines of the keys that are checked.
+# What the kill left, as any program opening the file would find it: "key value" lines of the
+# keys that are checked (none for a file killed before its table was made).
 read_save() {
-  sqlite3 -readonly "$1" "SELECT key || ' ' || value FROM progress WHERE key IN
+  sqlite3 "$1" "SELECT key || ' ' || value FROM progress WHERE key IN
     ('crash.a','crash.b','crash.c','crash.d','totalCash','Completedscore','levels0')
-    ORDER BY key"
+    ORDER BY key" 2>/dev/null || true
 }
 
 value_of() {
@@ -75,6 +76,7 @@ value_of() {
 
 # One folder's share of the runs; writes "ok KIND MS" or "FAIL ..." lines to its log.
 play_folder() {
+  set +e  # every step below checks its own outcome
   local slot=$1 count=$2
   local dir=$work/folder$slot
   local save=$dir/save last_marker=0 last_cash=0 last_score=0 last_levels=0
@@ -112,15 +114,19 @@ play_folder() {
       echo "ok $kind $ms nofile"
       continue
     fi
+    # The checks look at a copy, so the game's own next start sees the file as the kill left
+    # it; opening the copy does what any opener does first (finish a cut-short commit).
+    rm -rf "$dir/copy"
+    cp -r "$save" "$dir/copy"
     local check
-    check=$(sqlite3 -readonly "$file" "PRAGMA integrity_check" 2>&1) || true
+    check=$(sqlite3 "$dir/copy/progress.db" "PRAGMA integrity_check" 2>&1)
     if [ "$check" != "ok" ]; then
       echo "FAIL run $run ($kind, ${ms} ms): integrity_check: $check"
-      cp -r "$save" "$work/failed-run$run" 2>/dev/null || true
+      cp -r "$save" "$work/failed-run$run"
       continue
     fi
     local found
-    found=$(read_save "$file")
+    found=$(read_save "$dir/copy/progress.db")
     local a b c d cash score levels
     a=$(value_of crash.a "$found")
     b=$(value_of crash.b "$found")
@@ -191,4 +197,8 @@ echo "crash test: $total kills in ${elapsed} s: $create while a new save was mad
   "before the file existed), $startup in the first 40 ms of a start, $play during play," \
   "$finished plays ended before their kill;" \
   "$progressed saved progress since the kill before; $failed failed"
-[ "$failed" -eq 0 ]
+if [ "$failed" -ne 0 ] || [ "$total" -ne $((per * folders)) ]; then
+  echo "crash test: the saves are kept in $work"
+  exit 1
+fi
+rm -rf "$work"

@@ -1,5 +1,5 @@
 #include "ads/AdsManager.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "services/LivesService.h"
 #include "state/Counts.h"
 #include "state/Keys.h"
@@ -7,8 +7,8 @@
 
 #include <charconv>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

@@ -8,14 +8,14 @@
 
 #include "app/ScriptNumbers.h"
 #include "app/SimulatedAds.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
@@ -690,7 +690,8 @@ void ScenarioRunner::execute(const Command& c) {
     if (k == "screenshot") {
         std::string why;
         if (!shots_) {
-            shots_ = std::make_unique<OffscreenRenderer>();
+            shots_ =
+                std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
             if (!shots_->init(&why)) {
                 fail(c, "no renderer for screenshots: " + why);
                 shots_.reset();
@@ -729,9 +730,17 @@ void ScenarioRunner::execute(const Command& c) {
 }
 
 int ScenarioRunner::run(const Script& script) {
+    runCommands(script);
+    return finish();
+}
+
+void ScenarioRunner::runCommands(const Script& script) {
     for (const Command& c : script.commands) {
         execute(c);
     }
+}
+
+int ScenarioRunner::finish() {
     game_->shutdown();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ == 0 ? 0 : 1;

@@ -10,7 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Script.h"
-#include "platform/Value.h"
+#include "platform/core/Value.h"
 
 namespace fg {
 
@@ -24,8 +24,15 @@ public:
     ScenarioRunner(GameOptions options, float frameTime, std::ostream& out);
     ~ScenarioRunner();
 
-    /// Runs every command; returns the exit status (0 all held, 1 something failed).
+    /// Runs every command, then finish(); returns the exit status (0 all held, 1 something
+    /// failed).
     int run(const Script& script);
+    /// Runs the commands of `script` where the run stands, without ending it, so a caller
+    /// can look at the game between scripts.
+    void runCommands(const Script& script);
+    /// Ends the run: commits and closes the game, prints "N passed, N failed" and returns
+    /// the exit status.
+    int finish();
     Game& game() { return *game_; }
 
     int passed() const { return passed_; }

@@ -10,15 +10,17 @@
 #include <sstream>
 
 #include "app/DevOverlay.h"
+#include "app/FramePacer.h"
+#include "app/Launcher.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
 #include "app/SoundOutput.h"
 #include "app/WindowInput.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "render/Renderer.h"
 
@@ -31,8 +33,8 @@ constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
-    "farmgame: there is no display to open a window on; run it with --headless "
-    "(add --script FILE to play a scenario)";
+    "farmgame: there is no display to open a window on. Without one, play a scenario with "
+    "--headless --script FILE, or take a picture with --screenshot FILE.png (see --help)";
 
 bool haveDisplay() {
     auto set = [](const char* name) {
@@ -151,7 +153,14 @@ std::string keyNameForSdl(int sdlKeycode) {
     }
 }
 
-int runWindowed(const GameOptions& options, std::ostream& err) {
+const char* noDisplayMessage() {
+    return kNoDisplay;
+}
+
+int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptions,
+                std::ostream& err) {
+    GameOptions options = gameOptions;
+    options.warningsOnly = !windowOptions.verbose && !options.quiet;
     if (!haveDisplay()) {
         err << kNoDisplay << "\n";
         return 2;
@@ -192,6 +201,12 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     if (SDL_GL_SetSwapInterval(1) != 0) {
         SDL_GL_SetSwapInterval(0);
     }
+    // Vertical sync may be refused or not wait at all (a virtual display, a software
+    // renderer): the loop rests between frames itself, one refresh of the display apart.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(w.window);
+    FramePacer pacer(framePeriodFor(
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0));
     std::string why;
     if (!w.renderer.init(&SDL_GL_GetProcAddress, &why)) {
         err << "farmgame: cannot draw: " << why << "\n";
@@ -219,14 +234,18 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     };
 
     SoundOutput sound;
-    if (!sound.open()) {
-        err << "farmgame: no sound device; playing silent\n";
+    if (std::string whyNot; !sound.open(&whyNot)) {
+        err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
     }
     bool fullscreen = false;
     bool running = true;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running && !engine.quitRequested()) {
+    int framesLeft = windowOptions.frames;
+    while (running && !engine.quitRequested() && framesLeft != 0) {
+        if (framesLeft > 0) {
+            --framesLeft;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
@@ -270,6 +289,10 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         w.overlay.addFrameTime(dt);
         game.runFrame(dt);
         sound.pump(engine.audio(), dt);
+        const double done = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+        if (const double rest = pacer.restAfterFrame(done); rest > 0.001) {
+            SDL_Delay(static_cast<Uint32>(rest * 1000));
+        }
     }
     engine.drawHook = nullptr;
     game.shutdown();
@@ -278,7 +301,7 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
 
 int runScreenshot(const GameOptions& options, const std::string& file, int frames,
                   const std::string& script, std::ostream& out, std::ostream& err) {
-    OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
+    OffscreenRenderer gfx(options.screenWidth, options.screenHeight);
     std::string why;
     bool drawable = gfx.init(&why);
     std::unique_ptr<SimulatedAds> ads;
@@ -309,15 +332,14 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         game.shutdown();
         return status;
     }
-    std::ifstream in(script);
-    if (!in) {
-        err << "farmgame: cannot read script '" << script << "'\n";
+    std::string whyNot;
+    std::optional<std::string> text = readScriptFile(script, whyNot);
+    if (!text) {
+        err << "farmgame: cannot read script '" << script << "': " << whyNot << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Script parsed;
-    if (auto perr = parseScript(text.str(), parsed)) {
+    if (auto perr = parseScript(*text, parsed)) {
         err << "farmgame: " << script << ": " << *perr << "\n";
         return 2;
     }

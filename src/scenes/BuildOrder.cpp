@@ -1,8 +1,10 @@
 #include "scenes/BuildOrder.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneBuilders.h"
@@ -18,23 +20,37 @@ void placeholder(Scene& s) {
 
 }  // namespace
 
-void registerScenes(Engine& engine, const StartupOptions& options) {
+const std::vector<std::string>& sceneNames() {
     // Index 0 is the start-up scene, 1 the main menu, 2 the bus showroom's level and 8 the
     // seventh task scene; the rest are ours to place.
-    engine.addScene(kStartup, [options](Scene& s) { buildStartup(s, options); });  // 0
-    engine.addScene(kMainMenu, buildMainMenu);                                     // 1
-    engine.addScene(kBusLevel, placeholder);                                       // 2
-    engine.addScene("Start Up", placeholder);                                      // 3
-    engine.addScene("Level 1", placeholder);                                       // 4
-    engine.addScene("Spray", placeholder);                                         // 5
-    engine.addScene("Level 2", placeholder);                                       // 6
-    engine.addScene("Level 3", placeholder);                                       // 7
-    engine.addScene("Harvest", placeholder);                                       // 8
-    engine.addScene("Trolly", placeholder);                                        // 9
-    engine.addScene(kFarmLevel, buildFarmLevel);                                   // 10
-    engine.addScene(kTaskMenu, placeholder);                                       // 11
-    engine.addScene(kRace, placeholder);                                           // 12
-    engine.addScene(kRaceMenu, placeholder);                                       // 13
+    static const std::vector<std::string> names = {
+        kStartup,  kMainMenu, kBusLevel, "Start Up", "Level 1", "Spray", "Level 2",
+        "Level 3", "Harvest", "Trolly",  kFarmLevel, kTaskMenu, kRace,   kRaceMenu,
+    };
+    return names;
+}
+
+void registerScenes(Engine& engine, const StartupOptions& options) {
+    // A start in another scene jumps there from the first start-up only; a later load of
+    // build index 0 (or a start in the start-up scene itself) plays the start-up as a
+    // launch does.
+    std::string jump = options.jumpTo == kStartup ? std::string() : options.jumpTo;
+    engine.addScene(kStartup, [jump](Scene& s) mutable {
+        StartupOptions once;
+        once.jumpTo = std::exchange(jump, {});
+        buildStartup(s, once);
+    });
+    for (const std::string& name : sceneNames()) {
+        if (name == kStartup) {
+            continue;
+        } else if (name == kMainMenu) {
+            engine.addScene(name, buildMainMenu);
+        } else if (name == kFarmLevel) {
+            engine.addScene(name, buildFarmLevel);
+        } else {
+            engine.addScene(name, placeholder);
+        }
+    }
 }
 
 }  // namespace fg::scenes

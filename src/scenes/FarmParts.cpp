@@ -13,18 +13,18 @@
 #include "level/HealthManager.h"
 #include "level/civiliancollisions.h"
 #include "menu/ChosenTractorSkin.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWheel.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Animation.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWheel.h"
+#include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/Props.h"
 #include "scenes/TractorPaint.h"
@@ -226,7 +226,8 @@ GameObject* minimap(Scene& s, GameObject* parent, const std::string& name, GameO
     cam->orthographic = true;
     cam->orthographicSize = 40;
     cam->depth = 1;
-    cam->setRect({0.78f, 0.62f, 0.2f, 0.34f});
+    // Top right, below where the level's banners sit.
+    cam->setRect({0.8f, 0.56f, 0.18f, 0.32f});
     m->setActive(false);
     return m;
 }

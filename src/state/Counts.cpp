@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 namespace fg {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
 
 using namespace fg;
 

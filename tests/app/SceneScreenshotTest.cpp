@@ -5,13 +5,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
+#include "menu/LightSwitch.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
+#include "platform/store/Store.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
@@ -89,7 +93,7 @@ protected:
 
     /// Runs a fresh game for `frames` frames and draws it, with the ads' placeholders.
     Pixels shoot(const std::string& scene, int level, bool accepted, int frames,
-                 bool closeAds = true) {
+                 bool closeAds = true, const std::function<void(Engine&)>& halfway = {}) {
         StaticFields::instance().resetAll();
         LivesService::instance().reset();
         AdsSdk::instance().reset();
@@ -102,6 +106,9 @@ protected:
             game.engine().store().setInt("newpp", 1);
         }
         for (int i = 0; i < frames; ++i) {
+            if (i == frames / 2 && halfway) {
+                halfway(game.engine());
+            }
             game.runFrame(1.0f / 60);
             if (closeAds) {
                 AdsSdk::instance().closeShowing();
@@ -144,6 +151,57 @@ TEST_F(SceneScreenshotTest, EveryScenePictureShowsItsOwnContent) {
     // The top-right banner's placeholder, half a second after start-up (not yet).
     Pixels later = shoot("", 0, false, 40);
     EXPECT_GT(meanDifference(later, notice), 0.5) << "the top-right banner has appeared";
+}
+
+/// The mean of (r + g + b) / 3 over a region, 0 .. 255.
+double meanBrightness(const Pixels& px, int width, Region r) {
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    }
+    return sum / (r.w * r.h);
+}
+
+TEST_F(SceneScreenshotTest, AtNightTheSkyIsDarkAndTheHeadlampsLightTheRoadAhead) {
+    const int w = 1280;
+    Pixels day = shoot("GP1", 2, true, 60);
+    Pixels night = shoot("GP1", 2, true, 60, true, [](Engine& e) {
+        e.findObjectOfType<LightSwitch>(true)->Switch();  // the settings panel's "Lights"
+    });
+    // Nights without lamps, for what the lamps add.
+    Pixels dark = shoot("GP1", 2, true, 60, true, [](Engine& e) {
+        e.findObjectOfType<LightSwitch>(true)->Switch();
+        for (GameObject* lamp : e.findAllWithTag("Spotlight")) {
+            lamp->getComponent<Light>()->setEnabled(false);
+        }
+    });
+    const Region sky{350, 70, 150, 30};  // between the health bar and the timer
+    EXPECT_GT(meanBrightness(day, w, sky), 150);
+    EXPECT_LT(meanBrightness(night, w, sky), 40);
+    // The road ahead of the tractor lights up where the cones fall (the HUD is the same in
+    // both pictures), while the meadow off to the left stays as dark as without lamps.
+    auto litByLamps = [&](Region r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                const int a = night[i] + night[i + 1] + night[i + 2];
+                const int b = dark[i] + dark[i + 1] + dark[i + 2];
+                n += a > b + 45 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const Region ahead{380, 130, 520, 220};
+    const Region aside{40, 600, 120, 60};
+    EXPECT_GT(litByLamps(ahead), 600) << "the lamps' cones on the road";
+    EXPECT_EQ(litByLamps(aside), 0);
+    EXPECT_LT(std::abs(meanBrightness(night, w, aside) - meanBrightness(dark, w, aside)), 4)
+        << "nothing lit beside the road behind the tractor";
+    EXPECT_LT(meanBrightness(night, w, aside), meanBrightness(day, w, aside) / 3);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
 #include "services/LivesService.h"
 
 namespace {

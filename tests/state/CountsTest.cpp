@@ -6,8 +6,8 @@
 
 #include <climits>
 
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
 
 namespace fg {
 namespace {

@@ -1,0 +1,54 @@
+#include "platform/engine/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
+
+extern char** environ;
+
+namespace fg {
+
+namespace {
+
+bool desktopOpen(const std::string& url) {
+    // posix_spawnp with an argument vector: the address never meets a shell.
+    std::string prog = "xdg-open";
+    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        return false;
+    }
+    // xdg-open hands the page to the browser and returns at once.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool Application::openUrl(const std::string& url) {
+    // settings.ini is checked when it is read; this guards calls with other addresses.
+    if (std::string why = webAddressProblem(url); !why.empty()) {
+        log_.warn("open url: refused '" + url + "': " + why);
+        return false;
+    }
+    if (!settings_.isSettingValue(url)) {
+        log_.warn("open url: refused '" + url + "': only the game's own web addresses open");
+        return false;
+    }
+    lastUrl_ = url;
+    if (headless_ && !opener_) {
+        log_.info("open url: " + url);
+        return true;
+    }
+    log_.info("open url: " + url);
+    bool ok = opener_ ? opener_(url) : desktopOpen(url);
+    if (!ok) {
+        log_.warn("open url: the desktop could not open " + url);
+    }
+    return true;
+}
+
+}  // namespace fg
