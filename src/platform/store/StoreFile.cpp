@@ -256,7 +256,9 @@ StoreFile::Finding StoreFile::readWith(const char* query, Contents& out) {
     if (version < 0) {
         return failed(SQLITE_CORRUPT, "has an unknown format " + text);
     }
-    if ((rc = ask("PRAGMA quick_check(1)")) != SQLITE_OK) {
+    // The full check: the quick one misses keys out of order, and a write into such a table
+    // makes a second row of a key, so that a commit seems lost.
+    if ((rc = ask("PRAGMA integrity_check(1)")) != SQLITE_OK) {
         return failed(rc, c.errmsg());
     }
     if (text != "ok") {

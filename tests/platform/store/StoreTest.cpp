@@ -372,6 +372,24 @@ const std::vector<BrokenCase>& brokenCases() {
          [](const std::string& f) { writeBytes(f, "SQLite format 3"); }, "database"},
         {"a page of zeros", [](const std::string& f) { writeBytes(f, std::string(4096, '\0')); },
          "database"},
+        {"keys out of order (the quick check misses it)",
+         [](const std::string& f) {
+             {
+                 Log l;
+                 l.setQuiet(true);
+                 Store s;
+                 ASSERT_TRUE(s.open(fs::path(f).parent_path().string(), l));
+                 s.setInt("key_a", 1);
+                 s.setInt("key_z", 2);
+                 s.close();
+             }
+             std::string bytes = readBytes(f);
+             const size_t at = bytes.find("key_a");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, 5, "kez_a");  // now sorts after key_z, where it is not
+             writeBytes(f, bytes);
+         },
+         "integrity check"},
         {"damaged page with commits still in its log",
          [](const std::string& f) {
              makeStore(f, 300);
