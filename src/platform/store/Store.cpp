@@ -139,7 +139,7 @@ struct Store::Impl {
         // A lock comes and goes; a disk that refuses is something the player should see.
         if (!isBusy(rc)) {
             condition.saving = false;
-            condition.problem = "cannot save to " + path + " (" + errmsg() + ")";
+            condition.problem = "the save " + path + " cannot be written (" + errmsg() + ")";
         }
     }
 
@@ -262,7 +262,7 @@ bool Store::open(const std::string& folder, Log& log) {
         m.take(contents);
         const bool loaded = !contents.rows.empty();
         m.condition.readOnly = loaded;
-        m.condition.problem = "cannot use " + file + " (" + found.reason + ")";
+        m.condition.problem = "the save " + file + " cannot be read (" + found.reason + ")";
         if (loaded) {
             log.warn("progress: cannot use " + file + " (" + found.reason + "); read the progress" +
                      (contents.withoutLog ? " of its last checkpoint" : " it holds") +
@@ -295,7 +295,7 @@ bool Store::open(const std::string& folder, Log& log) {
         }
         const bool loaded = !m.values.empty();
         m.condition.readOnly = loaded;
-        m.condition.problem = "cannot save to " + file + " (" + why + ")";
+        m.condition.problem = "the save " + file + " cannot be written (" + why + ")";
         if (loaded) {
             log.warn("progress: cannot save to " + file + " (" + why +
                      "); read the progress it holds, but this run's changes are kept in memory "
