@@ -152,10 +152,12 @@ StoreFile::Finding StoreFile::read(Contents& out) {
     if (fd < 0) {
         return {Verdict::Trouble, std::strerror(errno)};
     }
-    char head[sizeof kHeader] = {};
-    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    // The 100 bytes of the file's header, of which a short file has fewer.
+    unsigned char header[100] = {};
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
     const int readErrno = errno;
     ::close(fd);
+    const char* head = reinterpret_cast<const char*>(header);
     if (got < 0) {
         return {Verdict::Trouble, std::strerror(readErrno)};
     }
@@ -166,8 +168,17 @@ StoreFile::Finding StoreFile::read(Contents& out) {
         out.fresh = true;
         return {};
     }
-    if (static_cast<size_t>(got) < sizeof head || std::memcmp(head, kHeader, sizeof head) != 0) {
+    if (static_cast<size_t>(got) < sizeof kHeader ||
+        std::memcmp(head, kHeader, sizeof kHeader) != 0) {
         return {Verdict::Damaged, "file is not a database (it does not begin as one)"};
+    }
+    // Text encoding 1 to 3 (0 before the first table): SQLite reads another value as UTF-8
+    // at first and refuses the file's own commits later, when it reads its schema again.
+    const uint32_t encoding =
+        static_cast<uint32_t>(header[56]) << 24 | header[57] << 16 | header[58] << 8 | header[59];
+    if (got == static_cast<ssize_t>(sizeof header) && encoding > 3) {
+        return {Verdict::Damaged, "file is malformed (its header names text encoding " +
+                                      std::to_string(encoding) + ")"};
     }
 
     // Reading must not change what may turn out to be a damaged file that is moved aside as

@@ -372,6 +372,14 @@ const std::vector<BrokenCase>& brokenCases() {
          [](const std::string& f) { writeBytes(f, "SQLite format 3"); }, "database"},
         {"a page of zeros", [](const std::string& f) { writeBytes(f, std::string(4096, '\0')); },
          "database"},
+        {"a header naming no text encoding (the integrity check misses it)",
+         [](const std::string& f) {
+             makeStore(f, 3);
+             std::string bytes = readBytes(f);
+             bytes.replace(56, 4, std::string("\0\0\1\0", 4));
+             writeBytes(f, bytes);
+         },
+         "text encoding"},
         {"keys out of order (the quick check misses it)",
          [](const std::string& f) {
              {
