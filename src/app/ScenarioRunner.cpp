@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
@@ -110,10 +111,34 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     AdsSdk::instance().reset();
     PushService::instance().reset();
     options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
-    game_ = std::make_unique<Game>(options_);
+    ownGame_ = std::make_unique<Game>(options_);
+    game_ = ownGame_.get();
 }
 
+ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out)
+    : options_(game.options()), frameTime_(0), out_(out), game_(&game) {}
+
 ScenarioRunner::~ScenarioRunner() = default;
+
+bool ScenarioRunner::check(const std::string& line) {
+    Command c;
+    c.line = 1;
+    c.source = line;
+    if (auto err = splitWords(line, c.words)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    if (c.words.empty() || c.word(0) != "expect") {
+        c.words.insert(c.words.begin(), Word{"expect", false});
+    }
+    if (auto err = checkCommand(c)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    Outcome o = evaluate(c, 1, c.size());
+    report(c, o, true);
+    return o.ok;
+}
 
 void ScenarioRunner::frame() {
     game_->runFrame(frameTime_);
@@ -293,6 +318,14 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
+ScenarioRunner::Outcome ScenarioRunner::expectSceneIndex(const Command& c, size_t at) {
+    Value found = game_->engine().activeScene().buildIndex();
+    Outcome o;
+    o.ok = compareValues(found, c.word(at + 1), parseValue(c.words[at + 2]));
+    o.found = "build index " + toString(found);
+    return o;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, size_t end) {
     (void)end;
     Engine& engine = game_->engine();
@@ -304,6 +337,9 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         o.found = std::move(found);
         return o;
     };
+    if (k == "sceneindex") {
+        return expectSceneIndex(c, at);
+    }
     if (k == "scene" || k == "notscene") {
         const std::string& name = engine.activeScene().name();
         bool is = name == w(0).text;
@@ -392,6 +428,16 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         float d = distance(a->transform().position(), b->transform().position());
         return result(compareValues(Value(d), w(2).text, parseValue(w(3))), toString(Value(d)));
     }
+    if (k == "speed" || k == "tilt" || k == "upright") {
+        const std::vector<Word> args(c.words.begin() + static_cast<long>(at) + 1,
+                                     c.words.begin() + static_cast<long>(end));
+        return k == "speed"  ? evaluateSpeed(args)
+               : k == "tilt" ? evaluateTilt(args)
+                             : evaluateUpright(args);
+    }
+    if (k == "missing" || k == "present") {
+        return evaluatePresence(k, w(0).text);
+    }
     if (k == "log" || k == "nolog") {
         bool has = logContains(w(0).text);
         return result(k == "log" ? has : !has, has ? "in the log" : "not in the log");
@@ -439,6 +485,99 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
                       started ? "started in the last run of frames" : "not started then");
     }
     return result(false, "'" + k + "' cannot be checked in this build yet");
+}
+
+namespace {
+
+/// The rigid body that moves `o`: its own, or that of its nearest ancestor with one (a body
+/// switched off, such as a wreck part still on its vehicle, does not count).
+Rigidbody* movingBody(GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) {
+            return rb;
+        }
+    }
+    return nullptr;
+}
+
+float tiltOf(const GameObject& o) {
+    return angleBetween(o.transform().up(), Vec3::up());
+}
+
+}  // namespace
+
+ScenarioRunner::Outcome ScenarioRunner::evaluateSpeed(const std::vector<Word>& w) {
+    Outcome o;
+    std::string why;
+    GameObject* obj = resolvePath(w[0].text, why);
+    Rigidbody* rb = obj ? movingBody(obj) : nullptr;
+    if (!rb) {
+        o.ok = false;
+        o.found = obj ? "'" + obj->name() + "' has no rigid body" : why;
+        return o;
+    }
+    const Value speed = rb->velocity().length();
+    o.ok = compareValues(speed, w[1].text, parseValue(w[2]));
+    o.found = toString(speed) + " m/s";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::evaluateTilt(const std::vector<Word>& w) {
+    Outcome o;
+    std::string why;
+    GameObject* obj = resolvePath(w[0].text, why);
+    if (!obj) {
+        o.ok = false;
+        o.found = why;
+        return o;
+    }
+    const Value tilt = tiltOf(*obj);
+    o.ok = compareValues(tilt, w[1].text, parseValue(w[2]));
+    o.found = toString(tilt) + " degrees";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::evaluateUpright(const std::vector<Word>& w) {
+    Outcome o;
+    std::string why;
+    GameObject* obj = resolvePath(w[0].text, why);
+    if (!obj) {
+        o.ok = false;
+        o.found = why;
+        return o;
+    }
+    // Upright: its up within 30 degrees of the world's.
+    const float tilt = tiltOf(*obj);
+    const bool upright = tilt <= 30;
+    o.ok = upright == (w[1].text == "true");
+    o.found = std::string(upright ? "upright" : "not upright") + ", tilted " +
+              toString(Value(tilt)) + " degrees";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::evaluatePresence(const std::string& kind,
+                                                         const std::string& path) {
+    Outcome o;
+    std::string why;
+    const GameObject* obj = resolvePath(path, why);
+    o.ok = kind == "present" ? obj != nullptr : obj == nullptr;
+    o.found = obj ? "present" : "missing: " + why;
+    return o;
+}
+
+void ScenarioRunner::teleportBy(const Command& c) {
+    std::string why;
+    GameObject* obj = resolvePath(c.word(1), why);
+    if (!obj) {
+        fail(c, why);
+        return;
+    }
+    auto number = [&c](size_t i) { return static_cast<float>(decimalOf(c.word(i))); };
+    const Vec3 by{number(3), number(4), number(5)};
+    // With angles: yaw, pitch and roll in degrees, as the world rotation.
+    const Quat rot =
+        c.size() == 9 ? Quat::euler(number(7), number(6), number(8)) : obj->transform().rotation();
+    obj->teleportTo(obj->transform().position() + by, rot);
 }
 
 void ScenarioRunner::execute(const Command& c) {
@@ -597,6 +736,10 @@ void ScenarioRunner::execute(const Command& c) {
         }
         return;
     }
+    if (k == "teleport" && c.size() >= 3 && c.word(2) == "by") {
+        teleportBy(c);
+        return;
+    }
     if (k == "teleport") {
         std::string why;
         GameObject* obj = resolvePath(c.word(1), why);
@@ -707,13 +850,18 @@ void ScenarioRunner::execute(const Command& c) {
         return;
     }
     if (k == "restart") {
+        if (!ownGame_) {
+            fail(c, "the game is played elsewhere and cannot be restarted from here");
+            return;
+        }
         // The player quits and starts the game again: statics start afresh, the save
         // folder is kept.
         game_->shutdown();
         for (const auto& l : game_->engine().log().lines()) {
             earlierLog_.push_back(l);
         }
-        game_.reset();
+        ownGame_.reset();
+        game_ = nullptr;
         StaticFields::instance().resetAll();
         // The outside services forget the old process but keep what the script set.
         AdsSdk& ads = AdsSdk::instance();
@@ -723,7 +871,8 @@ void ScenarioRunner::execute(const Command& c) {
         ads.setFill(fill);
         ads.setLoadDelay(delay);
         PushService::instance().reset();
-        game_ = std::make_unique<Game>(options_);
+        ownGame_ = std::make_unique<Game>(options_);
+        game_ = ownGame_.get();
         return;
     }
     fail(c, "'" + k + "' is not available in this build yet");

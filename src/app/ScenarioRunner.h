@@ -22,6 +22,9 @@ class SimulatedAds;
 class ScenarioRunner {
 public:
     ScenarioRunner(GameOptions options, float frameTime, std::ostream& out);
+    /// A runner that only looks at a game played elsewhere (the browser page's own loop):
+    /// it owns no game, runs no frames and acts on nothing; see check().
+    ScenarioRunner(Game& game, std::ostream& out);
     ~ScenarioRunner();
 
     /// Runs every command, then finish(); returns the exit status (0 all held, 1 something
@@ -38,6 +41,11 @@ public:
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
+    /// Evaluates one check of the script grammar, "expect CONDITION" or the bare
+    /// CONDITION, against the game as it is now, and prints its ok or FAIL line to `out`.
+    /// Returns whether it held; false too for a line that is not a check.
+    bool check(const std::string& line);
+
     /// Resolves a scenario PATH to a scene object; nullptr with a reason when it fails.
     GameObject* resolvePath(const std::string& path, std::string& why);
     /// The component that `@CLASS` picks: the first of that class whose object is active in
@@ -52,6 +60,16 @@ private:
     void execute(const Command& c);
     /// Evaluates the condition in words [at, end) of `c`.
     Outcome evaluate(const Command& c, size_t at, size_t end);
+    // Conditions on the bodies of the world, one each: `speed`, `tilt` and `upright`
+    // (words after the condition's name in `w`), and `missing` / `present`.
+    Outcome evaluateSpeed(const std::vector<Word>& w);
+    Outcome evaluateTilt(const std::vector<Word>& w);
+    Outcome evaluateUpright(const std::vector<Word>& w);
+    Outcome evaluatePresence(const std::string& kind, const std::string& path);
+    /// `teleport PATH by DX DY DZ [YAW PITCH ROLL]`.
+    void teleportBy(const Command& c);
+    /// "sceneindex OP N".
+    Outcome expectSceneIndex(const Command& c, size_t at);
     void runFrames(int n);
     void frame();
     void report(const Command& c, const Outcome& o, bool counts);
@@ -63,7 +81,8 @@ private:
     GameOptions options_;
     float frameTime_;
     std::ostream& out_;
-    std::unique_ptr<Game> game_;
+    std::unique_ptr<Game> ownGame_;  // empty when looking at a game played elsewhere
+    Game* game_ = nullptr;
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;

@@ -65,6 +65,11 @@ namespace {
 
 using Problem = std::optional<std::string>;
 
+// A word meant as a number, good or bad (its range is checked apart).
+bool looksNumeric(const std::string& w) {
+    return parseScriptDecimal(w, -INFINITY, INFINITY) || isForeignNumber(w);
+}
+
 Problem integerWord(const std::string& w, int64_t lo, int64_t hi, const char* what) {
     if (parseScriptInteger(w, lo, hi)) {
         return std::nullopt;
@@ -119,6 +124,17 @@ std::string need(const std::string& what) {
     return what;
 }
 
+/// "sceneindex OP N": the build index of the active scene.
+std::optional<std::string> checkSceneIndex(const Command& c, size_t at, size_t end) {
+    if (end - at - 1 != 2) {
+        return std::string("expected: sceneindex OP N");
+    }
+    if (!isOp(c.word(at + 1)) || !looksNumeric(c.word(at + 2))) {
+        return need("expected a comparison and a number");
+    }
+    return int32Word(c.word(at + 2));
+}
+
 /// Checks a condition starting at word `at` (the word after "expect", or after "until").
 std::optional<std::string> checkCondition(const Command& c, size_t at, size_t end) {
     if (at >= end) {
@@ -133,6 +149,9 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         }
         return std::nullopt;
     };
+    if (k == "sceneindex") {
+        return checkSceneIndex(c, at, end);
+    }
     if (k == "scene" || k == "notscene") {
         return count(1, "scene NAME");
     }
@@ -189,6 +208,24 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
     }
     if (k == "log" || k == "nolog") {
         return count(1, "log|nolog STRING");
+    }
+    if (k == "speed" || k == "tilt") {
+        if (auto e = count(3, "speed|tilt PATH OP NUMBER")) {
+            return e;
+        }
+        if (!isOp(w(1)) || !looksNumeric(w(2))) {
+            return need("expected: speed|tilt PATH OP NUMBER");
+        }
+        return coordinateWord(w(2));
+    }
+    if (k == "upright") {
+        if (auto e = count(2, "upright PATH true|false")) {
+            return e;
+        }
+        return isBool(w(1)) ? std::nullopt : std::optional<std::string>("expected true or false");
+    }
+    if (k == "missing" || k == "present") {
+        return count(1, "missing|present PATH");
     }
     if (k == "timescale" || k == "lives" || k == "volume") {
         if (auto e = count(2, "timescale|lives|volume OP VALUE")) {
@@ -315,8 +352,16 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (args == 3 && c.word(2) == "to") {
             return std::nullopt;
         }
+        if (args >= 2 && c.word(2) == "by") {
+            if (args != 5 && args != 8) {
+                return need("expected: teleport PATH by DX DY DZ [YAW PITCH ROLL]");
+            }
+            return coordinates(3);
+        }
         if (args != 4 && args != 5) {
-            return need("expected: teleport PATH X Y Z [YAW] | teleport PATH to PATH2");
+            return need(
+                "expected: teleport PATH X Y Z [YAW] | teleport PATH to PATH2 | teleport PATH by "
+                "DX DY DZ [YAW PITCH ROLL]");
         }
         return coordinates(2);
     }

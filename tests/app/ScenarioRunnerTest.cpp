@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
 
 using namespace fg;
 
@@ -19,7 +22,8 @@ struct RunResult {
     int failed;
 };
 
-RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
+RunResult runScript(const std::string& text, const std::string& saveDir = {},
+                    const std::string& scene = {}) {
     StaticFields::instance().resetAll();
     Script s;
     auto err = parseScript(text, s);
@@ -28,6 +32,7 @@ RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
     GameOptions options;
     options.quiet = true;
     options.saveDir = saveDir;
+    options.startScene = scene;
     ScenarioRunner r(options, 1.0f / 60, out);
     int status = r.run(s);
     return {status, out.str(), r.passed(), r.failed()};
@@ -112,6 +117,74 @@ expect pref string name == "kept"
 )",
                             ::testing::TempDir() + "runner-restart");
     EXPECT_EQ(r.failed, 0) << r.out;
+}
+
+TEST(ScenarioRunnerTest, BodiesAreCheckedForSpeedTiltAndPresence) {
+    // The farm tractor settles on its wheels; moved by an offset it keeps its place
+    // relative to its start; turned onto its roof in the air it is not upright and falls.
+    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 2
+frames 90
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor < 3
+expect speed TractorRig/Tractor < 0.1
+expect present TractorRig/Tractor/Body
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Wing
+expect missing TractorRig/Tractor/Body
+expect speed Canvas < 1
+teleport TractorRig/Tractor by 12 0 0
+expect distance TractorRig/Tractor LevelStart/Start2 > 11.5
+expect distance TractorRig/Tractor LevelStart/Start2 < 12.5
+teleport TractorRig/Tractor by 0 6 0 0 0 180
+expect upright TractorRig/Tractor false
+expect tilt TractorRig/Tractor > 175
+frames 30
+expect speed TractorRig/Tractor > 3
+expect speed TractorRig/Tractor/Body > 3
+)",
+                            {}, "GP1");
+    EXPECT_EQ(r.failed, 3) << r.out;
+    EXPECT_EQ(r.passed, 11) << r.out;
+    for (const char* line : {"FAIL: line 8", "FAIL: line 9", "FAIL: line 10"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("has no rigid body"), std::string::npos) << r.out;
+}
+
+// The browser page's probe: checks against a game whose frames another loop runs.
+TEST(ScenarioRunnerTest, ChecksAGamePlayedElsewhereWithoutPlayingIt) {
+    StaticFields::instance().resetAll();
+    GameOptions options;
+    options.quiet = true;
+    Game game(options);
+    for (int i = 0; i < 3; ++i) {
+        game.runFrame(1.0f / 60);
+    }
+    const uint64_t frames = game.engine().time().frameCount;
+    struct Case {
+        const char* line;
+        bool holds;
+        const char* printed;
+    };
+    for (const Case& c : {
+             Case{"scene Splash", true, "ok: "},
+             Case{"expect scene Splash", true, "ok: "},
+             Case{"active Canvas/PrivacyNotice true", true, "ok: "},
+             Case{"pref int newpp == 0", true, "ok: "},
+             Case{"scene MainMenu", false, "FAIL: "},
+             Case{"active Canvas/NoSuchPanel true", false, "FAIL: "},
+             Case{"frames 3", false, "FAIL: "},        // acts: not a check
+             Case{"scene \"Splash", false, "FAIL: "},  // unclosed string
+             Case{"", false, "FAIL: "},
+         }) {
+        std::ostringstream out;
+        ScenarioRunner probe(game, out);
+        EXPECT_EQ(probe.check(c.line), c.holds) << c.line << ": " << out.str();
+        EXPECT_EQ(out.str().rfind(c.printed, 0), 0u) << c.line << ": " << out.str();
+    }
+    EXPECT_EQ(game.engine().time().frameCount, frames) << "a check played frames";
+    EXPECT_EQ(game.engine().activeScene().name(), "Splash");
+    game.shutdown();
 }
 
 }  // namespace

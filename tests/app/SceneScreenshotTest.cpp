@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -16,10 +17,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Light.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "state/SharedState.h"
+#include "vehicle/SteeringScriptCS.h"
 
 using namespace fg;
 
@@ -151,6 +155,78 @@ TEST_F(SceneScreenshotTest, EveryScenePictureShowsItsOwnContent) {
     // The top-right banner's placeholder, half a second after start-up (not yet).
     Pixels later = shoot("", 0, false, 40);
     EXPECT_GT(meanDifference(later, notice), 0.5) << "the top-right banner has appeared";
+}
+
+// The on-screen wheel turns about its hub, under the finger that turns it: the yellow mark at
+// its top goes round the hub by the wheel's angle, and the hub stays where it was.
+TEST_F(SceneScreenshotTest, TheSteeringWheelTurnsAboutItsHub) {
+    StaticFields::instance().resetAll();
+    LivesService::instance().reset();
+    AdsSdk::instance().reset();
+    GuiManagersShared::lvlNumber = 2;  // no phone call in front of the controls
+    GameOptions opt;
+    opt.quiet = true;
+    opt.startScene = "GP1";
+    Game game(opt);
+    Engine& e = game.engine();
+    e.store().setInt("newpp", 1);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game.runFrame(1.0f / 60);
+            AdsSdk::instance().closeShowing();
+        }
+    };
+    run(30);
+    GameObject* steer = e.find("Canvas/Controls/Steer");
+    ASSERT_NE(steer, nullptr);
+    const SteeringScriptCS* wheel = steer->getComponent<SteeringScriptCS>();
+    ASSERT_NE(wheel, nullptr);
+    const int h = 720;
+    const Rect r = e.ui().screenRect(*steer);  // origin bottom-left
+    const float hubX = r.x + r.width / 2;
+    const float hubY = static_cast<float>(h) - (r.y + r.height / 2);  // picture rows from the top
+    // Where the yellow mark is drawn, as (x, y) in the picture, within the wheel's surroundings.
+    auto mark = [&]() {
+        std::string why;
+        EXPECT_TRUE(renderer_->draw(e, &why)) << why;
+        Pixels px = renderer_->readPixels();
+        double sx = 0, sy = 0;
+        int n = 0;
+        // Only the wheel's own circle: the mark never leaves it when the wheel turns.
+        const float reach = r.width / 2;
+        for (int y = static_cast<int>(hubY - reach); y < static_cast<int>(hubY + reach); ++y) {
+            for (int x = static_cast<int>(hubX - reach); x < static_cast<int>(hubX + reach); ++x) {
+                if (x < 0 || y < 0 || x >= 1280 || y >= h ||
+                    std::hypot(static_cast<float>(x) - hubX, static_cast<float>(y) - hubY) >
+                        reach) {
+                    continue;
+                }
+                const uint8_t* p = &px[(static_cast<size_t>(y) * 1280 + x) * 4];
+                if (p[0] > 200 && p[1] > 160 && p[2] < 110) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+            }
+        }
+        EXPECT_GT(n, 100) << "the wheel's mark is drawn";
+        return std::pair<float, float>{static_cast<float>(sx / std::max(n, 1)) - hubX,
+                                       static_cast<float>(sy / std::max(n, 1)) - hubY};
+    };
+    auto [dx0, dy0] = mark();
+    EXPECT_NEAR(dx0, 0, 6) << "straight ahead the mark is above the hub";
+    EXPECT_LT(dy0, -r.height / 4);
+    const float radius = std::hypot(dx0, dy0);
+
+    e.input().queueKeyDown("right");
+    run(30);
+    ASSERT_GT(wheel->wheelAngle, 45.0f);
+    auto [dx1, dy1] = mark();
+    EXPECT_NEAR(std::hypot(dx1, dy1), radius, 6) << "the mark went round the hub";
+    const float drawn = std::atan2(dx1, -dy1) * 57.29578f;  // clockwise from up
+    EXPECT_NEAR(drawn, wheel->wheelAngle, 8) << "the mark shows the wheel's angle";
+    e.input().queueKeyUp("right");
+    game.shutdown();
 }
 
 /// The mean of (r + g + b) / 3 over a region, 0 .. 255.

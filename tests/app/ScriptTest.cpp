@@ -61,6 +61,8 @@ set field GameManager.timer 3.5
 teleport @TractorControlFLAT 1 2 3
 teleport @TractorControlFLAT 1 2 3 90
 teleport Player to Parking
+teleport TractorRig/Tractor by 0 2 0
+teleport TractorRig/Tractor by 0 2 0 90 0 180
 wallclock advance -600
 lives 2
 ads fill off
@@ -83,12 +85,18 @@ expect distance Player Parking < 3
 expect log "HandleAdLoaded"
 expect nolog "error"
 expect timescale == 1
+expect sceneindex == 2
 expect lives <= 3
 expect played impact
 expect notplayed failedsound
 expect volume == 0
 expect paused false
 expect ad topright true
+expect speed TractorRig/Tractor < 0.5
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor <= 5
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Body
 dump tree
 dump prefs
 dump log
@@ -98,7 +106,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 54u);
+    EXPECT_EQ(s.commands.size(), 62u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -115,10 +123,18 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"expect pref float k == 3\n", "int or string"},
              Case{"expect active P maybe\n", "true or false"},
              Case{"expect weather sunny\n", "unknown condition 'weather'"},
+             Case{"expect sceneindex 2\n", "sceneindex OP N"},
+             Case{"expect sceneindex == two\n", "a comparison and a number"},
              Case{"until scene A within soon\n", "not a number"},
              Case{"set pref int k ten\n", "not a number"},
              Case{"set colour red\n", "set pref"},
              Case{"teleport P 1 2\n", "teleport"},
+             Case{"teleport P by 1 2\n", "teleport PATH by"},
+             Case{"teleport P by 1 2 3 90\n", "teleport PATH by"},
+             Case{"expect upright P maybe\n", "true or false"},
+             Case{"expect speed P fast 3\n", "speed|tilt PATH OP NUMBER"},
+             Case{"expect tilt P < steep\n", "speed|tilt PATH OP NUMBER"},
+             Case{"expect present\n", "missing|present PATH"},
              Case{"ads fill maybe\n", "ads fill"},
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},
@@ -174,6 +190,10 @@ TEST(ScriptTest, BadNumbersAreParseErrorsNamingTheLine) {
         "call AdsManager.show inf",
         "expect field GameManager.timer == 1e999",
         "set field GameManager.timer 1e39",
+        "expect sceneindex == 1e3",
+        "expect speed Player < nan",
+        "expect tilt Player <= 1e7",
+        "teleport Player by 1 2 inf",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -208,6 +228,9 @@ TEST(ScriptTest, NumbersAtTheEndsOfTheirRangesAndWordsThatAreNoNumbersParse) {
         "call GuiManagers.GuiButtons Play",
         "expect pref int k == -2147483648",
         "expect timescale == 0.0001",
+        "expect sceneindex >= 0",
+        "expect speed Player < 0.5",
+        "teleport Player by 0 1 0 90 0 -15.5",
     };
     for (const char* line : good) {
         Script s;

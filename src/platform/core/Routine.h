@@ -9,10 +9,11 @@
 //
 // Start it with Component::startRoutine(count()); it runs at once up to its first wait.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace fg {
 

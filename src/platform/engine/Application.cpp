@@ -1,17 +1,38 @@
 #include "platform/engine/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/store/Settings.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace fg {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+bool desktopOpen(const std::string& url) {
+    // In the browser a web page opens in a new tab, cut off from the game's page (no
+    // opener); no tab means the browser blocked it.
+    return EM_ASM_INT(
+               {
+                   var tab = window.open(UTF8ToString($0), '_blank');
+                   if (!tab)
+                       return 0;
+                   tab.opener = null;
+                   return 1;
+               },
+               url.c_str()) != 0;
+}
+#else
 bool desktopOpen(const std::string& url) {
     // posix_spawnp with an argument vector: the address never meets a shell.
     std::string prog = "xdg-open";
@@ -25,6 +46,7 @@ bool desktopOpen(const std::string& url) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 

@@ -19,6 +19,14 @@
 
 namespace fg {
 
+const char* storeJournalMode() {
+#ifdef __EMSCRIPTEN__
+    return "delete";
+#else
+    return "wal";
+#endif
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,11 @@ namespace fg {
 
 class Log;
 
+/// The journal SQLite keeps beside the save file ("wal", or "delete" in the browser, whose
+/// file systems cannot share one write-ahead log's index between two connections; the
+/// rollback journal is as safe, only slower). The lives service uses the same.
+const char* storeJournalMode();
+
 class Store {
 public:
     struct Entry {

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/store/Store.h"
+
 namespace fg {
 
 namespace {
@@ -438,11 +440,13 @@ StoreFile::Finding StoreFile::openWriter(bool fresh, sqlite3*& db,
     };
     {
         Statement s;
-        rc = sqlite3_prepare_v2(c.db, "PRAGMA journal_mode = WAL", -1, &s.st, nullptr);
+        const std::string journal = storeJournalMode();
+        const std::string sql = "PRAGMA journal_mode = " + journal;
+        rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &s.st, nullptr);
         if (rc == SQLITE_OK && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
             const unsigned char* mode = sqlite3_column_text(s.st, 0);
             std::string m = mode ? reinterpret_cast<const char*>(mode) : "";
-            if (m != "wal") {
+            if (m != journal) {
                 notes.push_back("progress: " + path_ + ": cannot use write-ahead logging (" + m +
                                 " journal instead); commits will be slower");
             }
