@@ -9,10 +9,6 @@
 #include "app/Game.h"
 #include "app/WebPage.h"
 #include "app/WindowApp.h"
-#else
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
-#include "services/PushService.h"
 #endif
 
 #ifdef FG_WEB_PAGE
@@ -30,12 +26,6 @@ int main() {
 #else
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = fg::runFarmgame(args, std::cout, std::cerr);
-    // The game is gone; the process-wide services let go of what they still hold, so that
-    // what is left at exit is what leaked.
-    fg::AdsSdk::instance().reset();
-    fg::PushService::instance().reset();
-    fg::LivesService::instance().reset();
-    return status;
+    return fg::runFarmgame(args, std::cout, std::cerr);
 }
 #endif

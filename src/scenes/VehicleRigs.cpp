@@ -245,16 +245,16 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
     auto* shake = lens->addComponent<CameraShake>();
 
     auto* health = v.root->addComponent<HealthManager>();
-    health->_healthSprite = healthBarFill;
-    health->_maxHealth = 100;
-    health->_carBody = v.body;
-    health->_tires = v.tyres;
-    health->_localCameraShake = shake;
-    health->_localParticleSystem = smokePs;
-    health->_oilExplosion = blast;
-    health->_mobileBodyExplosionForce = t.explosionForce;
-    health->_exaust = exhaust;
-    car->_localHealthManager = health;
+    health->healthBar = healthBarFill;
+    health->maxHealth = 100;
+    health->carBody = v.body;
+    health->tyres = v.tyres;
+    health->cameraShake = shake;
+    health->smoke = smokePs;
+    health->oilExplosion = blast;
+    health->bodyExplosionForce = t.explosionForce;
+    health->exhaust = exhaust;
+    car->healthManager = health;
     v.root->addComponent<civiliancollisions>();
     return v;
 }

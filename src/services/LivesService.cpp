@@ -51,11 +51,6 @@ LivesService::~LivesService() {
     closeDb();
 }
 
-LivesService& LivesService::instance() {
-    static LivesService service;
-    return service;
-}
-
 int64_t LivesService::systemClock() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -84,13 +79,6 @@ void LivesService::close() {
     }
     closeDb();
     log_ = nullptr;
-}
-
-void LivesService::reset() {
-    close();
-    clock_ = {};
-    offset_ = 0;
-    state_ = {};
 }
 
 void LivesService::closeDb() {
