@@ -12,6 +12,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/StaticFields.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -219,6 +221,10 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
         return o;
     };
     const std::string& first = steps[0];
+    if (first[0] == '#') {
+        GameObject* tagged = objectWithTag(first.substr(1), why);
+        return tagged ? walk(tagged, 1) : nullptr;
+    }
     if (first[0] == '@') {
         std::string selector = first.substr(1);
         std::string className = selector;
@@ -289,6 +295,73 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
+GameObject* ScenarioRunner::objectWithTag(const std::string& tag, std::string& why) const {
+    if (tag.empty()) {
+        why = "'#' names no tag";
+        return nullptr;
+    }
+    GameObject* any = nullptr;
+    for (GameObject* o : game_->engine().activeScene().objects()) {
+        if (!o->alive() || o->tag() != tag) {
+            continue;
+        }
+        if (o->activeInHierarchy()) {
+            return o;
+        }
+        if (!any) {
+            any = o;
+        }
+    }
+    if (!any) {
+        why = "no object tagged \"" + tag + "\" in the scene";
+    }
+    return any;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::checkSceneIndex(const Command& c, size_t at) {
+    Outcome o;
+    const int index = game_->engine().activeScene().buildIndex();
+    o.ok = compareValues(Value(index), c.word(at + 1), parseValue(c.words[at + 2]));
+    o.found = "build index " + std::to_string(index) + " (\"" +
+              game_->engine().activeScene().name() + "\")";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::checkTexel(const Command& c, size_t at) {
+    Outcome o;
+    o.ok = false;
+    std::string why;
+    GameObject* obj = resolvePath(c.word(at + 1), why);
+    if (!obj) {
+        o.found = why;
+        return o;
+    }
+    const MeshRenderer* mr = obj->getComponent<MeshRenderer>();
+    const Material* mat = mr ? mr->sharedMaterial().get() : nullptr;
+    const Texture2D* tex = mat ? mat->mainTexture.get() : nullptr;
+    if (!tex) {
+        o.found = "'" + obj->name() + "' has no renderer with a main texture";
+        return o;
+    }
+    char* end = nullptr;
+    const long x = std::strtol(c.word(at + 2).c_str(), &end, 10);
+    const bool xOk = *end == '\0';
+    const long y = std::strtol(c.word(at + 3).c_str(), &end, 10);
+    if (!xOk || *end != '\0' || x < 0 || y < 0 || x >= tex->width() || y >= tex->height()) {
+        o.found = "texel (" + c.word(at + 2) + ", " + c.word(at + 3) + ") is not on the " +
+                  std::to_string(tex->width()) + " x " + std::to_string(tex->height()) +
+                  " texture";
+        return o;
+    }
+    const Color32 px = tex->getPixel32(static_cast<int>(x), static_cast<int>(y));
+    const float brightness =
+        (static_cast<float>(px.r) + static_cast<float>(px.g) + static_cast<float>(px.b)) /
+        (3.0f * 255.0f);
+    o.ok = compareValues(Value(brightness), c.word(at + 4), parseValue(c.words[at + 5]));
+    o.found = "brightness " + toString(Value(brightness));
+    return o;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, size_t end) {
     (void)end;
     Engine& engine = game_->engine();
@@ -300,6 +373,12 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         o.found = std::move(found);
         return o;
     };
+    if (k == "sceneindex") {
+        return checkSceneIndex(c, at);
+    }
+    if (k == "texel") {
+        return checkTexel(c, at);
+    }
     if (k == "scene" || k == "notscene") {
         const std::string& name = engine.activeScene().name();
         bool is = name == w(0).text;

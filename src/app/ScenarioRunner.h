@@ -43,6 +43,13 @@ private:
         std::string found;  // what was seen, for the FAIL line
     };
     void execute(const Command& c);
+    /// `#TAG`: the first object of the active scene with that tag that is active in the
+    /// hierarchy, else the first one at all.
+    GameObject* objectWithTag(const std::string& tag, std::string& why) const;
+    /// `expect sceneindex OP N`.
+    Outcome checkSceneIndex(const Command& c, size_t at);
+    /// `expect texel PATH X Y OP BRIGHTNESS`.
+    Outcome checkTexel(const Command& c, size_t at);
     /// Evaluates the condition in words [at, end) of `c`.
     Outcome evaluate(const Command& c, size_t at, size_t end);
     void runFrames(int n);

@@ -82,6 +82,37 @@ std::string need(const std::string& what) {
     return what;
 }
 
+/// `sceneindex OP N`: the build index of the active scene.
+std::optional<std::string> checkSceneIndexCondition(const Command& c, size_t at, size_t args) {
+    if (args != 2) {
+        return need("expected: sceneindex OP N");
+    }
+    if (!isOp(c.word(at + 1))) {
+        return "unknown comparison '" + c.word(at + 1) + "'";
+    }
+    if (!isNumber(c.word(at + 2))) {
+        return "'" + c.word(at + 2) + "' is not a number";
+    }
+    return std::nullopt;
+}
+
+/// `texel PATH X Y OP BRIGHTNESS`: a texel of the main texture of an object's renderer.
+std::optional<std::string> checkTexelCondition(const Command& c, size_t at, size_t args) {
+    if (args != 5) {
+        return need("expected: texel PATH X Y OP BRIGHTNESS");
+    }
+    if (!isNumber(c.word(at + 2)) || !isNumber(c.word(at + 3))) {
+        return need("texel coordinates X and Y must be numbers");
+    }
+    if (!isOp(c.word(at + 4))) {
+        return "unknown comparison '" + c.word(at + 4) + "'";
+    }
+    if (!isNumber(c.word(at + 5))) {
+        return "'" + c.word(at + 5) + "' is not a number";
+    }
+    return std::nullopt;
+}
+
 /// Checks a condition starting at word `at` (the word after "expect", or after "until").
 std::optional<std::string> checkCondition(const Command& c, size_t at, size_t end) {
     if (at >= end) {
@@ -96,6 +127,12 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
         }
         return std::nullopt;
     };
+    if (k == "sceneindex") {
+        return checkSceneIndexCondition(c, at, args);
+    }
+    if (k == "texel") {
+        return checkTexelCondition(c, at, args);
+    }
     if (k == "scene" || k == "notscene") {
         return count(1, "scene NAME");
     }
