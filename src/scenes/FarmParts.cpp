@@ -30,11 +30,13 @@
 #include "scenes/TractorPaint.h"
 #include "scenes/Widgets.h"
 #include "vehicle/CarController.h"
+#include "vehicle/HarvesterControlFlat.h"
 #include "vehicle/ParkingManager.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/RMCSmoothFollow.h"
 #include "vehicle/RotationHandler.h"
 #include "vehicle/SteeringScriptCS.h"
+#include "vehicle/TractorControlFLAT.h"
 #include "vehicle/brakeapply.h"
 #include "vehicle/smokeParticles.h"
 
@@ -58,7 +60,7 @@ GameObject* pedal(GameObject* panel, const std::string& name, const std::string&
     return o;
 }
 
-struct VehicleSpec {
+struct VehicleModel {
     const char* name;
     Color body;
     Color cab;
@@ -68,21 +70,104 @@ struct VehicleSpec {
     float maxSpeed;
 };
 
-struct BuiltVehicle {
-    GameObject* root = nullptr;
-    GameObject* body = nullptr;
-    std::vector<Ref<GameObject>> tyres;
-    GameObject* cameraRig = nullptr;
-};
+const VehicleModel kTractorModel{"Tractor",         Color(0.85f, 0.15f, 0.1f, 1),
+                                 Color(0.2f, 0.2f, 0.25f, 1), {2.0f, 1.1f, 3.6f},
+                                 500,               0.55f,
+                                 55};
+const VehicleModel kHarvesterModel{"Harvester",         Color(0.2f, 0.6f, 0.25f, 1),
+                                   Color(0.85f, 0.8f, 0.2f, 1), {2.6f, 1.6f, 4.4f},
+                                   700,                 0.7f,
+                                   45};
 
-/// A vehicle on four wheel colliders, with the package controller on the on-screen
-/// controls, its health manager, smoke, exhaust, explosion and a follow camera that shakes.
-BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
+/// The package vehicle's damage: smoke, the explosion, the health manager and the civilian
+/// hit detector.
+void addDamage(Scene& s, BuiltVehicle& v, const VehicleModel& model, CarController* car,
+               GameObject* healthBarFill, CameraShake* shake, GameObject* exhaust) {
+    GameObject* smoke = s.createObject("DamageSmoke", v.root);
+    smoke->transform().setLocalPosition({0, model.size.y + 0.6f, model.size.z * 0.35f});
+    smoke->transform().setLocalRotation(Quat::euler(-90, 0, 0));
+    auto* smokePs = smoke->addComponent<ParticleSystem>();
+    smokePs->rateOverTime = 0;
+    smokePs->startColor = kSmoke;
+    smokePs->startSpeed = 2;
+    smokePs->startLifetime = 2;
+    smokePs->startSizeMultiplier = 0.6f;
+
+    GameObject* blast = s.createObject("Explosion", v.root);
+    blast->transform().setLocalPosition({0, model.size.y + 0.5f, 0});
+    blast->transform().setLocalRotation(Quat::euler(-90, 0, 0));
+    auto* blastPs = blast->addComponent<ParticleSystem>();
+    blastPs->rateOverTime = 80;
+    blastPs->startColor = Color(1, 0.5f, 0.1f, 0.9f);
+    blastPs->startSpeed = 6;
+    blastPs->startLifetime = 0.8f;
+    blastPs->spreadAngle = 60;
+    blast->setActive(false);
+
+    auto* health = v.root->addComponent<HealthManager>();
+    health->_healthSprite = healthBarFill;
+    health->_maxHealth = 100;
+    health->_carBody = v.body;
+    health->_tires = v.tyres;
+    health->_localCameraShake = shake;
+    health->_localParticleSystem = smokePs;
+    health->_oilExplosion = blast;
+    health->_mobileBodyExplosionForce = model.mass * 2;
+    health->_exaust = exhaust;
+    car->_localHealthManager = health;
+    v.root->addComponent<civiliancollisions>();
+}
+
+/// The wheel-collider drive of the task levels, tuned from the same model as the farm
+/// level's controller: its torques, speed limits and steering.
+void addFlatDrive(GameObject* root, const VehicleModel& model, DriveKind drive,
+                  const std::array<WheelCollider*, 4>& wheels,
+                  const std::array<GameObject*, 4>& meshes, const DrivingControls& controls) {
+    FlatDriveControl* flat = nullptr;
+    if (drive == DriveKind::FlatHarvester) {
+        flat = root->addComponent<HarvesterControlFlat>();
+    } else {
+        flat = root->addComponent<TractorControlFLAT>();
+    }
+    flat->WheelFL = wheels[0];
+    flat->WheelFR = wheels[1];
+    flat->WheelRL = wheels[2];
+    flat->WheelRR = wheels[3];
+    flat->WheelFLtransform = meshes[0];
+    flat->WheelFRtransform = meshes[1];
+    flat->WheelRLtransform = meshes[2];
+    flat->WheelRRtransform = meshes[3];
+    flat->MaxMotorTorque = model.mass * 1.6f;
+    // Letting go of the pedal holds the vehicle back firmly, as a tractor's engine does.
+    flat->decellarationSpeed = model.mass * 0.8f;
+    flat->topSpeed = model.maxSpeed;
+    flat->maxReverseSpeed = 15;
+    flat->lowSpeedSteerAngel = 35;
+    flat->highSpeedSteerAngel = 8;
+    flat->lowestSteerAtSpeed = 28;
+    // The accelerator pulls, the brake pedal pulls backwards, either let go releases.
+    auto bind = [flat](GameObject* pedal, const char* down) {
+        auto* trigger = pedal->getComponent<EventTrigger>();
+        if (!trigger) {
+            trigger = pedal->addComponent<EventTrigger>();
+        }
+        trigger->addBinding(PointerEventType::PointerDown, flat, down);
+        trigger->addBinding(PointerEventType::PointerUp, flat, "onLeave");
+    };
+    bind(controls.gas, "onRace");
+    bind(controls.brake, "onBreak");
+}
+
+/// A vehicle on four wheel colliders with a follow camera that shakes. Driven by the
+/// package controller on the on-screen controls (with its health manager, smoke and
+/// explosion), or by the wheel-collider drive of the task levels.
+BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleModel& model,
                           const DrivingControls& controls, GameObject* healthBarFill,
-                          GameObject* audioSources) {
+                          GameObject* audioSources, DriveKind drive) {
     BuiltVehicle v;
     v.root = s.createObject(model.name, rig);
-    v.root->setTag("Bus");  // what the parking zones look for
+    // What the parking zones look for; the task levels' finish light looks for "Tractor".
+    v.root->setTag(drive == DriveKind::Package ? "Bus" : "Tractor");
     v.root->transform().setLocalPosition({0, 0, 0});
     auto* rb = v.root->addComponent<Rigidbody>();
     rb->mass = model.mass;
@@ -123,32 +208,44 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
         v.tyres.push_back(meshes[i]);
     }
 
-    auto* car = v.root->addComponent<CarController>();
-    car->frontLeftWheel = wheels[0];
-    car->frontRightWheel = wheels[1];
-    car->rearLeftWheel = wheels[2];
-    car->rearRightWheel = wheels[3];
-    car->frontLeftWheelMesh = meshes[0];
-    car->frontRightWheelMesh = meshes[1];
-    car->rearLeftWheelMesh = meshes[2];
-    car->rearRightWheelMesh = meshes[3];
-    car->gasPedal = controls.gas->getComponent<PedalButton>();
-    car->brakePedal = controls.brake->getComponent<PedalButton>();
-    car->handbrakeButton = controls.handbrake->getComponent<PedalButton>();
-    car->steeringWheel = controls.steer->getComponent<SteeringScriptCS>();
-    car->maxSpeed = model.maxSpeed;
-    car->maxMotorTorque = model.mass * 1.6f;
-    car->maxBrakeTorque = model.mass * 4.0f;
-    car->handbrakeTorque = model.mass * 16.0f;
+    v.wheels = wheels;
+    v.meshes = meshes;
+    CarController* car = nullptr;
+    if (drive == DriveKind::Package) {
+        car = v.root->addComponent<CarController>();
+        car->frontLeftWheel = wheels[0];
+        car->frontRightWheel = wheels[1];
+        car->rearLeftWheel = wheels[2];
+        car->rearRightWheel = wheels[3];
+        car->frontLeftWheelMesh = meshes[0];
+        car->frontRightWheelMesh = meshes[1];
+        car->rearLeftWheelMesh = meshes[2];
+        car->rearRightWheelMesh = meshes[3];
+        car->gasPedal = controls.gas->getComponent<PedalButton>();
+        car->brakePedal = controls.brake->getComponent<PedalButton>();
+        car->handbrakeButton = controls.handbrake->getComponent<PedalButton>();
+        car->steeringWheel = controls.steer->getComponent<SteeringScriptCS>();
+        car->maxSpeed = model.maxSpeed;
+        car->maxMotorTorque = model.mass * 1.6f;
+        car->maxBrakeTorque = model.mass * 4.0f;
+        car->handbrakeTorque = model.mass * 16.0f;
 
-    // Engine hum, one source per vehicle under "All Audio Sources".
-    GameObject* hum = s.createObject(std::string(model.name) + "Engine", audioSources);
-    auto* src = hum->addComponent<AudioSource>();
-    src->clip = s.engine().audio().findClip("engine");
-    src->loop = true;
-    src->playOnAwake = true;
-    src->volume = 0.4f;
-    car->engineSound = src;
+        // Engine hum, one source per vehicle under "All Audio Sources".
+        GameObject* hum = s.createObject(std::string(model.name) + "Engine", audioSources);
+        auto* src = hum->addComponent<AudioSource>();
+        src->clip = s.engine().audio().findClip("engine");
+        src->loop = true;
+        src->playOnAwake = true;
+        src->volume = 0.4f;
+        car->engineSound = src;
+    } else {
+        addFlatDrive(v.root, model, drive, wheels, meshes, controls);
+        // The tractor's drive starts the engine sound on its own object.
+        auto* src = v.root->addComponent<AudioSource>();
+        src->clip = s.engine().audio().findClip("engine");
+        src->loop = true;
+        src->volume = 0.4f;
+    }
 
     // Exhaust puffs and damage smoke.
     GameObject* exhaust = s.createObject("Exhaust", v.root);
@@ -164,27 +261,6 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
     sp->exhaustRate = 6;
     sp->exhaust = ex;
 
-    GameObject* smoke = s.createObject("DamageSmoke", v.root);
-    smoke->transform().setLocalPosition({0, model.size.y + 0.6f, model.size.z * 0.35f});
-    smoke->transform().setLocalRotation(Quat::euler(-90, 0, 0));
-    auto* smokePs = smoke->addComponent<ParticleSystem>();
-    smokePs->rateOverTime = 0;
-    smokePs->startColor = kSmoke;
-    smokePs->startSpeed = 2;
-    smokePs->startLifetime = 2;
-    smokePs->startSizeMultiplier = 0.6f;
-
-    GameObject* blast = s.createObject("Explosion", v.root);
-    blast->transform().setLocalPosition({0, model.size.y + 0.5f, 0});
-    blast->transform().setLocalRotation(Quat::euler(-90, 0, 0));
-    auto* blastPs = blast->addComponent<ParticleSystem>();
-    blastPs->rateOverTime = 80;
-    blastPs->startColor = Color(1, 0.5f, 0.1f, 0.9f);
-    blastPs->startSpeed = 6;
-    blastPs->startLifetime = 0.8f;
-    blastPs->spreadAngle = 60;
-    blast->setActive(false);
-
     // The follow camera: the rig trails the vehicle, its child holds the lens and shakes.
     v.cameraRig = s.createObject(std::string(model.name) + "Camera", rig);
     auto* follow = v.cameraRig->addComponent<RMCSmoothFollow>();
@@ -198,18 +274,9 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const VehicleSpec& model,
     cam->farClipPlane = 600;
     auto* shake = lens->addComponent<CameraShake>();
 
-    auto* health = v.root->addComponent<HealthManager>();
-    health->_healthSprite = healthBarFill;
-    health->_maxHealth = 100;
-    health->_carBody = v.body;
-    health->_tires = v.tyres;
-    health->_localCameraShake = shake;
-    health->_localParticleSystem = smokePs;
-    health->_oilExplosion = blast;
-    health->_mobileBodyExplosionForce = model.mass * 2;
-    health->_exaust = exhaust;
-    car->_localHealthManager = health;
-    v.root->addComponent<civiliancollisions>();
+    if (drive == DriveKind::Package) {
+        addDamage(s, v, model, car, healthBarFill, shake, exhaust);
+    }
     return v;
 }
 
@@ -296,21 +363,30 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
     return d;
 }
 
+BuiltVehicle buildTractor(Scene& s, GameObject* rig, const DrivingControls& controls,
+                          DriveKind drive, GameObject* healthBarFill, GameObject* audioSources) {
+    return buildVehicle(s, rig, kTractorModel, controls, healthBarFill, audioSources, drive);
+}
+
+BuiltVehicle buildHarvester(Scene& s, GameObject* rig, const DrivingControls& controls,
+                            DriveKind drive, GameObject* healthBarFill, GameObject* audioSources) {
+    return buildVehicle(s, rig, kHarvesterModel, controls, healthBarFill, audioSources, drive);
+}
+
+void addEngineClip(Scene& s) {
+    if (!s.engine().audio().findClip("engine")) {
+        s.engine().audio().addClip(AudioClip::tone("engine", 70, 1.0f, ToneShape::Square));
+    }
+}
+
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill) {
     Rigs r;
-    s.engine().audio().addClip(AudioClip::tone("engine", 70, 1.0f, ToneShape::Square));
+    addEngineClip(s);
     GameObject* audioSources = s.createObject("All Audio Sources");
 
     r.tractorRig = s.createObject("TractorRig");
-    BuiltVehicle tractor = buildVehicle(s, r.tractorRig,
-                                        {"Tractor",
-                                         Color(0.85f, 0.15f, 0.1f, 1),
-                                         Color(0.2f, 0.2f, 0.25f, 1),
-                                         {2.0f, 1.1f, 3.6f},
-                                         500,
-                                         0.55f,
-                                         55},
-                                        controls, healthBarFill, audioSources);
+    BuiltVehicle tractor = buildTractor(s, r.tractorRig, controls, DriveKind::Package,
+                                        healthBarFill, audioSources);
     r.tractor = tractor.root;
     // The body wears the paint of the tractor chosen in the garage, on a material of its own.
     tractor.body->getComponent<MeshRenderer>()->setSharedMaterial(
@@ -331,15 +407,8 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     }
 
     r.harvesterRig = s.createObject("HarvesterRig");
-    BuiltVehicle harvester = buildVehicle(s, r.harvesterRig,
-                                          {"Harvester",
-                                           Color(0.2f, 0.6f, 0.25f, 1),
-                                           Color(0.85f, 0.8f, 0.2f, 1),
-                                           {2.6f, 1.6f, 4.4f},
-                                           700,
-                                           0.7f,
-                                           45},
-                                          controls, healthBarFill, audioSources);
+    BuiltVehicle harvester = buildHarvester(s, r.harvesterRig, controls, DriveKind::Package,
+                                            healthBarFill, audioSources);
     r.harvester = harvester.root;
     props::box(s, harvester.body, "Header", {0, -0.4f, 2.8f}, {3.6f, 0.6f, 0.9f},
                Color(0.9f, 0.85f, 0.3f, 1));

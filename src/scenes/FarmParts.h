@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the farm level scene that carry the driving, damage and civilian components.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace fg {
 
 class GameObject;
 class Scene;
+class WheelCollider;
 
 namespace scenes {
 
@@ -21,6 +23,19 @@ struct DrivingControls {
     GameObject* brake = nullptr;
     GameObject* steer = nullptr;
     GameObject* handbrake = nullptr;
+};
+
+/// What drives a vehicle: the vehicle-physics package's car controller (the farm level,
+/// with damage), or the wheel-collider drive of the task levels on a tractor or harvester.
+enum class DriveKind { Package, FlatTractor, FlatHarvester };
+
+struct BuiltVehicle {
+    GameObject* root = nullptr;  // carries the body, the colliders and the controller
+    GameObject* body = nullptr;
+    std::vector<Ref<GameObject>> tyres;
+    GameObject* cameraRig = nullptr;
+    std::array<WheelCollider*, 4> wheels{};  // FL, FR, RL, RR
+    std::array<GameObject*, 4> meshes{};
 };
 
 struct Rigs {
@@ -40,6 +55,16 @@ struct FarmCivilians {
 };
 
 DrivingControls buildDrivingControls(Scene& s, GameObject* controlsPanel);
+/// The farm's tractor and harvester, each under `rig` with its follow camera; the package
+/// drive also needs the health bar's fill and the parent of the engine sounds.
+BuiltVehicle buildTractor(Scene& s, GameObject* rig, const DrivingControls& controls,
+                          DriveKind drive, GameObject* healthBarFill = nullptr,
+                          GameObject* audioSources = nullptr);
+BuiltVehicle buildHarvester(Scene& s, GameObject* rig, const DrivingControls& controls,
+                            DriveKind drive, GameObject* healthBarFill = nullptr,
+                            GameObject* audioSources = nullptr);
+/// The engine sound's clip, added once per process.
+void addEngineClip(Scene& s);
 /// Both rigs, each with its vehicle, follow camera and minimap camera.
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill);
 FarmCivilians buildCivilians(Scene& s, const Rigs& rigs);

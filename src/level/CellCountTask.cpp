@@ -1,0 +1,45 @@
+#include "level/CellCountTask.h"
+
+#include "level/TaskProgress.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "state/Keys.h"
+
+namespace fg {
+
+void CellCountTask::start() {
+    count = 0;
+}
+
+void CellCountTask::onTriggerEnter(Collider& other) {
+    GameObject* cell = other.gameObject();
+    if (!cell->alive() || !cell->compareTag("CubeCollider")) {
+        return;
+    }
+    count += 1;
+    engine().destroy(cell);
+}
+
+void CellCountTask::update() {
+    if (variant_.stopsWhenTimeIsUp && prefs().getInt(keys::faileddd) == 10) {
+        return;
+    }
+    if (Text* t = tt.get()) {
+        t->text = task::label(count, variant_.labelSeparator);
+    }
+    if (onetime && task::percent(count) >= kDonePercent) {
+        invoke("LoadLevelSpray", 0);
+        onetime = false;
+    }
+}
+
+void CellCountTask::LoadLevelSpray() {
+    if (!ads) {
+        prefs().setInt(keys::completeBG, 10);
+        ads = true;
+    }
+}
+
+}  // namespace fg

@@ -1,0 +1,22 @@
+#include "level/TractorColliderwithHall.h"
+
+#include "platform/Physics.h"
+#include "platform/Store.h"
+#include "state/Keys.h"
+
+namespace fg {
+
+FG_REFLECT(TractorColliderwithHall, b) {
+    b.field("onetime", &TractorColliderwithHall::onetime);
+}
+
+void TractorColliderwithHall::onTriggerEnter(Collider& other) {
+    if (!other.gameObject()->compareTag("CheckPoint") || prefs().getInt(keys::faileddd) == 10 ||
+        !onetime) {
+        return;
+    }
+    onetime = false;
+    prefs().setInt(keys::completeBG, 10);
+}
+
+}  // namespace fg

@@ -1,0 +1,18 @@
+#include "menu/LVLNUM.h"
+
+#include "platform/Ui.h"
+#include "state/SharedState.h"
+
+namespace fg {
+
+FG_REFLECT(LVLNUM, b) {
+    b.field("lvls", &LVLNUM::lvls);
+}
+
+void LVLNUM::start() {
+    if (Text* t = lvls.get()) {
+        t->text = "LVL- " + std::to_string(GuiManagersShared::lvlNumber);
+    }
+}
+
+}  // namespace fg

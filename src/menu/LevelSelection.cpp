@@ -1,0 +1,33 @@
+#include "menu/LevelSelection.h"
+
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "state/Keys.h"
+
+namespace fg {
+
+FG_REFLECT(LevelSelection, b) {
+    b.field("unlockedLevels", &LevelSelection::unlockedLevels);
+    b.field("LevelsToUnlock", &LevelSelection::LevelsToUnlock);
+}
+
+void LevelSelection::openButtons() {
+    for (int i = 0; i <= unlockedLevels && i < static_cast<int>(LevelsToUnlock.size()); ++i) {
+        if (GameObject* o = LevelsToUnlock[static_cast<size_t>(i)].get()) {
+            if (Button* b = o->getComponent<Button>()) {
+                b->interactable = true;
+            }
+        }
+    }
+}
+
+void LevelSelection::start() {
+    unlockedLevels = prefs().getInt(keys::levels);
+    openButtons();
+}
+
+void LevelSelection::update() {
+    openButtons();
+}
+
+}  // namespace fg

@@ -1,0 +1,18 @@
+#include "menu/levelselectedtext.h"
+
+#include "platform/Ui.h"
+#include "state/SharedState.h"
+
+namespace fg {
+
+FG_REFLECT(levelselectedtext, b) {
+    b.field("levelselectedt", &levelselectedtext::levelselectedt);
+}
+
+void levelselectedtext::update() {
+    if (Text* t = levelselectedt.get()) {
+        t->text = "LEVELS : " + std::to_string(GuiManagersShared::lvlNumber);
+    }
+}
+
+}  // namespace fg

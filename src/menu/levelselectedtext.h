@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace fg {
+
+class Text;
+
+/// The farm level's number on its complete panel: "LEVELS : " and the level, every frame.
+class levelselectedtext : public Component {
+    FG_COMPONENT(levelselectedtext)
+public:
+    Ref<Text> levelselectedt;
+
+    void update() override;
+};
+
+}  // namespace fg
