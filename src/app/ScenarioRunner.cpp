@@ -349,8 +349,7 @@ ScenarioRunner::Outcome ScenarioRunner::checkTexel(const Command& c, size_t at) 
     const long y = std::strtol(c.word(at + 3).c_str(), &end, 10);
     if (!xOk || *end != '\0' || x < 0 || y < 0 || x >= tex->width() || y >= tex->height()) {
         o.found = "texel (" + c.word(at + 2) + ", " + c.word(at + 3) + ") is not on the " +
-                  std::to_string(tex->width()) + " x " + std::to_string(tex->height()) +
-                  " texture";
+                  std::to_string(tex->width()) + " x " + std::to_string(tex->height()) + " texture";
         return o;
     }
     const Color32 px = tex->getPixel32(static_cast<int>(x), static_cast<int>(y));

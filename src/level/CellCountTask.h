@@ -23,8 +23,8 @@ public:
 
     float count = 0;
     Ref<Text> tt;
-    bool ads = false;      // the completion has been written
-    bool onetime = true;   // the completion is still to be scheduled
+    bool ads = false;     // the completion has been written
+    bool onetime = true;  // the completion is still to be scheduled
 
     void start() override;
     void update() override;

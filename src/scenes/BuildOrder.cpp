@@ -6,6 +6,8 @@
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/TaskMenuScene.h"
+#include "scenes/TaskScenes.h"
 
 namespace fg::scenes {
 
@@ -24,15 +26,15 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     engine.addScene(kStartup, [options](Scene& s) { buildStartup(s, options); });  // 0
     engine.addScene(kMainMenu, buildMainMenu);                                     // 1
     engine.addScene(kBusLevel, placeholder);                                       // 2
-    engine.addScene("Start Up", placeholder);                                      // 3
-    engine.addScene("Level 1", placeholder);                                       // 4
-    engine.addScene("Spray", placeholder);                                         // 5
-    engine.addScene("Level 2", placeholder);                                       // 6
-    engine.addScene("Level 3", placeholder);                                       // 7
-    engine.addScene("Harvest", placeholder);                                       // 8
-    engine.addScene("Trolly", placeholder);                                        // 9
+    engine.addScene("Start Up", buildStartUpTask);                                 // 3
+    engine.addScene("Level 1", buildWheatHarvestTask);                             // 4
+    engine.addScene("Spray", buildSprayTask);                                      // 5
+    engine.addScene("Level 2", buildPloughTask);                                   // 6
+    engine.addScene("Level 3", buildDeliveryTask);                                 // 7
+    engine.addScene("Harvest", buildBarleyHarvestTask);                            // 8
+    engine.addScene("Trolly", buildTrolleyTask);                                   // 9
     engine.addScene(kFarmLevel, buildFarmLevel);                                   // 10
-    engine.addScene(kTaskMenu, placeholder);                                       // 11
+    engine.addScene(kTaskMenu, buildTaskMenu);                                     // 11
     engine.addScene(kRace, placeholder);                                           // 12
     engine.addScene(kRaceMenu, placeholder);                                       // 13
 }

@@ -70,13 +70,19 @@ struct VehicleModel {
     float maxSpeed;
 };
 
-const VehicleModel kTractorModel{"Tractor",         Color(0.85f, 0.15f, 0.1f, 1),
-                                 Color(0.2f, 0.2f, 0.25f, 1), {2.0f, 1.1f, 3.6f},
-                                 500,               0.55f,
+const VehicleModel kTractorModel{"Tractor",
+                                 Color(0.85f, 0.15f, 0.1f, 1),
+                                 Color(0.2f, 0.2f, 0.25f, 1),
+                                 {2.0f, 1.1f, 3.6f},
+                                 500,
+                                 0.55f,
                                  55};
-const VehicleModel kHarvesterModel{"Harvester",         Color(0.2f, 0.6f, 0.25f, 1),
-                                   Color(0.85f, 0.8f, 0.2f, 1), {2.6f, 1.6f, 4.4f},
-                                   700,                 0.7f,
+const VehicleModel kHarvesterModel{"Harvester",
+                                   Color(0.2f, 0.6f, 0.25f, 1),
+                                   Color(0.85f, 0.8f, 0.2f, 1),
+                                   {2.6f, 1.6f, 4.4f},
+                                   700,
+                                   0.7f,
                                    45};
 
 /// The package vehicle's damage: smoke, the explosion, the health manager and the civilian
@@ -137,14 +143,22 @@ void addFlatDrive(GameObject* root, const VehicleModel& model, DriveKind drive,
     flat->WheelFRtransform = meshes[1];
     flat->WheelRLtransform = meshes[2];
     flat->WheelRRtransform = meshes[3];
-    flat->MaxMotorTorque = model.mass * 1.6f;
-    // Letting go of the pedal holds the vehicle back firmly, as a tractor's engine does.
-    flat->decellarationSpeed = model.mass * 0.8f;
-    flat->topSpeed = model.maxSpeed;
-    flat->maxReverseSpeed = 15;
+    // The same pull forward and back: the brake pedal stops the vehicle by pulling
+    // backwards, so it stops from top speed within about twenty metres.
+    flat->MaxMotorTorque = model.mass * 0.75f;
+    // Letting go of the pedal holds the vehicle back, as a tractor's engine does.
+    flat->decellarationSpeed = model.mass * 0.6f;
+    // Work speeds: field work is slower than the farm level's road trips.
+    flat->topSpeed = model.maxSpeed * 0.7f;
+    flat->maxReverseSpeed = 12;
     flat->lowSpeedSteerAngel = 35;
     flat->highSpeedSteerAngel = 8;
-    flat->lowestSteerAtSpeed = 28;
+    flat->lowestSteerAtSpeed = 25;
+    // Rolling and air resistance: without them a vehicle at the speed limit, where the
+    // drive gives no torque either way, would never slow down.
+    if (auto* rb = root->getComponent<Rigidbody>()) {
+        rb->drag = 0.08f;
+    }
     // The accelerator pulls, the brake pedal pulls backwards, either let go releases.
     auto bind = [flat](GameObject* pedal, const char* down) {
         auto* trigger = pedal->getComponent<EventTrigger>();
@@ -385,8 +399,8 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     GameObject* audioSources = s.createObject("All Audio Sources");
 
     r.tractorRig = s.createObject("TractorRig");
-    BuiltVehicle tractor = buildTractor(s, r.tractorRig, controls, DriveKind::Package,
-                                        healthBarFill, audioSources);
+    BuiltVehicle tractor =
+        buildTractor(s, r.tractorRig, controls, DriveKind::Package, healthBarFill, audioSources);
     r.tractor = tractor.root;
     // The body wears the paint of the tractor chosen in the garage, on a material of its own.
     tractor.body->getComponent<MeshRenderer>()->setSharedMaterial(

@@ -25,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
+#include "scenes/TaskMenuScene.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -165,6 +166,7 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     off->gameObject()->setActive(false);
     gui->Sound_On = on->gameObject();
     gui->Sound_Off = off->gameObject();
+    addTaskLevelsButton(p);
     return p;
 }
 

@@ -156,9 +156,9 @@ expect texel Showroom 0 0 > 0
 }
 
 TEST(ScriptTest, NewConditionsAreCheckedWhenTheScriptIsRead) {
-    for (const char* bad : {"expect sceneindex 1\n", "expect sceneindex == one\n",
-                            "expect texel Floor 0 0 0.5\n", "expect texel Floor x 0 > 0.5\n",
-                            "expect texel Floor 0 0 ~ 0.5\n"}) {
+    for (const char* bad :
+         {"expect sceneindex 1\n", "expect sceneindex == one\n", "expect texel Floor 0 0 0.5\n",
+          "expect texel Floor x 0 > 0.5\n", "expect texel Floor 0 0 ~ 0.5\n"}) {
         Script s;
         EXPECT_TRUE(parseScript(bad, s).has_value()) << bad;
     }
