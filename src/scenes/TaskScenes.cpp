@@ -246,7 +246,7 @@ void buildPloughTask(Scene& s) {
     // The field's own soil texture, which the plough's shares paint.
     const float sizeX = 4.4f;
     const float sizeZ = depth + 1.8f;
-    auto soil = Texture2D::noise(32, 256, Color(0.72f, 0.58f, 0.4f, 1), 0.12f, 7);
+    auto soil = Texture2D::noise(32, 128, Color(0.72f, 0.58f, 0.4f, 1), 0.12f, 7);
     soil->name = "ploughed field";
     soil->wrapMode = WrapMode::Clamp;
     fs::patch(s, t.world, "PloughField", t.terrain, {0, 0, front + depth * 0.5f}, sizeX, sizeZ,
@@ -259,7 +259,8 @@ void buildPloughTask(Scene& s) {
             const float x = -1.35f + 0.9f * static_cast<float>(c);
             const float z = front + (static_cast<float>(r) + 0.5f) * cell;
             GameObject* tuft =
-                props::box(s, stubble, "Tuft", fs::on(t.terrain, x, z, 0.11f), {0.55f, 0.12f, 0.3f},
+                props::box(s, stubble, "Tuft" + std::to_string(stubble->childCount()),
+                           fs::on(t.terrain, x, z, 0.11f), {0.55f, 0.12f, 0.3f},
                            Color(0.86f, 0.76f, 0.42f, 1), Solid::Static);
             tuft->setTag("plough");
             tuft->setLayer(tasks::kMarkerLayer);
