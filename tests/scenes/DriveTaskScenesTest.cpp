@@ -132,8 +132,8 @@ Outcome drive(const TaskRoute& route) {
             pace = std::min(12.0f, to.length() * 4.0f);
         }
         if (std::getenv("DRIVE_TRACE") && frame % 30 == 0) {
-            std::printf("t=%.1f pos=(%.1f,%.1f) target=%zu err=%.0f speed=%.1f %s\n",
-                        frame * kDt, pos.x, pos.z, target, error, speed,
+            std::printf("t=%.1f pos=(%.1f,%.1f) target=%zu err=%.0f speed=%.1f %s\n", frame * kDt,
+                        pos.x, pos.z, target, error, speed,
                         e.store().getInt("completeBG") ? "done" : "");
         }
         keys.set("up", speed < pace - 1);
