@@ -11,6 +11,8 @@ class levelselectedtext : public Component {
 public:
     Ref<Text> levelselectedt;
 
+    /// Shown with its panel already filled in, not a frame later.
+    void onEnable() override { update(); }
     void update() override;
 };
 
