@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Texture.h"
 
 namespace fg::paint {
@@ -14,24 +18,73 @@ uint8_t darkened(uint8_t value, bool alpha) {
     return toColor32(Color{v, v, v, v}).r;
 }
 
-void darkenLevel(Texture2D& texture, int level) {
-    const int w = texture.mipWidth(level);
-    const int h = texture.mipHeight(level);
-    if (w <= 0 || h <= 0) {
-        return;
-    }
-    uint8_t rgb[256];
-    uint8_t a[256];
-    for (int v = 0; v < 256; ++v) {
-        rgb[v] = darkened(static_cast<uint8_t>(v), false);
-        a[v] = darkened(static_cast<uint8_t>(v), true);
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Color32 c = texture.getPixel32(x, y, level);
-            texture.setPixel32(x, y, {rgb[c.r], rgb[c.g], rgb[c.b], a[c.a]}, level);
+namespace {
+
+// The darkening in 8-bit integers, equal to the float blend above for every byte value
+// (the tests check all 256 of both kinds): out = (v x 171 + (v x 135 >> 8) + bias) >> 8,
+// with a bias of 127 for colour and 21671 for alpha, which moves up towards 255. Every
+// step fits 16 bits, so the compiler can work many bytes at once.
+constexpr unsigned kColourBias = 127;
+constexpr unsigned kAlphaBias = 21671;
+
+inline uint8_t darkenByte(unsigned v, unsigned bias) {
+    const unsigned t = v * 171u + ((v * 135u) >> 8) + bias;
+    return static_cast<uint8_t>(t >> 8);
+}
+
+/// Blocks of 16 pixels; the bias of each byte repeats every four.
+constexpr size_t kBlock = 64;
+
+struct Biases {
+    uint16_t b[kBlock];
+    constexpr Biases() : b{} {
+        for (size_t i = 0; i < kBlock; ++i) {
+            b[i] = static_cast<uint16_t>(i % 4 == 3 ? kAlphaBias : kColourBias);
         }
     }
+};
+constexpr Biases kBiases;
+
+void darkenBytes(uint8_t* __restrict bytes, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // The same blend as a 16-bit multiply-high: with the byte in the high half of a lane,
+    // ((v << 8) x k) >> 16, then the bias and >> 8 (k 43911 for colour, 43909 for alpha).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k =
+        _mm_setr_epi16(-21625, -21625, -21625, -21627, -21625, -21625, -21625, -21627);
+    const __m128i bias = _mm_setr_epi16(127, 127, 127, 21671, 127, 127, 127, 21671);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i lo =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, v), k), bias), 8);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, v), k), bias), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i + kBlock <= n; i += kBlock) {
+        uint8_t* __restrict p = bytes + i;
+        for (size_t j = 0; j < kBlock; ++j) {
+            const uint16_t v = p[j];
+            const uint16_t t = static_cast<uint16_t>(v * 171u + ((v * 135u) >> 8) + kBiases.b[j]);
+            p[j] = static_cast<uint8_t>(t >> 8);
+        }
+    }
+    for (; i < n; ++i) {
+        bytes[i] = darkenByte(bytes[i], i % 4 == 3 ? kAlphaBias : kColourBias);
+    }
+}
+
+}  // namespace
+
+void darkenLevel(Texture2D& texture, int level) {
+    uint8_t* bytes = texture.mutableData(level);
+    if (!bytes) {
+        return;
+    }
+    darkenBytes(bytes, static_cast<size_t>(texture.mipWidth(level)) *
+                           static_cast<size_t>(texture.mipHeight(level)) * 4);
 }
 
 void texelAt(const Texture2D& texture, Vec2 uv, int& x, int& y) {
@@ -41,8 +94,11 @@ void texelAt(const Texture2D& texture, Vec2 uv, int& x, int& y) {
 
 void paintFrame(Texture2D& texture, Vec2 uv, int mipmapCount) {
     const int levels = std::min({mipmapCount, kDarkenLevels, texture.mipmapCount()});
-    for (int m = 0; m < levels; ++m) {
-        darkenLevel(texture, m);
+    // Levels 1 and 2 are rebuilt from the darkened level 0 when the texture is applied
+    // below, so their own pass would be overwritten unseen: level 0 alone gives the same
+    // texture.
+    if (levels > 0) {
+        darkenLevel(texture, 0);
     }
     int x = 0;
     int y = 0;
