@@ -92,6 +92,26 @@ TEST(GroundPaintTest, DarkeningMovesEveryChannelAThirdOfTheWayToOpaqueBlack) {
     EXPECT_EQ(t->getPixel32(3, 5), (Color32{134, 134, 134, 151}));
 }
 
+TEST(GroundPaintTest, TheWholeLevelPassGivesTheBlendForEveryByteValue) {
+    // Widths that leave the fast blocks a tail of odd pixels.
+    for (int width : {256, 257, 263, 3}) {
+        SCOPED_TRACE(width);
+        Texture2D t(width, 1, false);
+        for (int x = 0; x < width; ++x) {
+            const auto v = static_cast<uint8_t>(x % 256);
+            t.setPixel32(x, 0, {v, static_cast<uint8_t>(255 - v), v, v});
+        }
+        paint::darkenLevel(t, 0);
+        for (int x = 0; x < width; ++x) {
+            const auto v = static_cast<uint8_t>(x % 256);
+            const Color32 got = t.getPixel32(x, 0);
+            ASSERT_EQ(got.r, paint::darkened(v, false)) << x;
+            ASSERT_EQ(got.g, paint::darkened(static_cast<uint8_t>(255 - v), false)) << x;
+            ASSERT_EQ(got.a, paint::darkened(v, true)) << x;
+        }
+    }
+}
+
 TEST(GroundPaintTest, TheDarkeningPassCoversLevelsZeroToTwoAndNeverAMissingLevel) {
     // Each level on its own: the pass darkens that level whole and leaves the others.
     for (int level = 0; level < 3; ++level) {
