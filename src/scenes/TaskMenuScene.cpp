@@ -35,37 +35,53 @@ constexpr Color kGrey{0.35f, 0.35f, 0.4f, 1};
 constexpr Color kRed{0.7f, 0.15f, 0.12f, 1};
 constexpr Color kGold{1, 0.85f, 0.25f, 1};
 
-// Screens keep right of the bottom-left corner (the medium banner) and off the top and
-// bottom edges (the standard banners) that the ads of the screen before may leave showing.
-constexpr float kRightColumn = 350;
+// This menu shows no ads of its own, so the banners the screen before left may still show:
+// the standard ones along the top and bottom edges and the medium rectangle in the lower
+// middle or lower left. Everything stays in the right-hand column and the band under the
+// top banners.
 
 const char* kTaskNames[kTaskLevels] = {"Start up",    "Wheat",       "Spraying", "Ploughing",
                                        "Hay",         "Grain",       "Barley",   "Hay again",
                                        "Grain again", "Barley again"};
 
-/// The lock picture: a padlock on a dark tile.
+/// The open picture: a plain green tile.
+Sprite openTile() {
+    constexpr int kW = 150;
+    constexpr int kH = 136;
+    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 51;
+        px[i + 1] = 128;
+        px[i + 2] = 56;
+        px[i + 3] = 255;
+    }
+    return Sprite::fromPixels("open", kW, kH, std::move(px));
+}
+
+/// The lock picture: a dark tile with a padlock in its top-right corner, clear of the
+/// level's number and name.
 Sprite padlock() {
-    constexpr int kW = 96;
-    constexpr int kH = 72;
+    constexpr int kW = 150;
+    constexpr int kH = 136;
     std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
-            p[0] = 38;
-            p[1] = 42;
-            p[2] = 40;
-            p[3] = 240;
-            const float cx = static_cast<float>(x) - kW * 0.5f + 0.5f;
-            const float cy = static_cast<float>(y) + 0.5f;
-            const bool body = std::fabs(cx) < 13 && cy > 10 && cy < 32;
-            const float r = std::sqrt(cx * cx + (cy - 32) * (cy - 32));
-            const bool shackle = cy >= 32 && r > 7 && r < 11;
-            const bool keyhole = std::fabs(cx) < 2 && cy > 16 && cy < 25;
+            p[0] = 70;
+            p[1] = 78;
+            p[2] = 74;
+            p[3] = 255;
+            // Rows count from the bottom: the lock sits at the top right.
+            const float cx = static_cast<float>(x) + 0.5f - 128;
+            const float cy = static_cast<float>(y) + 0.5f - 100;
+            const bool body = std::fabs(cx) < 11 && cy > -6 && cy < 12;
+            const float r = std::sqrt(cx * cx + (cy - 12) * (cy - 12));
+            const bool shackle = cy >= 12 && r > 5.5f && r < 9;
+            const bool keyhole = std::fabs(cx) < 1.6f && cy > -1 && cy < 6;
             if ((body && !keyhole) || shackle) {
-                p[0] = 205;
-                p[1] = 170;
-                p[2] = 60;
-                p[3] = 255;
+                p[0] = 250;
+                p[1] = 210;
+                p[2] = 90;
             }
         }
     }
@@ -98,8 +114,9 @@ void buildBackdrop(Scene& s) {
     orbit->rotationangle = 0.05f;
 }
 
-GameObject* box(GameObject* panel, Vec2 size) {
-    GameObject* b = ui::rect(panel, "Box", ui::kCentre, {kRightColumn * 0.5f, 10}, size);
+/// A box in the right-hand column, `height` tall and centred on the screen's height.
+GameObject* rightColumn(GameObject* panel, const std::string& name, float height) {
+    GameObject* b = ui::rect(panel, name, ui::kRight, {-20, 0}, {390, height});
     b->addComponent<Image>()->color = kDialog;
     return b;
 }
@@ -115,80 +132,94 @@ void buildTaskMenu(Scene& s) {
     GameObject* canvas = ui::canvas(s, "Canvas");
 
     GameObject* main = ui::panel(canvas, "MainPanel", Color::clear());
-    GameObject* column = ui::rect(main, "Column", ui::kRight, {-60, 0}, {440, 560});
-    column->addComponent<Image>()->color = Color(0.05f, 0.1f, 0.05f, 0.6f);
-    ui::label(column, "Title", "FARM TASKS", ui::kTop, {0, -30}, {420, 70}, 52, kOrange);
-    ui::button(column, "PlayButton", "PLAY", ui::kTop, {0, -130}, {340, 80}, menu, "play", {},
-               kGreen);
-    ui::button(column, "HelpButton", "HOW TO PLAY", ui::kTop, {0, -225}, {340, 70}, menu, "help",
-               {}, kGrey);
-    ui::button(column, "MoreButton", "MORE GAMES", ui::kTop, {0, -305}, {340, 70}, menu, "more", {},
-               kGrey);
-    ui::button(column, "QuitButton", "QUIT", ui::kTop, {0, -385}, {340, 70}, menu, "quit", {},
-               kRed);
-    ui::button(column, "FarmButton", "BACK TO THE FARM", ui::kTop, {0, -465}, {340, 70}, home,
-               "open", {}, kOrange);
+    GameObject* column = rightColumn(main, "Column", 560);
+    column->getComponent<Image>()->color = Color(0.05f, 0.1f, 0.05f, 0.7f);
+    ui::label(column, "Title", "FARM TASKS", ui::kTop, {0, -24}, {370, 70}, 48, kOrange);
+    struct Entry {
+        const char* name;
+        const char* caption;
+        Component* target;
+        const char* op;
+        Color colour;
+    };
+    const Entry entries[] = {{"PlayButton", "PLAY", menu, "play", kGreen},
+                             {"HelpButton", "HOW TO PLAY", menu, "help", kGrey},
+                             {"MoreButton", "MORE GAMES", menu, "more", kGrey},
+                             {"QuitButton", "QUIT", menu, "quit", kRed},
+                             {"FarmButton", "BACK TO THE FARM", home, "open", kOrange}};
+    for (int i = 0; i < 5; ++i) {
+        const Entry& e = entries[i];
+        ui::button(column, e.name, e.caption, ui::kTop,
+                   {0, -112.0f - 86.0f * static_cast<float>(i)}, {330, i == 0 ? 76.0f : 66.0f},
+                   e.target, e.op, {}, e.colour);
+    }
 
-    // The selections dialogue: the grid's own panel.
+    // The selections dialogue, the grid's own panel, in the band under the top banners.
     GameObject* selection =
-        ui::panel(canvas, "SelectionsDialogue", Color(0.05f, 0.1f, 0.05f, 0.8f));
-    ui::label(selection, "Title", "CHOOSE A TASK", ui::kTop, {kRightColumn * 0.5f, -100}, {700, 70},
-              48, kOrange);
-    GameObject* cells = ui::rect(selection, "Grid", ui::kCentre, {kRightColumn * 0.5f, -10},
-                                 {5 * 164.0f, 2 * 150.0f});
+        ui::panel(canvas, "SelectionsDialogue", Color(0.06f, 0.11f, 0.06f, 0.97f));
+    ui::label(selection, "Title", "CHOOSE A TASK", ui::kTopLeft, {30, -90}, {410, 70}, 44, kOrange);
+    ui::button(selection, "BackButton", "BACK", ui::kTopLeft, {40, -180}, {300, 66}, grid,
+               "backbtnSS", {}, kGrey);
+    ui::button(selection, "FarmMenuButton", "FARM MENU", ui::kTopLeft, {40, -258}, {300, 66}, grid,
+               "backbtn", {}, kOrange);
+    GameObject* cells =
+        ui::rect(selection, "Grid", ui::kTopRight, {-30, -85}, {5 * 160.0f - 10, 2 * 128.0f - 8});
     const Sprite lock = padlock();
+    const Sprite tile = openTile();
     for (int i = 0; i < kTaskLevels; ++i) {
         const int n = i + 1;
-        const Vec2 at{static_cast<float>(i % 5) * 164.0f, -static_cast<float>(i / 5) * 150.0f};
-        Button* b = ui::button(cells, "Level" + std::to_string(n), "", ui::kTopLeft, at, {150, 136},
+        const Vec2 at{static_cast<float>(i % 5) * 160.0f, -static_cast<float>(i / 5) * 128.0f};
+        Button* b = ui::button(cells, "Level" + std::to_string(n), "", ui::kTopLeft, at, {150, 120},
                                grid, "selection", n, kGreen);
         b->interactable = false;
-        ui::label(b->gameObject(), "Number", std::to_string(n), ui::kTop, {0, -8}, {140, 60}, 46,
+        // The pictures carry the colours, so the lock shows as drawn.
+        auto* picture = b->gameObject()->getComponent<Image>();
+        picture->color = Color::white();
+        picture->sprite = tile;
+        ui::label(b->gameObject(), "Number", std::to_string(n), ui::kTop, {0, -6}, {140, 56}, 44,
                   Color::white());
-        ui::label(b->gameObject(), "Name", kTaskNames[i], ui::kBottom, {0, 8}, {146, 34}, 22,
+        ui::label(b->gameObject(), "Name", kTaskNames[i], ui::kBottom, {0, 6}, {146, 32}, 21,
                   Color(0.95f, 0.95f, 0.85f, 1));
         auto* lockPicture = b->gameObject()->addComponent<Levels>();
         lockPicture->LevelNumber = n;
         lockPicture->Locked = lock;
         grid->LevelsToUnlock.push_back(b->gameObject());
     }
-    ui::button(selection, "BackButton", "BACK", ui::kLeft, {40, 110}, {240, 70}, grid, "backbtnSS",
-               {}, kGrey);
-    ui::button(selection, "FarmMenuButton", "FARM MENU", ui::kLeft, {40, 20}, {240, 70}, grid,
-               "backbtn", {}, kOrange);
     selection->setActive(false);
     grid->lvls = selection;
     menu->selectionsDialogue = selection;
 
     GameObject* help = ui::panel(canvas, "HelpDialogue", Color(0, 0, 0, 0.55f));
-    GameObject* hb = box(help, {640, 440});
-    ui::label(hb, "Title", "HOW TO PLAY", ui::kTop, {0, -30}, {600, 60}, 44, kOrange);
-    const char* lines[] = {"Each task is a piece of farm work against the clock.",
-                           "Turn the wheel and press GAS to drive; let go to slow down.",
-                           "BRAKE pulls you back and reverses.",
-                           "Finish a task to open the next one."};
+    GameObject* hb = rightColumn(help, "Box", 560);
+    ui::label(hb, "Title", "HOW TO PLAY", ui::kTop, {0, -24}, {370, 60}, 40, kOrange);
+    const char* lines[] = {"Each task is farm work against the clock.",
+                           "Steer with the wheel, hold GAS; let go to slow down.",
+                           "BRAKE pulls you back, then reverses.",
+                           "Farm levels won and finish lights open more tasks."};
     for (int i = 0; i < 4; ++i) {
-        ui::label(hb, "Line" + std::to_string(i), lines[i], ui::kTop,
-                  {0, -110.0f - 52.0f * static_cast<float>(i)}, {610, 44}, 24, Color::white());
+        Text* t =
+            ui::label(hb, "Line" + std::to_string(i), lines[i], ui::kTop,
+                      {0, -100.0f - 84.0f * static_cast<float>(i)}, {350, 76}, 22, Color::white());
+        t->alignment = TextAlignment::UpperCenter;
     }
-    ui::button(hb, "BackButton", "BACK", ui::kBottom, {0, 30}, {240, 70}, menu, "back", {}, kGrey);
+    ui::button(hb, "BackButton", "BACK", ui::kBottom, {0, 24}, {240, 66}, menu, "back", {}, kGrey);
     menu->helpdialogue = help;
 
     GameObject* quit = ui::panel(canvas, "QuitDialogue", Color(0, 0, 0, 0.6f));
-    GameObject* qb = box(quit, {620, 320});
-    ui::label(qb, "Question", "Do you want to quit the game?", ui::kTop, {0, -60}, {580, 70}, 34,
+    GameObject* qb = ui::rect(quit, "Box", ui::kTopRight, {-20, -90}, {390, 280});
+    qb->addComponent<Image>()->color = kDialog;
+    ui::label(qb, "Question", "Do you want to quit", ui::kTop, {0, -40}, {360, 50}, 32,
               Color::white());
-    ui::button(qb, "YesButton", "YES", ui::kBottom, {-140, 50}, {220, 80}, menu, "onYes", {}, kRed);
-    ui::button(qb, "NoButton", "NO", ui::kBottom, {140, 50}, {220, 80}, menu, "onNO", {}, kGreen);
+    ui::label(qb, "Question2", "the game?", ui::kTop, {0, -88}, {360, 50}, 32, Color::white());
+    ui::button(qb, "YesButton", "YES", ui::kBottom, {-90, 30}, {160, 76}, menu, "onYes", {}, kRed);
+    ui::button(qb, "NoButton", "NO", ui::kBottom, {90, 30}, {160, 76}, menu, "onNO", {}, kGreen);
     menu->quitdialogue = quit;
 
     GameObject* loading = ui::panel(canvas, "Loading", Color(0.06f, 0.1f, 0.06f, 1));
-    ui::label(loading, "Title", "FARM TASKS", ui::kCentre, {kRightColumn * 0.5f, 130}, {800, 90},
-              64, kOrange);
-    Text* caption = ui::label(loading, "Caption", "LOADING...", ui::kCentre,
-                              {kRightColumn * 0.5f, 20}, {600, 60}, 36, Color::white());
-    Image* frame = ui::image(loading, "Bar", ui::kCentre, {kRightColumn * 0.5f, -60}, {560, 36},
-                             Color(0, 0, 0, 0.6f));
+    ui::label(loading, "Title", "FARM TASKS", ui::kTop, {0, -100}, {800, 90}, 64, kOrange);
+    Text* caption = ui::label(loading, "Caption", "LOADING...", ui::kTop, {0, -196}, {600, 56}, 34,
+                              Color::white());
+    Image* frame = ui::image(loading, "Bar", ui::kTop, {0, -270}, {560, 36}, Color(0, 0, 0, 0.6f));
     Image* fill = ui::image(frame->gameObject(), "Fill", ui::kCentre, {0, 0}, {548, 26}, kGold);
     fill->fillMethod = FillMethod::Horizontal;
     auto* progress = loading->addComponent<imageColor>();
@@ -200,8 +231,8 @@ void buildTaskMenu(Scene& s) {
 }
 
 void addTaskLevelsButton(GameObject* panel) {
-    Button* b = ui::button(panel, "TaskLevelsButton", "FARM TASKS", ui::kLeft, {110, 175},
-                           {320, 64}, nullptr, "", {}, Color(0.55f, 0.35f, 0.12f, 1));
+    Button* b = ui::button(panel, "TaskLevelsButton", "FARM TASKS", ui::kLeft, {110, 178},
+                           {320, 56}, nullptr, "", {}, Color(0.55f, 0.35f, 0.12f, 1));
     auto* link = b->gameObject()->addComponent<MenuLink>();
     link->scene = "Main Menu";
     b->addBinding(link, "open");

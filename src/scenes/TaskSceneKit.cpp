@@ -21,19 +21,18 @@ constexpr Color kGreen{0.2f, 0.5f, 0.22f, 1};
 constexpr Color kGrey{0.35f, 0.35f, 0.4f, 1};
 constexpr Color kOrange{0.85f, 0.45f, 0.1f, 1};
 
-// The panels' buttons stand right of the middle: the medium banner that the panels' ads
-// show takes the bottom-left corner, the other banners the top and bottom edges.
-constexpr float kPanelX = 110;
-constexpr Vec2 kPanelButton{340, 80};
+// The panels stand in the right-hand column: the medium banner that the panels' ads show
+// takes the lower left or lower middle, the other banners the top and bottom edges.
+constexpr Vec2 kPanelButton{330, 72};
 
 GameObject* hidden(GameObject* p) {
     p->setActive(false);
     return p;
 }
 
-GameObject* dialog(GameObject* canvas, const std::string& name, Color dim, Vec2 size) {
+GameObject* dialog(GameObject* canvas, const std::string& name, Color dim, float height) {
     GameObject* p = hidden(ui::panel(canvas, name, dim));
-    GameObject* box = ui::rect(p, "Box", ui::kCentre, {kPanelX, 20}, size);
+    GameObject* box = ui::rect(p, "Box", ui::kRight, {-20, 0}, {390, height});
     box->addComponent<Image>()->color = kPanel;
     return p;
 }
@@ -51,25 +50,24 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
     // The task levels' drive has no handbrake: letting go of the pedal holds the vehicle.
     h.driving.handbrake->setActive(false);
 
-    // The clock and the progress keep to the top middle, which no banner of a task level
-    // covers.
-    GameObject* clock = ui::rect(h.canvas, "TimerPanel", ui::kTop, {0, -90}, {280, 54});
+    // The clock and the progress sit in the top-left corner, below where the start's
+    // banners show, leaving the middle of the screen to the work ahead.
+    GameObject* clock = ui::rect(h.canvas, "TimerPanel", ui::kTopLeft, {24, -90}, {250, 54});
     clock->addComponent<Image>()->color = kPanel;
     h.timer = ui::label(clock, "Timer", gameScript::timerText(gameScript::kTimeLimit), ui::kCentre,
-                        {0, 0}, {270, 50}, 32, Color::white());
+                        {0, 0}, {240, 50}, 32, Color::white());
     session->timer = h.timer;
     if (counted) {
-        GameObject* bar = ui::rect(h.canvas, "ProgressPanel", ui::kTop, {0, -146}, {280, 46});
+        GameObject* bar = ui::rect(h.canvas, "ProgressPanel", ui::kTopLeft, {24, -150}, {250, 50});
         bar->addComponent<Image>()->color = kPanel;
         h.progress =
-            ui::label(bar, "Progress", "0% Done !", ui::kCentre, {0, 0}, {270, 42}, 28, kGold);
+            ui::label(bar, "Progress", "0% Done !", ui::kCentre, {0, 0}, {240, 46}, 30, kGold);
     }
-    // What to do, for the first seconds, under the clock.
-    GameObject* hint =
-        ui::rect(h.canvas, "Goal", ui::kTop, {0, counted ? -200.0f : -152.0f}, {900, 44});
+    // What to do, for the first seconds, under the top banners.
+    GameObject* hint = ui::rect(h.canvas, "Goal", ui::kTop, {0, -90}, {640, 76});
     hint->addComponent<Image>()->color = Color(0, 0, 0, 0.45f);
-    ui::label(hint, "Title", title + ": " + goal, ui::kCentre, {0, 0}, {890, 40}, 24,
-              Color::white());
+    ui::label(hint, "Title", title, ui::kTop, {0, -4}, {630, 34}, 28, kGold);
+    ui::label(hint, "Text", goal, ui::kBottom, {0, 4}, {630, 34}, 22, Color::white());
     hint->addComponent<handactivee>();
 
     ui::button(h.canvas, "PauseButton", "II", ui::kTopRight, {-40, -90}, {84, 84}, session, "pause",
@@ -78,9 +76,9 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
                "setingtex", {}, kGrey);
 
     // Settings: the level's sound switch.
-    GameObject* settings = dialog(h.canvas, "SettingsPanel", kDim, {520, 340});
+    GameObject* settings = dialog(h.canvas, "SettingsPanel", kDim, 340);
     GameObject* box = settings->findChild("Box");
-    ui::label(box, "Title", "SETTINGS", ui::kTop, {0, -40}, {480, 70}, 48, kGold);
+    ui::label(box, "Title", "SETTINGS", ui::kTop, {0, -40}, {370, 70}, 46, kGold);
     GameObject* sound = ui::rect(box, "Sound", ui::kCentre, {0, 10}, {260, 80});
     auto* sb = sound->addComponent<soundsbtn>();
     Button* on = ui::button(sound, "SoundOn", "SOUND ON", ui::kCentre, {0, 0}, {260, 80}, sb,
@@ -93,9 +91,9 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
                kGrey);
     session->settingPanel = settings;
 
-    GameObject* paused = dialog(h.canvas, "PausePanel", kDim, {440, 470});
+    GameObject* paused = dialog(h.canvas, "PausePanel", kDim, 440);
     box = paused->findChild("Box");
-    ui::label(box, "Title", "PAUSED", ui::kTop, {0, -40}, {400, 70}, 52, kGold);
+    ui::label(box, "Title", "PAUSED", ui::kTop, {0, -36}, {370, 70}, 50, kGold);
     ui::button(box, "ResumeButton", "RESUME", ui::kCentre, {0, 50}, kPanelButton, session,
                "resumebtn", {}, kGreen);
     ui::button(box, "RestartButton", "RESTART", ui::kCentre, {0, -45}, kPanelButton, session,
@@ -105,19 +103,17 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
     session->PausePanel = paused;
 
     GameObject* doneCaption = hidden(ui::panel(h.canvas, "CompleteCaption", Color::clear()));
-    ui::label(doneCaption, "Text", "TASK COMPLETE!", ui::kCentre, {kPanelX, 60}, {900, 120}, 80,
-              kGold);
+    ui::label(doneCaption, "Text", "TASK COMPLETE!", ui::kCentre, {0, 60}, {900, 120}, 80, kGold);
     session->completePaneltext = doneCaption;
     GameObject* failCaption = hidden(ui::panel(h.canvas, "FailedCaption", Color::clear()));
-    ui::label(failCaption, "Text", "TIME'S UP!", ui::kCentre, {kPanelX, 60}, {900, 120}, 80,
+    ui::label(failCaption, "Text", "TIME'S UP!", ui::kCentre, {0, 60}, {900, 120}, 80,
               Color(1, 0.35f, 0.25f, 1));
     session->failedPaneltext = failCaption;
 
-    GameObject* done =
-        dialog(h.canvas, "CompletePanel", Color(0.05f, 0.2f, 0.05f, 0.6f), {480, 520});
+    GameObject* done = dialog(h.canvas, "CompletePanel", Color(0.05f, 0.2f, 0.05f, 0.6f), 520);
     box = done->findChild("Box");
-    ui::label(box, "Title", "WELL DONE!", ui::kTop, {0, -36}, {440, 70}, 54, kGold);
-    ui::label(box, "Reward", "+100 cash   +1 life", ui::kTop, {0, -104}, {440, 50}, 30,
+    ui::label(box, "Title", "WELL DONE!", ui::kTop, {0, -36}, {370, 70}, 50, kGold);
+    ui::label(box, "Reward", "+100 cash   +1 life", ui::kTop, {0, -104}, {370, 50}, 30,
               Color::white());
     ui::button(box, "NextButton", "NEXT", ui::kCentre, {0, 20}, kPanelButton, session, "nextbtn",
                {}, kGreen);
@@ -127,12 +123,11 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
                {}, kGrey);
     session->completePanel = done;
 
-    GameObject* failed =
-        dialog(h.canvas, "FailedPanel", Color(0.25f, 0.04f, 0.04f, 0.6f), {480, 520});
+    GameObject* failed = dialog(h.canvas, "FailedPanel", Color(0.25f, 0.04f, 0.04f, 0.6f), 520);
     box = failed->findChild("Box");
-    ui::label(box, "Title", "TASK FAILED", ui::kTop, {0, -36}, {440, 70}, 54,
+    ui::label(box, "Title", "TASK FAILED", ui::kTop, {0, -36}, {370, 70}, 50,
               Color(1, 0.45f, 0.35f, 1));
-    ui::label(box, "Reason", "The time ran out", ui::kTop, {0, -104}, {440, 50}, 30,
+    ui::label(box, "Reason", "The time ran out", ui::kTop, {0, -104}, {370, 50}, 30,
               Color::white());
     ui::button(box, "RestartButton", "RESTART", ui::kCentre, {0, 20}, kPanelButton, session,
                "restartbtn", {}, kOrange);
@@ -156,8 +151,8 @@ TaskVehicle placeVehicle(Scene& s, const TaskHud& hud, DriveKind drive, Vec3 pos
     // The work lies ahead of the vehicle: the camera rides higher than on the farm's roads
     // so the field shows over the vehicle.
     if (auto* follow = t.vehicle.cameraRig->getComponent<RMCSmoothFollow>()) {
-        follow->distance = 12;
-        follow->height = 8;
+        follow->distance = 13;
+        follow->height = 9;
     }
     return t;
 }

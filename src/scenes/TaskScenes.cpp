@@ -77,8 +77,8 @@ GameObject* cropField(Scene& s, const TaskScene& t, const std::string& name, flo
     const int rows = (kFieldObjects + columns - 1) / columns;
     const float width = static_cast<float>(columns - 1) * spacing;
     const float depth = static_cast<float>(rows - 1) * spacing;
-    props::box(s, field, "Soil", fs::on(t.terrain, centreX, front + depth * 0.5f, 0.02f),
-               {width + 2.0f, 0.04f, depth + 2.0f}, kSoil);
+    fs::patch(s, field, "Soil", t.terrain, {centreX, 0, front + depth * 0.5f}, width + 2.0f,
+              depth + 2.0f, Texture2D::noise(32, 32, kSoil, 0.15f, 5));
     for (int i = 0; i < kFieldObjects; ++i) {
         const int c = i % columns;
         const int r = i / columns;
@@ -188,12 +188,12 @@ void buildStartUpTask(Scene& s) {
     auto* finishLight = light->addComponent<LightWithTractor>();
 
     GameObject* success = ui::panel(t.hud.canvas, "SuccessPanel", Color(0.05f, 0.2f, 0.05f, 0.6f));
-    GameObject* box = ui::rect(success, "Box", ui::kCentre, {110, 20}, {480, 380});
+    GameObject* box = ui::rect(success, "Box", ui::kRight, {-20, 0}, {390, 380});
     box->addComponent<Image>()->color = Color(0.08f, 0.12f, 0.08f, 0.9f);
-    ui::label(box, "Title", "YOU MADE IT!", ui::kTop, {0, -40}, {440, 70}, 52, kGold);
-    ui::label(box, "Text", "The farm is ready for work.", ui::kTop, {0, -110}, {440, 50}, 28,
+    ui::label(box, "Title", "YOU MADE IT!", ui::kTop, {0, -40}, {370, 70}, 50, kGold);
+    ui::label(box, "Text", "The farm is ready for work.", ui::kTop, {0, -110}, {370, 50}, 26,
               Color::white());
-    ui::button(box, "ContinueButton", "CONTINUE", ui::kBottom, {0, 50}, {340, 80}, finishLight,
+    ui::button(box, "ContinueButton", "CONTINUE", ui::kBottom, {0, 50}, {330, 76}, finishLight,
                "onClick", {}, Color(0.2f, 0.5f, 0.22f, 1));
     finishLight->success = success;
 
@@ -221,8 +221,9 @@ void buildSprayTask(Scene& s) {
     const float cell = 1.5f;
     const int rows = kFieldObjects / columns;
     const float depth = static_cast<float>(rows) * cell;
-    props::box(s, t.world, "SprayedGround", fs::on(t.terrain, 0, 14 + depth * 0.5f, 0.02f),
-               {columns * cell + 1, 0.04f, depth + 1}, Color(0.2f, 0.42f, 0.18f, 1));
+    fs::patch(s, t.world, "SprayedGround", t.terrain, {0, 0, 14 + depth * 0.5f},
+              columns * cell + 1, depth + 1,
+              Texture2D::noise(32, 32, Color(0.2f, 0.42f, 0.18f, 1), 0.2f, 9));
     cellField(s, t, "CropField", 14, columns, cell, true, Color(0.72f, 0.75f, 0.32f, 1));
     fs::fence(s, t.world, t.terrain, {-11, 0, 10}, {-11, 0, 44});
     fs::fence(s, t.world, t.terrain, {11, 0, 10}, {11, 0, 44});
@@ -246,7 +247,7 @@ void buildPloughTask(Scene& s) {
     // The field's own soil texture, which the plough's shares paint.
     const float sizeX = 4.4f;
     const float sizeZ = depth + 1.8f;
-    auto soil = Texture2D::noise(32, 128, Color(0.72f, 0.58f, 0.4f, 1), 0.12f, 7);
+    auto soil = Texture2D::noise(32, 128, Color(0.6f, 0.46f, 0.31f, 1), 0.12f, 7);
     soil->name = "ploughed field";
     soil->wrapMode = WrapMode::Clamp;
     fs::patch(s, t.world, "PloughField", t.terrain, {0, 0, front + depth * 0.5f}, sizeX, sizeZ,
