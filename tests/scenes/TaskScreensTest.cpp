@@ -1,0 +1,186 @@
+// The task levels' screens around the ad slots: in every state a task level's ad moments
+// put the banners in, and in the task menu (which shows no ads of its own, so any banner
+// the screen before left may show), no button a player needs and no text lies under a
+// banner. Checked on the UI model at 1280 x 720.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/StaticFields.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "render/AdOverlay.h"
+#include "services/AdsSdk.h"
+#include "services/LivesService.h"
+
+using namespace fg;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+const char* const kSlots[] = {"topleft",     "topright",     "topcentre", "bottomleft",
+                              "bottomright", "bottomcentre", "medium"};
+
+bool overlaps(const Rect& r, const PixelRect& b) {
+    return r.x < static_cast<float>(b.x + b.width) && r.xMax() > static_cast<float>(b.x) &&
+           r.y < static_cast<float>(b.y + b.height) && r.yMax() > static_cast<float>(b.y);
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent()) {
+        if (o == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class TaskScreens {
+public:
+    explicit TaskScreens(const std::string& scene) {
+        StaticFields::instance().resetAll();
+        LivesService::instance().reset();
+        AdsSdk::instance().reset();
+        AdsSdk::instance().setLoadDelay(0);
+        GameOptions opt;
+        opt.quiet = true;
+        opt.startScene = scene;
+        game = std::make_unique<Game>(opt);
+        game->engine().store().setInt("newpp", 1);
+        LivesService::instance().setLives(3);
+        for (int i = 0; i < 240 && game->engine().activeScene().name() != scene; ++i) {
+            frames(1);
+        }
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            game->runFrame(kDt);
+        }
+    }
+    Engine& engine() { return game->engine(); }
+    /// Buttons and texts under `root` (the whole screen when null) that lie under a banner:
+    /// the visible ones, or every slot with `everySlot`.
+    std::vector<std::string> covered(const char* root, bool everySlot = false) {
+        Engine& e = engine();
+        GameObject* r = root ? e.find(root) : nullptr;
+        std::vector<std::string> out;
+        const int w = e.input().screenWidth();
+        const int h = e.input().screenHeight();
+        for (int s = 0; s < kBannerSlotCount; ++s) {
+            if (!everySlot && !*AdsSdk::instance().adVisible(kSlots[s])) {
+                continue;
+            }
+            const PixelRect b = bannerRect(static_cast<BannerSlot>(s), w, h);
+            for (const UiElement& el : e.ui().elements()) {
+                const GameObject* o = el.object;
+                if (root && !within(o, r)) {
+                    continue;
+                }
+                const Button* button = o->getComponent<Button>();
+                const Text* text = o->getComponent<Text>();
+                const bool matters =
+                    (button && button->interactable) || (text && !text->text.empty());
+                if (matters && overlaps(el.rect, b)) {
+                    out.push_back(o->name() + " under the " + kSlots[s] + " banner");
+                }
+            }
+        }
+        return out;
+    }
+    std::unique_ptr<Game> game;
+};
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) {
+        s += x + "; ";
+    }
+    return s;
+}
+
+class TaskScreensTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TaskScreensTest, NothingAPlayerNeedsLiesUnderABanner) {
+    TaskScreens t(GetParam());
+    Engine& e = t.engine();
+    ASSERT_EQ(e.activeScene().name(), GetParam());
+    t.frames(30);  // the start's four corners
+    EXPECT_EQ(joined(t.covered("Canvas")), "") << "at the start";
+    t.frames(200);  // three seconds in: the bottom centre banner
+    EXPECT_EQ(joined(t.covered("Canvas")), "") << "while driving";
+    auto open = [&](const char* path) {
+        std::string why;
+        GameObject* b = e.find(path);
+        ASSERT_NE(b, nullptr) << path;
+        ASSERT_TRUE(e.ui().click(*b, &why)) << path << ": " << why;
+        t.frames(20);  // past the 16 frames of the panel's banner routine
+    };
+    open("Canvas/SettingsButton");
+    EXPECT_EQ(joined(t.covered("Canvas/SettingsPanel")), "") << "settings";
+    open("Canvas/SettingsPanel/Box/CloseButton");
+    open("Canvas/PauseButton");
+    EXPECT_EQ(joined(t.covered("Canvas/PausePanel")), "") << "paused";
+    AdsSdk::instance().closeShowing();
+    open("Canvas/PausePanel/Box/ResumeButton");
+    e.store().setInt("completeBG", 10);
+    t.frames(160);
+    EXPECT_EQ(joined(t.covered("Canvas/CompletePanel")), "") << "complete";
+}
+
+TEST_P(TaskScreensTest, TheFailedPanelIsClearOfItsBanners) {
+    TaskScreens t(GetParam());
+    t.frames(5);
+    Component* session = nullptr;
+    for (Component* c : t.engine().allComponents()) {
+        if (c->classInfo().name() == "gameScript") {
+            session = c;
+        }
+    }
+    ASSERT_NE(session, nullptr);
+    session->classInfo().field("totalTime")->set(*session, Value(0.1f));
+    t.frames(160);
+    ASSERT_TRUE(t.engine().find("Canvas/FailedPanel"));
+    EXPECT_EQ(joined(t.covered("Canvas/FailedPanel")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTaskScene, TaskScreensTest,
+                         ::testing::Values("Start Up", "Level 1", "Spray", "Level 2", "Level 3",
+                                           "Harvest", "Trolly"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& c : n) {
+                                 c = c == ' ' ? '_' : c;
+                             }
+                             return n;
+                         });
+
+TEST(TaskMenuScreensTest, EveryDialogueIsClearOfEverySlot) {
+    TaskScreens t("Main Menu");
+    Engine& e = t.engine();
+    e.store().setInt("levels", 9);
+    t.frames(2);
+    EXPECT_EQ(joined(t.covered("Canvas/MainPanel", true)), "");
+    for (const char* dialogue : {"Canvas/SelectionsDialogue", "Canvas/HelpDialogue",
+                                 "Canvas/QuitDialogue", "Canvas/Loading"}) {
+        e.find(dialogue, true)->setActive(true);
+        t.frames(1);
+        EXPECT_EQ(joined(t.covered(dialogue, true)), "") << dialogue;
+        e.find(dialogue)->setActive(false);
+    }
+}
+
+TEST(TaskMenuScreensTest, TheFinishLightsPanelIsClearOfItsBanners) {
+    TaskScreens t("Start Up");
+    t.frames(200);
+    t.engine().find("Canvas/SuccessPanel", true)->setActive(true);
+    t.frames(1);
+    EXPECT_EQ(joined(t.covered("Canvas/SuccessPanel")), "");
+}
+
+}  // namespace
