@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/StaticFields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "state/SharedState.h"

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWheel.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWheel.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace fg;
 

@@ -13,9 +13,9 @@
 
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "render/Gl.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
 
 namespace {
 

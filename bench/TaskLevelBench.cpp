@@ -11,11 +11,11 @@
 
 #include "app/Game.h"
 #include "level/GroundPaint.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
-#include "platform/Texture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Texture.h"
+#include "platform/ui/Input.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 

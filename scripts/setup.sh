@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing the game need.
-# Safe to run again: when everything is present it only checks and returns.
+# Safe to run again: when everything is present it only checks and returns. Extra package
+# names given as arguments are installed too (the browser build's tools).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev
   clang-format
+  "$@"
 )
 
 missing=()

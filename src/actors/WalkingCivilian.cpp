@@ -1,6 +1,6 @@
 #include "actors/WalkingCivilian.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/SharedState.h"
 
 namespace fg {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Animation.h"
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/graphics/Animation.h"
 
 namespace fg {
 

@@ -1,13 +1,15 @@
 #include "ads/AdsManager.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "services/LivesService.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 
@@ -15,11 +17,22 @@ Ref<AdsManager> AdsManager::_instance;
 
 namespace {
 
-/// A double as the shortest decimal that reads back the same ("10", "2.5").
+/// A double as the shortest decimal that reads back the same ("10", "2.5"). Written with
+/// printf, since the browser build's standard library cannot yet write floating point
+/// with to_chars.
 std::string decimal(double value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+    char buf[32] = "?";
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", value);  // whole amounts as "10", not "1e+01"
+        return buf;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value) {
+            break;
+        }
+    }
+    return buf;
 }
 
 void showIf(const std::unique_ptr<BannerView>& banner) {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
 #include "services/RewardedAd.h"

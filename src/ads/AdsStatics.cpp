@@ -2,8 +2,8 @@
 
 #include "ads/AdsManager.h"
 #include "ads/adInitialize.h"
-#include "platform/StaticFields.h"
-#include "platform/Value.h"
+#include "platform/core/StaticFields.h"
+#include "platform/core/Value.h"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "ads/NotificationManager.h"
 
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "services/PushService.h"
 
 namespace fg {

@@ -1,9 +1,9 @@
 #include "ads/adInitialize.h"
 
 #include "ads/AdsManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

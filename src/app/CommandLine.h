@@ -18,10 +18,18 @@ struct CommandLine {
     bool saveDirGiven = false;
     std::string screenshot;
     bool help = false;
+    bool version = false;
+    /// Every log line on stderr in a window, not only warnings and errors.
+    bool verbose = false;
 };
 
 /// Parses arguments (without the program name); an error message when they are wrong.
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+/// The one-line synopsis printed after a wrong argument.
 const char* usageText();
+/// What --help prints: every option, the controls and where saves live.
+std::string helpText();
+/// What --version prints.
+std::string versionText();
 
 }  // namespace fg

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scheduler.h"
-#include "platform/Store.h"
-#include "platform/Value.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Value.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 
 namespace fg {
 

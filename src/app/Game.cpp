@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "ads/AdsStatics.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "scenes/BuildOrder.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
@@ -30,7 +32,9 @@ Game::Game(const GameOptions& options) : options_(options) {
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
     e.log().setQuiet(options_.quiet);
+    e.log().setPrintLevel(options_.warningsOnly ? LogLevel::Warning : LogLevel::Info);
     e.random().seed(options_.seed);
+    e.input().setScreenSize(options_.screenWidth, options_.screenHeight);
     declareGameSettings(e.settings());
     if (!options_.saveDir.empty()) {
         e.settings().load(options_.saveDir + "/settings.ini", e.log());

@@ -12,10 +12,14 @@ namespace fg {
 class Engine;
 
 struct GameOptions {
-    std::string saveDir;       // empty: memory only
-    uint64_t seed = 20261223;  // the game's random numbers
-    bool quiet = false;        // keep the log off stderr
-    std::string startScene;    // empty: build index 0
+    std::string saveDir;        // empty: memory only
+    uint64_t seed = 20261223;   // the game's random numbers
+    bool quiet = false;         // keep the log off stderr
+    bool warningsOnly = false;  // only warnings and errors of the log on stderr
+    std::string startScene;     // empty: build index 0
+    /// The screen in pixels (a window's is its own; headless runs and pictures use this).
+    int screenWidth = 1280;
+    int screenHeight = 720;
     /// The wall clock seen by the lives service (Unix seconds); empty: the system clock.
     std::function<int64_t()> wallClock;
 };

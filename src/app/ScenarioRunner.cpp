@@ -7,16 +7,16 @@
 #include <sstream>
 
 #include "app/SimulatedAds.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
@@ -103,10 +103,34 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     AdsSdk::instance().reset();
     PushService::instance().reset();
     options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
-    game_ = std::make_unique<Game>(options_);
+    ownGame_ = std::make_unique<Game>(options_);
+    game_ = ownGame_.get();
 }
 
+ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out)
+    : options_(game.options()), frameTime_(0), out_(out), game_(&game) {}
+
 ScenarioRunner::~ScenarioRunner() = default;
+
+bool ScenarioRunner::check(const std::string& line) {
+    Command c;
+    c.line = 1;
+    c.source = line;
+    if (auto err = splitWords(line, c.words)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    if (c.words.empty() || c.word(0) != "expect") {
+        c.words.insert(c.words.begin(), Word{"expect", false});
+    }
+    if (auto err = checkCommand(c)) {
+        out_ << "FAIL: " << line << ": " << *err << "\n";
+        return false;
+    }
+    Outcome o = evaluate(c, 1, c.size());
+    report(c, o, true);
+    return o.ok;
+}
 
 void ScenarioRunner::frame() {
     game_->runFrame(frameTime_);
@@ -766,7 +790,8 @@ void ScenarioRunner::execute(const Command& c) {
     if (k == "screenshot") {
         std::string why;
         if (!shots_) {
-            shots_ = std::make_unique<OffscreenRenderer>();
+            shots_ =
+                std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
             if (!shots_->init(&why)) {
                 fail(c, "no renderer for screenshots: " + why);
                 shots_.reset();
@@ -782,13 +807,18 @@ void ScenarioRunner::execute(const Command& c) {
         return;
     }
     if (k == "restart") {
+        if (!ownGame_) {
+            fail(c, "the game is played elsewhere and cannot be restarted from here");
+            return;
+        }
         // The player quits and starts the game again: statics start afresh, the save
         // folder is kept.
         game_->shutdown();
         for (const auto& l : game_->engine().log().lines()) {
             earlierLog_.push_back(l);
         }
-        game_.reset();
+        ownGame_.reset();
+        game_ = nullptr;
         StaticFields::instance().resetAll();
         // The outside services forget the old process but keep what the script set.
         AdsSdk& ads = AdsSdk::instance();
@@ -798,16 +828,25 @@ void ScenarioRunner::execute(const Command& c) {
         ads.setFill(fill);
         ads.setLoadDelay(delay);
         PushService::instance().reset();
-        game_ = std::make_unique<Game>(options_);
+        ownGame_ = std::make_unique<Game>(options_);
+        game_ = ownGame_.get();
         return;
     }
     fail(c, "'" + k + "' is not available in this build yet");
 }
 
 int ScenarioRunner::run(const Script& script) {
+    runCommands(script);
+    return finish();
+}
+
+void ScenarioRunner::runCommands(const Script& script) {
     for (const Command& c : script.commands) {
         execute(c);
     }
+}
+
+int ScenarioRunner::finish() {
     game_->shutdown();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ == 0 ? 0 : 1;

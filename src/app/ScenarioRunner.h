@@ -10,7 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Script.h"
-#include "platform/Value.h"
+#include "platform/core/Value.h"
 
 namespace fg {
 
@@ -22,14 +22,29 @@ class SimulatedAds;
 class ScenarioRunner {
 public:
     ScenarioRunner(GameOptions options, float frameTime, std::ostream& out);
+    /// A runner that only looks at a game played elsewhere (the browser page's own loop):
+    /// it owns no game, runs no frames and acts on nothing; see check().
+    ScenarioRunner(Game& game, std::ostream& out);
     ~ScenarioRunner();
 
-    /// Runs every command; returns the exit status (0 all held, 1 something failed).
+    /// Runs every command, then finish(); returns the exit status (0 all held, 1 something
+    /// failed).
     int run(const Script& script);
+    /// Runs the commands of `script` where the run stands, without ending it, so a caller
+    /// can look at the game between scripts.
+    void runCommands(const Script& script);
+    /// Ends the run: commits and closes the game, prints "N passed, N failed" and returns
+    /// the exit status.
+    int finish();
     Game& game() { return *game_; }
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }
+
+    /// Evaluates one check of the script grammar, "expect CONDITION" or the bare
+    /// CONDITION, against the game as it is now, and prints its ok or FAIL line to `out`.
+    /// Returns whether it held; false too for a line that is not a check.
+    bool check(const std::string& line);
 
     /// Resolves a scenario PATH to a scene object; nullptr with a reason when it fails.
     GameObject* resolvePath(const std::string& path, std::string& why);
@@ -63,7 +78,8 @@ private:
     GameOptions options_;
     float frameTime_;
     std::ostream& out_;
-    std::unique_ptr<Game> game_;
+    std::unique_ptr<Game> ownGame_;  // empty when looking at a game played elsewhere
+    Game* game_ = nullptr;
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;

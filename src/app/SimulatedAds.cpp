@@ -2,37 +2,13 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "services/AdsSdk.h"
 
 namespace fg {
 
-namespace {
-
-const char* slotName(BannerSlot slot) {
-    switch (slot) {
-        case BannerSlot::TopLeft:
-            return "topleft";
-        case BannerSlot::TopRight:
-            return "topright";
-        case BannerSlot::TopCentre:
-            return "topcentre";
-        case BannerSlot::BottomLeft:
-            return "bottomleft";
-        case BannerSlot::BottomRight:
-            return "bottomright";
-        case BannerSlot::BottomCentre:
-            return "bottomcentre";
-        case BannerSlot::Medium:
-            return "medium";
-    }
-    return "";
-}
-
-}  // namespace
-
 bool SimulatedAds::bannerVisible(BannerSlot slot) const {
-    return AdsSdk::instance().adVisible(slotName(slot)).value_or(false);
+    return AdsSdk::instance().adVisible(bannerSlotName(slot)).value_or(false);
 }
 
 bool SimulatedAds::interstitialShowing() const {

@@ -1,10 +1,13 @@
 #include "app/SoundOutput.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace fg {
 
@@ -20,8 +23,45 @@ SoundOutput::~SoundOutput() {
     }
 }
 
-bool SoundOutput::open() {
+namespace {
+
+/// Points stderr at /dev/null while it lives: ALSA's library prints a page of complaints
+/// when a machine has no sound card, before SDL can say so in one line.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+bool SoundOutput::open(std::string* why) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (why) {
+            *why = SDL_GetError();
+        }
         return false;
     }
     SDL_AudioSpec want{};
@@ -32,6 +72,9 @@ bool SoundOutput::open() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
+        if (why) {
+            *why = SDL_GetError();
+        }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -3,6 +3,7 @@
 // time are mixed (listener volume and pause obeyed) and queued on an SDL audio device.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fg {
@@ -17,8 +18,9 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
 
     /// Opens the default output device; false (and the game plays silent) when there is
-    /// none.
-    bool open();
+    /// none, with SDL's reason in `why`. What the sound libraries print on stderr while
+    /// they look for a device is kept off the player's terminal.
+    bool open(std::string* why = nullptr);
     /// Mixes `seconds` of sound and queues it; the queue is kept short so sound follows the
     /// game closely.
     void pump(AudioSystem& audio, double seconds);

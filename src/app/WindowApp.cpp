@@ -1,24 +1,34 @@
 #include "app/WindowApp.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/WebPage.h"
+#endif
 
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
+#ifdef FG_DEV_OVERLAY
 #include "app/DevOverlay.h"
+#endif
+#include "app/FramePacer.h"
+#include "app/Launcher.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
 #include "app/SoundOutput.h"
 #include "app/WindowInput.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "render/Renderer.h"
 
@@ -31,9 +41,10 @@ constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
-    "farmgame: there is no display to open a window on; run it with --headless "
-    "(add --script FILE to play a scenario)";
+    "farmgame: there is no display to open a window on. Without one, play a scenario with "
+    "--headless --script FILE, or take a picture with --screenshot FILE.png (see --help)";
 
+#ifndef __EMSCRIPTEN__
 bool haveDisplay() {
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
@@ -43,12 +54,15 @@ bool haveDisplay() {
     // print its own complaint first).
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
+#endif
 
 /// Everything a window session owns; torn down in reverse.
 class Window {
 public:
     ~Window() {
+#ifdef FG_DEV_OVERLAY
         overlay.shutdown();
+#endif
         if (context) {
             SDL_GL_MakeCurrent(window, context);
             renderer.shutdown();
@@ -66,13 +80,27 @@ public:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Renderer renderer;
+#ifdef FG_DEV_OVERLAY
     DevOverlay overlay;
+#endif
 };
 
+#ifdef __EMSCRIPTEN__
+const char* kGlName = "WebGL2 (OpenGL ES 3.0)";
+#else
+const char* kGlName = "OpenGL 3.3 (core profile)";
+#endif
+
 SDL_Window* createWindow(bool multisample) {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
@@ -82,6 +110,7 @@ SDL_Window* createWindow(bool multisample) {
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
+#ifndef __EMSCRIPTEN__
 /// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe).
 bool softwareRenderer() {
     using GetString = const unsigned char* (*)(unsigned);
@@ -93,6 +122,7 @@ bool softwareRenderer() {
     std::string name = r ? reinterpret_cast<const char*>(r) : "";
     return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
 }
+#endif
 
 }  // namespace
 
@@ -151,31 +181,176 @@ std::string keyNameForSdl(int sdlKeycode) {
     }
 }
 
-int runWindowed(const GameOptions& options, std::ostream& err) {
+const char* noDisplayMessage() {
+    return kNoDisplay;
+}
+
+namespace {
+
+/// A window run of the game: opened once, then one frame() per frame until it ends. The
+/// desktop calls frame() in a loop and rests between frames; the browser calls it once per
+/// animation frame.
+class WindowSession {
+public:
+    WindowSession(std::unique_ptr<Window> window, const GameOptions& options, int frames,
+                  std::ostream& err)
+        : w_(std::move(window)),
+          game_(options),
+          feeder_(w_->window, game_.engine().input()),
+          ads_(game_.engine()),
+          framesLeft_(frames) {
+        Engine& engine = game_.engine();
+        // With a window the player can see a web page: addresses go to the desktop's
+        // opener (the browser's new tab), not only to the log.
+        engine.application().setHeadless(false);
+        feeder_.syncScreen();
+        w_->renderer.setUi(&engine.ui(), &engine.input());
+        w_->renderer.setAdOverlay(&ads_);
+        engine.drawHook = [this, &engine] {
+            ads_.update();
+            w_->renderer.render(engine, feeder_.drawableWidth(), feeder_.drawableHeight(), 0);
+#ifdef FG_DEV_OVERLAY
+            w_->overlay.draw(engine);
+#endif
+            SDL_GL_SwapWindow(w_->window);
+        };
+        if (std::string whyNot; !sound_.open(&whyNot)) {
+            err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
+        }
+        last_ = SDL_GetPerformanceCounter();
+    }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    Game& game() {
+        return game_;
+    }
+
+    /// Takes the events that came, plays one frame and queues its sound; false once the
+    /// window is closed, the game quits or the frames asked for are played (nothing more
+    /// is played then).
+    bool frame() {
+        Engine& engine = game_.engine();
+        if (!running_ || engine.quitRequested() || framesLeft_ == 0) {
+            return false;
+        }
+        if (framesLeft_ > 0) {
+            --framesLeft_;
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last_) / freq());
+        last_ = now;
+#ifdef FG_DEV_OVERLAY
+        w_->overlay.addFrameTime(dt);
+#endif
+        game_.runFrame(dt);
+        sound_.pump(engine.audio(), dt);
+        return running_ && !engine.quitRequested() && framesLeft_ != 0;
+    }
+
+    /// Ends the run: the last changes are committed.
+    void finish() {
+        game_.engine().drawHook = nullptr;
+        game_.shutdown();
+    }
+
+    static double freq() {
+        return static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+private:
+    void handle(const SDL_Event& e) {
+        if (e.type == SDL_QUIT) {
+            running_ = false;
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            feeder_.syncScreen();
+            return;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(w_->window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            feeder_.syncScreen();
+            return;
+        }
+#ifdef FG_DEV_OVERLAY
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
+            w_->overlay.toggle();
+            return;
+        }
+        if ((e.type == SDL_KEYUP &&
+             (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_F11)) ||
+            w_->overlay.processEvent(e)) {
+            return;
+        }
+#else
+        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F11) {
+            return;
+        }
+#endif
+        // A full-screen ad covers the game: it takes the taps, its close button closes it.
+        if (ads_.covering() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)) {
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                Vec2 p = feeder_.toScreen(e.button.x, e.button.y);
+                ads_.tap(static_cast<int>(p.x), static_cast<int>(p.y), feeder_.drawableWidth(),
+                         feeder_.drawableHeight());
+            }
+            return;
+        }
+        feeder_.feed(e);
+    }
+
+    std::unique_ptr<Window> w_;
+    Game game_;
+    WindowInput feeder_;
+    SimulatedAds ads_;
+    SoundOutput sound_;
+    int framesLeft_;
+    bool fullscreen_ = false;
+    bool running_ = true;
+    Uint64 last_ = 0;
+};
+
+/// Opens the window with its OpenGL context (OpenGL ES 3.0, which is WebGL2, in the
+/// browser) and the renderer; false with a line on `err` when it cannot.
+bool openWindow(Window& w, std::ostream& err) {
+#ifndef __EMSCRIPTEN__
     if (!haveDisplay()) {
         err << kNoDisplay << "\n";
-        return 2;
+        return false;
     }
-    Window w;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << kNoDisplay << " (" << SDL_GetError() << ")\n";
-        return 2;
+        return false;
     }
     w.sdl = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy") {
         err << kNoDisplay << "\n";
-        return 2;
+        return false;
     }
+#ifdef __EMSCRIPTEN__
+    // Multisampled edges cost a software renderer two thirds of its frame rate.
+    w.window = createWindow(!webSoftwareGpu());
+#else
     w.window = createWindow(true);
     if (!w.window) {
         w.window = createWindow(false);  // no multisampling on this display
     }
+#endif
     if (!w.window) {
         err << "farmgame: cannot open a window: " << SDL_GetError() << "\n";
-        return 2;
+        return false;
     }
     w.context = SDL_GL_CreateContext(w.window);
+#ifndef __EMSCRIPTEN__
     if (w.context && softwareRenderer()) {
         // Multisampled edges cost a software renderer two thirds of its frame rate: without
         // a GPU the window goes without them.
@@ -184,9 +359,10 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
         w.window = createWindow(false);
         w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
     }
+#endif
     if (!w.context) {
-        err << "farmgame: cannot get OpenGL 3.3 (core profile): " << SDL_GetError() << "\n";
-        return 2;
+        err << "farmgame: cannot get " << kGlName << ": " << SDL_GetError() << "\n";
+        return false;
     }
     SDL_GL_MakeCurrent(w.window, w.context);
     if (SDL_GL_SetSwapInterval(1) != 0) {
@@ -195,90 +371,73 @@ int runWindowed(const GameOptions& options, std::ostream& err) {
     std::string why;
     if (!w.renderer.init(&SDL_GL_GetProcAddress, &why)) {
         err << "farmgame: cannot draw: " << why << "\n";
-        return 2;
+        return false;
     }
     if (!w.renderer.warning().empty()) {
         err << "farmgame: " << w.renderer.warning() << "\n";
     }
+#ifdef FG_DEV_OVERLAY
     if (!w.overlay.init(w.window, w.context, &why)) {
         err << "farmgame: " << why << "\n";
     }
+#endif
+    return true;
+}
 
-    Game game(options);
-    Engine& engine = game.engine();
-    WindowInput feeder(w.window, engine.input());
-    feeder.syncScreen();
-    w.renderer.setUi(&engine.ui(), &engine.input());
-    SimulatedAds ads(engine);
-    w.renderer.setAdOverlay(&ads);
-    engine.drawHook = [&] {
-        ads.update();
-        w.renderer.render(engine, feeder.drawableWidth(), feeder.drawableHeight(), 0);
-        w.overlay.draw(engine);
-        SDL_GL_SwapWindow(w.window);
-    };
+}  // namespace
 
-    SoundOutput sound;
-    if (!sound.open()) {
-        err << "farmgame: no sound device; playing silent\n";
+int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptions,
+                std::ostream& err) {
+    GameOptions options = gameOptions;
+    options.warningsOnly = !windowOptions.verbose && !options.quiet;
+    auto window = std::make_unique<Window>();
+    if (!openWindow(*window, err)) {
+        return 2;
     }
-    bool fullscreen = false;
-    bool running = true;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running && !engine.quitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                running = false;
-                continue;
+#ifdef __EMSCRIPTEN__
+    // The browser plays the frames, one per animation frame: the page never blocks. The
+    // session lives as long as the page.
+    auto* session = new WindowSession(std::move(window), options, windowOptions.frames, err);
+    webAttachGame(&session->game());
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* s = static_cast<WindowSession*>(arg);
+            const double began = emscripten_get_now();
+            bool going = s->frame();
+            webAfterFrame(&s->game(), emscripten_get_now() - began);
+            if (!going) {
+                emscripten_cancel_main_loop();
+                webAttachGame(nullptr);
+                s->finish();
+                webAfterFrame(nullptr, 0);
+                webGameEnded();
             }
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-                feeder.syncScreen();
-                continue;
-            }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                feeder.syncScreen();
-                continue;
-            }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
-                w.overlay.toggle();
-                continue;
-            }
-            if ((e.type == SDL_KEYUP &&
-                 (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_F11)) ||
-                w.overlay.processEvent(e)) {
-                continue;
-            }
-            // A full-screen ad covers the game: it takes the taps, its close button closes it.
-            if (ads.covering() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)) {
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    Vec2 p = feeder.toScreen(e.button.x, e.button.y);
-                    ads.tap(static_cast<int>(p.x), static_cast<int>(p.y), feeder.drawableWidth(),
-                            feeder.drawableHeight());
-                }
-                continue;
-            }
-            feeder.feed(e);
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
-        last = now;
-        w.overlay.addFrameTime(dt);
-        game.runFrame(dt);
-        sound.pump(engine.audio(), dt);
-    }
-    engine.drawHook = nullptr;
-    game.shutdown();
+        },
+        session, 0, false);
     return 0;
+#else
+    // Vertical sync may be refused or not wait at all (a virtual display, a software
+    // renderer): the loop rests between frames itself, one refresh of the display apart.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window->window);
+    FramePacer pacer(framePeriodFor(
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0));
+    WindowSession session(std::move(window), options, windowOptions.frames, err);
+    while (session.frame()) {
+        const double done =
+            static_cast<double>(SDL_GetPerformanceCounter()) / WindowSession::freq();
+        if (const double rest = pacer.restAfterFrame(done); rest > 0.001) {
+            SDL_Delay(static_cast<Uint32>(rest * 1000));
+        }
+    }
+    session.finish();
+    return 0;
+#endif
 }
 
 int runScreenshot(const GameOptions& options, const std::string& file, int frames,
                   const std::string& script, std::ostream& out, std::ostream& err) {
-    OffscreenRenderer gfx(kWindowWidth, kWindowHeight);
+    OffscreenRenderer gfx(options.screenWidth, options.screenHeight);
     std::string why;
     bool drawable = gfx.init(&why);
     std::unique_ptr<SimulatedAds> ads;
@@ -309,15 +468,14 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         game.shutdown();
         return status;
     }
-    std::ifstream in(script);
-    if (!in) {
-        err << "farmgame: cannot read script '" << script << "'\n";
+    std::string whyNot;
+    std::optional<std::string> text = readScriptFile(script, whyNot);
+    if (!text) {
+        err << "farmgame: cannot read script '" << script << "': " << whyNot << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Script parsed;
-    if (auto perr = parseScript(text.str(), parsed)) {
+    if (auto perr = parseScript(*text, parsed)) {
         err << "farmgame: " << script << ": " << *perr << "\n";
         return 2;
     }

@@ -8,12 +8,23 @@
 
 namespace fg {
 
+struct WindowOptions {
+    /// Every log line on `err`; otherwise only warnings and errors (the rest stays in the
+    /// log, which the developer overlay shows).
+    bool verbose = false;
+    /// Close after this many frames; negative: when the player closes the window.
+    int frames = -1;
+};
+
 /// Plays the game in a 1280 x 720 resizable window until it is closed or the game quits:
 /// the mouse acts as one finger, touches as fingers, Escape (and a phone's back key) as
 /// escape, other keys by their names; F11 toggles full screen, F1 the developer overlay.
 /// Returns the exit status: 0, or 2 when there is no display (one line on `err` says so
-/// and points at --headless) or no OpenGL 3.3 context.
-int runWindowed(const GameOptions& options, std::ostream& err);
+/// and points at --headless and --screenshot) or no OpenGL 3.3 context.
+int runWindowed(const GameOptions& options, const WindowOptions& window, std::ostream& err);
+
+/// The line that says there is no display, and how to play without one.
+const char* noDisplayMessage();
 
 /// Without a window: plays `frames` frames at 1/60 s, or the scenario `script` when one is
 /// named (its lines go to `out`), then writes a 1280 x 720 PNG of the last frame to `file`.

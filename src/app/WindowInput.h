@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Input.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Input.h"
 
 namespace fg {
 

@@ -1,8 +1,8 @@
 #include "audio/mutescript.h"
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

@@ -1,9 +1,9 @@
 #include "audio/soundsbtn.h"
 
 #include "audio/Bgsoundscript.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

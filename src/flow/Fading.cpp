@@ -1,7 +1,7 @@
 #include "flow/Fading.h"
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 

@@ -2,7 +2,7 @@
 // Overlays that hide their own object a fixed time after it first becomes active; introo,
 // introooo and handactivee are presets of it.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace fg {
 

@@ -1,8 +1,8 @@
 #include "flow/splashscene.h"
 
 #include "ads/AdsManager.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/GameSettings.h"
 #include "state/Keys.h"
 

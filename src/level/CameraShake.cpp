@@ -1,6 +1,6 @@
 #include "level/CameraShake.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace fg {
 

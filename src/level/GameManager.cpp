@@ -7,9 +7,9 @@
 #include "audio/soundsbtn.h"
 #include "level/Level2Enable.h"
 #include "level/LevelRewards.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "services/LivesService.h"
 #include "state/Keys.h"
 
@@ -149,8 +149,15 @@ void GameManager::Gameover() {
 }
 
 void GameManager::startPanelAds() {
-    startRoutine(interstitialAfterFrames(26));
-    startRoutine(panelBannersAfterFrames(16));
+    panelAds_.push_back(startRoutine(interstitialAfterFrames(26)));
+    panelAds_.push_back(startRoutine(panelBannersAfterFrames(16)));
+}
+
+void GameManager::stopPanelAds() {
+    for (RoutineId id : panelAds_) {
+        stopRoutine(id);
+    }
+    panelAds_.clear();
 }
 
 void GameManager::Pause() {
@@ -164,6 +171,9 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
+    // A pause left before its ad moments came must not bring the pause panel's banners (the
+    // medium rectangle over the steering wheel) or an interstitial into the drive.
+    stopPanelAds();
     show(MapCam, true);
     ispasue = false;
     engine().setTimeScale(1);

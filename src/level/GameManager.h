@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "state/SharedState.h"
 
 namespace fg {
@@ -50,7 +50,11 @@ public:
 
 private:
     void startPanelAds();
+    void stopPanelAds();
     void showBannersOfPlay();
+
+    // The pause panel's ad moments still waiting for their frames.
+    std::vector<RoutineId> panelAds_;
 };
 
 }  // namespace fg

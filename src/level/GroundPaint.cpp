@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/Texture.h"
+#include "platform/graphics/Texture.h"
 
 namespace fg::paint {
 

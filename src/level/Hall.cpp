@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "level/GroundPaint.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "level/Hallnew.h"
 
 #include "level/Hall.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

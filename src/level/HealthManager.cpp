@@ -3,11 +3,11 @@
 #include "level/CameraShake.h"
 #include "level/GameManager.h"
 #include "level/StandardFunctions.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

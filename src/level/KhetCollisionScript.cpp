@@ -1,7 +1,7 @@
 #include "level/KhetCollisionScript.h"
 
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a completed level pays and records, shared by both level controllers.
 
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace fg {
 

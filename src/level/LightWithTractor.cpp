@@ -1,8 +1,8 @@
 #include "level/LightWithTractor.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

@@ -1,8 +1,8 @@
 #include "level/LoadingBay.h"
 
 #include "level/Particlecollision.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
 
 namespace fg {
 

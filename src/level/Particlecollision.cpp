@@ -1,8 +1,8 @@
 #include "level/Particlecollision.h"
 
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
 
 namespace fg {
 

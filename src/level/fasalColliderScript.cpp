@@ -1,10 +1,10 @@
 #include "level/fasalColliderScript.h"
 
 #include "level/TaskProgress.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "state/Keys.h"
 
 namespace fg {

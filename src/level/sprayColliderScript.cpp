@@ -1,6 +1,6 @@
 #include "level/sprayColliderScript.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 

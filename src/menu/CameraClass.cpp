@@ -7,8 +7,8 @@
 #include "audio/Bgsoundscript.h"
 #include "audio/MenuSound.h"
 #include "menu/MenuCommon.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

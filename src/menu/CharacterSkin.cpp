@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/MeshRenderer.h"
+#include "platform/graphics/MeshRenderer.h"
 
 namespace fg {
 

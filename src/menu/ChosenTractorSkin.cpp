@@ -1,6 +1,6 @@
 #include "menu/ChosenTractorSkin.h"
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

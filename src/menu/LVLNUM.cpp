@@ -1,6 +1,6 @@
 #include "menu/LVLNUM.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "state/SharedState.h"
 
 namespace fg {

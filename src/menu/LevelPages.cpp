@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 
@@ -11,7 +11,10 @@ FG_REFLECT(LevelPages, b) {
     b.field("pageWidth", &LevelPages::pageWidth);
     b.field("pageCount", &LevelPages::pageCount);
     b.field("page", &LevelPages::page);
+    b.field("levelsPerPage", &LevelPages::levelsPerPage);
     b.field("pageLabel", &LevelPages::pageLabel);
+    b.field("locks", &LevelPages::locks);
+    b.op("showHighestOpenPage", &LevelPages::showHighestOpenPage);
     b.op("nextPage", &LevelPages::nextPage);
     b.op("previousPage", &LevelPages::previousPage);
     b.op("showPage", &LevelPages::showPage);
@@ -19,6 +22,32 @@ FG_REFLECT(LevelPages, b) {
 
 void LevelPages::start() {
     showPage(page);
+}
+
+void LevelPages::onEnable() {
+    // The grid is opened for a new choice during this frame's updates; the page follows
+    // once they are done.
+    follow_ = true;
+}
+
+void LevelPages::lateUpdate() {
+    if (follow_) {
+        follow_ = false;
+        showHighestOpenPage();
+    }
+}
+
+void LevelPages::showHighestOpenPage() {
+    int highest = 0;
+    if (GameObject* l = locks.get()) {
+        const auto& overlays = l->children();
+        for (size_t i = 0; i < overlays.size(); ++i) {
+            if (!overlays[i]->activeSelf()) {
+                highest = static_cast<int>(i);
+            }
+        }
+    }
+    showPage(levelsPerPage > 0 ? highest / levelsPerPage : 0);
 }
 
 void LevelPages::nextPage() {

@@ -1,7 +1,7 @@
 #include "menu/LightSwitch.h"
 
-#include "platform/Engine.h"
-#include "platform/Light.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
 
 namespace fg {
 

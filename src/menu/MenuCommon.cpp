@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
-#include "platform/GameObject.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "state/Keys.h"
 
 namespace fg::menu {

@@ -1,7 +1,7 @@
 #include "menu/ObjectRotate.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "menu/RAINACTIVE.h"
 
 #include "menu/MenuCommon.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

@@ -1,6 +1,6 @@
 #include "menu/TextureSkin.h"
 
-#include "platform/MeshRenderer.h"
+#include "platform/graphics/MeshRenderer.h"
 
 namespace fg {
 

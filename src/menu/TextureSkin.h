@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "menu/TractorSkin.h"
 
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

@@ -1,6 +1,6 @@
 #include "menu/carpositions.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

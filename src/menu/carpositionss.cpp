@@ -1,7 +1,7 @@
 #include "menu/carpositionss.h"
 
 #include "menu/carpositions.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

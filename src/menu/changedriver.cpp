@@ -8,6 +8,7 @@ FG_REFLECT(changedriver, b) {
     b.field("driver", &changedriver::driver);
     b.op("male", &changedriver::male);
     b.op("female", &changedriver::female);
+    b.op("stop", &changedriver::stop);
 }
 
 void changedriver::showOnly(int figure) {
@@ -28,6 +29,10 @@ void changedriver::male() {
 void changedriver::female() {
     showOnly(0);
     invoke("male", kTurnSeconds);
+}
+
+void changedriver::stop() {
+    cancelInvoke();
 }
 
 }  // namespace fg

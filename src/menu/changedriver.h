@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace fg {
 
@@ -17,6 +17,8 @@ public:
     // Timed calls of the turns.
     void male();
     void female();
+    /// Ends the turns, leaving the figures as they are (a driver has been chosen).
+    void stop();
 
 private:
     void showOnly(int figure);

@@ -2,11 +2,13 @@
 
 #include "audio/Bgsoundscript.h"
 #include "menu/MenuCommon.h"
+#include "menu/changedriver.h"
 
 namespace fg {
 
 FG_REFLECT(changedriverSelected, b) {
     b.field("charselected", &changedriverSelected::charselected);
+    b.field("turns", &changedriverSelected::turns);
     b.op("horn", &changedriverSelected::horn);
     b.op("malechar", &changedriverSelected::malechar);
     b.op("femalechar", &changedriverSelected::femalechar);
@@ -18,12 +20,21 @@ void changedriverSelected::horn() {
     }
 }
 
+void changedriverSelected::choose(std::initializer_list<int> shown,
+                                  std::initializer_list<int> hidden) {
+    // The choice lasts for the rest of the scene: the figures stop taking turns.
+    if (changedriver* t = turns.get()) {
+        t->stop();
+    }
+    menu::switchPanels(charselected, shown, hidden);
+}
+
 void changedriverSelected::malechar() {
-    menu::switchPanels(charselected, {0, 3}, {1, 2});
+    choose({0, 3}, {1, 2});
 }
 
 void changedriverSelected::femalechar() {
-    menu::switchPanels(charselected, {1, 2}, {0, 3});
+    choose({1, 2}, {0, 3});
 }
 
 }  // namespace fg

@@ -1,6 +1,6 @@
 #include "menu/changetexture1.h"
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

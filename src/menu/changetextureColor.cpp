@@ -1,6 +1,6 @@
 #include "menu/changetextureColor.h"
 
-#include "platform/MeshRenderer.h"
+#include "platform/graphics/MeshRenderer.h"
 
 namespace fg {
 

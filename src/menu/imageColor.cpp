@@ -1,8 +1,8 @@
 #include "menu/imageColor.h"
 
 #include "menu/MenuCommon.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 

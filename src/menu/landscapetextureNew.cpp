@@ -1,8 +1,8 @@
 #include "menu/landscapetextureNew.h"
 
 #include "menu/landscapetexture.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

@@ -1,6 +1,6 @@
 #include "menu/levelselectedtext.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "state/SharedState.h"
 
 namespace fg {

@@ -1,9 +1,9 @@
 #include "menu/lvlslct.h"
 
 #include "menu/MenuCommon.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "state/Keys.h"
 
 namespace fg {

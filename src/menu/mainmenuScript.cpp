@@ -1,9 +1,9 @@
 #include "menu/mainmenuScript.h"
 
 #include "menu/MenuCommon.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Store.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "state/GameSettings.h"
 #include "state/Keys.h"
 

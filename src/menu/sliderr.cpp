@@ -1,6 +1,6 @@
 #include "menu/sliderr.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 

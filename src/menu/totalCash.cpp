@@ -1,7 +1,7 @@
 #include "menu/totalCash.h"
 
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "state/Keys.h"
 
 namespace fg {

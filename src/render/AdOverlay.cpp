@@ -1,54 +1,44 @@
 #include "render/AdOverlay.h"
 
-#include <algorithm>
-#include <cmath>
+#include "services/AdPlacement.h"
 
 namespace fg {
 
 namespace {
 
-float density(int width, int height) {
-    // Phones lay ads out in density-independent units; 720 px high is a 1.5 screen.
-    return 1.5f *
-           std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
-}
-
-int px(float v) {
-    return static_cast<int>(std::lround(v));
+PixelRect pixels(const Rect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+            static_cast<int>(r.height)};
 }
 
 }  // namespace
 
-PixelRect bannerRect(BannerSlot slot, int width, int height) {
-    float d = density(width, height);
-    bool medium = slot == BannerSlot::Medium;
-    int w = std::min(width, px((medium ? 300.0f : 320.0f) * d));
-    int h = std::min(height, px((medium ? 250.0f : 50.0f) * d));
-    int left = 0, centre = (width - w) / 2, right = width - w;
-    int bottom = 0, top = height - h;
+const char* bannerSlotName(BannerSlot slot) {
     switch (slot) {
         case BannerSlot::TopLeft:
-            return {left, top, w, h};
+            return "topleft";
         case BannerSlot::TopRight:
-            return {right, top, w, h};
+            return "topright";
         case BannerSlot::TopCentre:
-            return {centre, top, w, h};
+            return "topcentre";
         case BannerSlot::BottomLeft:
-            return {left, bottom, w, h};
+            return "bottomleft";
         case BannerSlot::BottomRight:
-            return {right, bottom, w, h};
+            return "bottomright";
         case BannerSlot::BottomCentre:
-            return {centre, bottom, w, h};
+            return "bottomcentre";
         case BannerSlot::Medium:
             break;
     }
-    return {centre, std::max(0, height / 4 - h / 2), w, h};
+    return "medium";
+}
+
+PixelRect bannerRect(BannerSlot slot, int width, int height) {
+    return pixels(bannerPlacement(bannerSlotName(slot), width, height));
 }
 
 PixelRect adCloseRect(int width, int height) {
-    int s = std::max(16, px(40.0f * density(width, height)));
-    int margin = s / 3;
-    return {width - s - margin, height - s - margin, s, s};
+    return pixels(adCloseButtonPlacement(width, height));
 }
 
 std::string bannerLabel(BannerSlot slot) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Camera.h"
+#include "platform/graphics/Camera.h"
 
 namespace fg {
 
@@ -16,7 +16,7 @@ enum class BannerSlot {
     BottomLeft,
     BottomRight,
     BottomCentre,
-    /// The medium rectangle, in the middle of the bottom half.
+    /// The medium rectangle, in the bottom-left corner.
     Medium,
 };
 constexpr int kBannerSlotCount = 7;
@@ -31,9 +31,10 @@ public:
     virtual int rewardedSecondsLeft() const = 0;
 };
 
+/// The ads service's name of a slot ("topleft", ..., "medium").
+const char* bannerSlotName(BannerSlot slot);
 /// Where a banner placeholder sits on a screen of `width` x `height` pixels (origin
-/// bottom-left): standard banners are 320 x 50 density-independent units, the medium
-/// rectangle 300 x 250, with 720 pixels of height counting as density 1.5.
+/// bottom-left), as the ads service places its banner (services/AdPlacement.h).
 PixelRect bannerRect(BannerSlot slot, int width, int height);
 /// The close button of a full-screen ad placeholder (top-right corner), so the ads service
 /// can hit-test the same square the player sees.

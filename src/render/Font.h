@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Texture.h"
-#include "platform/Ui.h"
-#include "platform/UiLayout.h"
+#include "platform/graphics/Texture.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiLayout.h"
 
 namespace fg {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/Mesh.h"
-#include "platform/Texture.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/Texture.h"
 #include "render/Gl.h"
 
 namespace fg {

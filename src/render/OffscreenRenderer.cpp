@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "render/Gl.h"
 #include "render/ImageFile.h"
 

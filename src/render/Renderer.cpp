@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
 #include "render/RendererImpl.h"
 
 namespace fg {
@@ -27,16 +27,20 @@ uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 void main() {
     vNormal = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -44,6 +48,10 @@ uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
+// xyz: position of a spot light; w: 0 directional, 1 spot.
+uniform vec4 uLightPos[4];
+// x: cosine of the cone's half angle, y: of the start of its edge, z: range.
+uniform vec4 uLightCone[4];
 uniform int uUnlit;
 out vec4 fragColor;
 void main() {
@@ -56,7 +64,16 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < 4; ++i) {
         if (i >= uLightCount) break;
-        light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+        if (uLightPos[i].w < 0.5) {
+            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+            continue;
+        }
+        vec3 toPoint = vWorld - uLightPos[i].xyz;
+        float d = length(toPoint);
+        float k = clamp(1.0 - (d / uLightCone[i].z) * (d / uLightCone[i].z), 0.0, 1.0);
+        vec3 l = toPoint / max(d, 1e-4);
+        float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(l, uLightDir[i]));
+        light += uLightColor[i] * max(dot(n, -l), 0.0) * k * k * cone;
     }
     fragColor = vec4(base.rgb * light, base.a);
 }
@@ -128,6 +145,8 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     d.litLoc.lightCount = d.lit.uniform("uLightCount");
     d.litLoc.lightDir = d.lit.uniform("uLightDir");
     d.litLoc.lightColor = d.lit.uniform("uLightColor");
+    d.litLoc.lightPos = d.lit.uniform("uLightPos");
+    d.litLoc.lightCone = d.lit.uniform("uLightCone");
     d.litLoc.unlit = d.lit.uniform("uUnlit");
     if (!d.batch.init(d.es, err)) {
         return false;
@@ -262,6 +281,8 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     gl::Uniform3f(litLoc.ambient, amb.r, amb.g, amb.b);
     float dirs[kMaxLights * 3] = {};
     float cols[kMaxLights * 3] = {};
+    float pos[kMaxLights * 4] = {};
+    float cones[kMaxLights * 4] = {};
     int count = 0;
     for (const Light* l : Light::activeLights(engine)) {
         if (count == kMaxLights) {
@@ -274,11 +295,24 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         cols[count * 3] = l->color.r * l->intensity;
         cols[count * 3 + 1] = l->color.g * l->intensity;
         cols[count * 3 + 2] = l->color.b * l->intensity;
+        if (l->type == LightType::Spot) {
+            Vec3 p = l->transform().position();
+            float half = clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad;
+            pos[count * 4] = p.x;
+            pos[count * 4 + 1] = p.y;
+            pos[count * 4 + 2] = p.z;
+            pos[count * 4 + 3] = 1;
+            cones[count * 4] = std::cos(half);
+            cones[count * 4 + 1] = std::cos(half * 0.8f);
+            cones[count * 4 + 2] = std::max(l->range, 1e-3f);
+        }
         ++count;
     }
     gl::Uniform1i(litLoc.lightCount, count);
     gl::Uniform3fv(litLoc.lightDir, kMaxLights, dirs);
     gl::Uniform3fv(litLoc.lightColor, kMaxLights, cols);
+    gl::Uniform4fv(litLoc.lightPos, kMaxLights, pos);
+    gl::Uniform4fv(litLoc.lightCone, kMaxLights, cones);
     gl::ActiveTexture(GL_TEXTURE0);
 
     auto draw = [&](const DrawItem& it) {

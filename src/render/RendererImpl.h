@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Texture.h"
-#include "platform/Ui.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Texture.h"
+#include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
 #include "render/Font.h"
 #include "render/GpuCache.h"
@@ -44,7 +44,7 @@ struct Renderer::Impl {
     ShaderProgram lit;
     struct {
         GLint model, normalMatrix, viewProj, color, tex, uvTransform, ambient, lightCount, lightDir,
-            lightColor, unlit;
+            lightColor, lightPos, lightCone, unlit;
     } litLoc{};
     std::shared_ptr<Texture2D> white;
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
@@ -71,6 +71,8 @@ struct Renderer::Impl {
     void drawUi(float screenW, float screenH);
     UiTurns turnsOf(const UiElement& e) const;
     void drawImage(const Rect& rect, const Image& im, Color tint, const UiTurns& turns);
+    /// A slider's fill over its track and its handle while it can be dragged.
+    void drawSlider(const Rect& rect, const Slider& slider, const UiTurns& turns);
     void drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
                   TextAlignment align, const UiTurns& turns);
     /// A rectangle with texture coordinates, turned as `turns` says.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Matrix.h"
+#include "platform/core/Math.h"
+#include "platform/core/Matrix.h"
 #include "render/Gl.h"
 #include "render/Shader.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 #include "render/RendererImpl.h"
 
 namespace fg {
@@ -186,6 +186,28 @@ void Renderer::Impl::drawImage(const Rect& rect, const Image& im, Color tint,
     }
 }
 
+void Renderer::Impl::drawSlider(const Rect& rect, const Slider& slider, const UiTurns& turns) {
+    if (rect.empty()) {
+        return;
+    }
+    batch.setTexture(whiteTexture());
+    // The fill sits a little inside the track, so the track frames it.
+    const float inset = std::min(3.0f, rect.height * 0.15f);
+    const float t = slider.normalizedValue();
+    const float inner = rect.width - 2 * inset;
+    if (t > 0 && slider.fillColor.a > 0) {
+        quad({rect.x + inset, rect.y + inset, inner * t, rect.height - 2 * inset}, 0, 0, 1, 1,
+             slider.fillColor, turns);
+    }
+    if (slider.interactable && slider.handleColor.a > 0) {
+        const float side = rect.height * 1.4f;
+        const float cx = rect.x + inset + inner * t;
+        const float cy = rect.y + rect.height * 0.5f;
+        quad({cx - side * 0.25f, cy - side * 0.5f, side * 0.5f, side}, 0, 0, 1, 1,
+             slider.handleColor, turns);
+    }
+}
+
 void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pixelSize, Color color,
                               TextAlignment align, const UiTurns& turns) {
     if (text.empty() || color.a <= 0) {
@@ -232,6 +254,12 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
                              {0.2f, 0.2f, 0.2f, 0.8f * im->color.a}, TextAlignment::MiddleCenter,
                              turns);
                 }
+            }
+        }
+        for (const Slider* sl : o.getComponents<Slider>()) {
+            if (sl->enabled()) {
+                drawSlider(e.rect, *sl, turns);
+                drew = true;
             }
         }
         for (const Text* t : o.getComponents<Text>()) {

@@ -1,8 +1,10 @@
 #include "scenes/BuildOrder.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneBuilders.h"
@@ -18,25 +20,59 @@ void placeholder(Scene& s) {
     s.createObject(s.name());
 }
 
+/// The builder of a task level scene, or none for another name.
+SceneBuilder taskSceneBuilder(const std::string& name) {
+    static const std::pair<const char*, void (*)(Scene&)> tasks[] = {
+        {"Start Up", buildStartUpTask}, {"Level 1", buildWheatHarvestTask},
+        {"Spray", buildSprayTask},      {"Level 2", buildPloughTask},
+        {"Level 3", buildDeliveryTask}, {"Harvest", buildBarleyHarvestTask},
+        {"Trolly", buildTrolleyTask},
+    };
+    for (const auto& [scene, build] : tasks) {
+        if (name == scene) {
+            return build;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-void registerScenes(Engine& engine, const StartupOptions& options) {
+const std::vector<std::string>& sceneNames() {
     // Index 0 is the start-up scene, 1 the main menu, 2 the bus showroom's level and 8 the
     // seventh task scene; the rest are ours to place.
-    engine.addScene(kStartup, [options](Scene& s) { buildStartup(s, options); });  // 0
-    engine.addScene(kMainMenu, buildMainMenu);                                     // 1
-    engine.addScene(kBusLevel, placeholder);                                       // 2
-    engine.addScene("Start Up", buildStartUpTask);                                 // 3
-    engine.addScene("Level 1", buildWheatHarvestTask);                             // 4
-    engine.addScene("Spray", buildSprayTask);                                      // 5
-    engine.addScene("Level 2", buildPloughTask);                                   // 6
-    engine.addScene("Level 3", buildDeliveryTask);                                 // 7
-    engine.addScene("Harvest", buildBarleyHarvestTask);                            // 8
-    engine.addScene("Trolly", buildTrolleyTask);                                   // 9
-    engine.addScene(kFarmLevel, buildFarmLevel);                                   // 10
-    engine.addScene(kTaskMenu, buildTaskMenu);                                     // 11
-    engine.addScene(kRace, placeholder);                                           // 12
-    engine.addScene(kRaceMenu, placeholder);                                       // 13
+    static const std::vector<std::string> names = {
+        kStartup,  kMainMenu, kBusLevel, "Start Up", "Level 1", "Spray", "Level 2",
+        "Level 3", "Harvest", "Trolly",  kFarmLevel, kTaskMenu, kRace,   kRaceMenu,
+    };
+    return names;
+}
+
+void registerScenes(Engine& engine, const StartupOptions& options) {
+    // A start in another scene jumps there from the first start-up only; a later load of
+    // build index 0 (or a start in the start-up scene itself) plays the start-up as a
+    // launch does.
+    std::string jump = options.jumpTo == kStartup ? std::string() : options.jumpTo;
+    engine.addScene(kStartup, [jump](Scene& s) mutable {
+        StartupOptions once;
+        once.jumpTo = std::exchange(jump, {});
+        buildStartup(s, once);
+    });
+    for (const std::string& name : sceneNames()) {
+        if (name == kStartup) {
+            continue;
+        } else if (name == kMainMenu) {
+            engine.addScene(name, buildMainMenu);
+        } else if (name == kFarmLevel) {
+            engine.addScene(name, buildFarmLevel);
+        } else if (name == kTaskMenu) {
+            engine.addScene(name, buildTaskMenu);
+        } else if (SceneBuilder task = taskSceneBuilder(name)) {
+            engine.addScene(name, std::move(task));
+        } else {
+            engine.addScene(name, placeholder);
+        }
+    }
 }
 
 }  // namespace fg::scenes

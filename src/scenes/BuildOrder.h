@@ -2,6 +2,7 @@
 // The build order of the game's scenes (index -> name) and their builders.
 
 #include <string>
+#include <vector>
 
 namespace fg {
 
@@ -18,10 +19,13 @@ inline constexpr const char* kRace = "GamePlay";
 inline constexpr const char* kRaceMenu = "GameLiveMenu";
 
 struct StartupOptions {
-    /// When set, the start-up scene builds only its process-wide objects (ad facade, sound
-    /// player) and goes straight on to this scene.
+    /// When set (and not the start-up scene itself), the first start-up builds only its
+    /// process-wide objects (ad facade, sound player) and goes straight on to this scene.
     std::string jumpTo;
 };
+
+/// The names of the game's scenes in build order (index 0 first).
+const std::vector<std::string>& sceneNames();
 
 /// Adds every scene of the game to the engine's build order.
 void registerScenes(Engine& engine, const StartupOptions& options);

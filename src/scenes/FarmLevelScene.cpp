@@ -17,12 +17,12 @@
 #include "level/landmineactivittt.h"
 #include "menu/LVLNUM.h"
 #include "menu/levelselectedtext.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmParts.h"
 #include "scenes/FarmToggles.h"
@@ -205,6 +205,7 @@ struct Hud {
     GameObject* soundControls = nullptr;
     GameObject* phoneCall = nullptr;
     GameObject* healthBar = nullptr;
+    Button* settingsButton = nullptr;
     DrivingControls driving;
 };
 
@@ -218,12 +219,14 @@ Hud buildHud(Scene& s, GameManager* gm) {
     Hud h;
     h.canvas = ui::canvas(s, "Canvas");
 
-    h.timerPanel = ui::rect(h.canvas, "TimerPanel", ui::kTop, {0, -40}, {220, 60});
+    // The level shows its top-centre banner, and a run started on this scene the top-right
+    // one: the buttons gather in the top-left corner, the timer sits below the banners.
+    h.timerPanel = ui::rect(h.canvas, "TimerPanel", ui::kTop, {0, -90}, {220, 60});
     h.timerPanel->addComponent<Image>()->color = kPanel;
     h.timer = ui::label(h.timerPanel, "Timer", "", ui::kCentre, {0, 0}, {200, 56}, 40);
     h.timerPanel->setActive(false);
 
-    GameObject* bar = ui::rect(h.canvas, "HealthBar", ui::kTopLeft, {170, -40}, {300, 28});
+    GameObject* bar = ui::rect(h.canvas, "HealthBar", ui::kTopLeft, {20, -115}, {300, 28});
     bar->addComponent<Image>()->color = Color(0.2f, 0.05f, 0.05f, 0.8f);
     h.healthBar = ui::rect(bar, "Fill", ui::kLeft, {0, 0}, {300, 28});
     h.healthBar->getComponent<RectTransform>()->pivot = {0, 0.5f};
@@ -232,10 +235,14 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.controls = ui::panel(h.canvas, "Controls", Color::clear());
     h.driving = buildDrivingControls(s, h.controls);
-    ui::button(h.canvas, "PauseButton", "II", ui::kTopRight, {-60, -60}, {80, 80}, gm, "Pause");
+    ui::button(h.canvas, "PauseButton", "II", ui::kTopLeft, {20, -20}, {80, 80}, gm, "Pause");
+    // The settings panel's opener, wired with the panel; below the level's own panels so a
+    // pause covers it like the other buttons.
+    h.settingsButton = ui::button(h.canvas, "SettingsButton", "SET", ui::kTopLeft, {110, -20},
+                                  {80, 80}, nullptr, "", {}, Color(0.3f, 0.3f, 0.45f, 1));
 
     // Sound buttons of the level screen, shown once the phone call is over.
-    h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopRight, {-160, -60}, {80, 80});
+    h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopLeft, {200, -20}, {80, 80});
     auto* sb = h.soundControls->addComponent<soundsbtn>();
     Button* on =
         ui::button(h.soundControls, "SoundOn", "ON", ui::kCentre, {0, 0}, {80, 80}, sb, "soundon");
@@ -249,7 +256,7 @@ Hud buildHud(Scene& s, GameManager* gm) {
     h.introBG = ui::panel(h.canvas, "IntroPanels", Color::clear());
     for (int l = 1; l <= farm::kLayoutCount; ++l) {
         GameObject* p =
-            ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 150}, {900, 90});
+            ui::rect(h.introBG, "Intro" + std::to_string(l), ui::kCentre, {0, 110}, {900, 90});
         p->addComponent<Image>()->color = kPanel;
         ui::label(p, "Text", kLayoutTitles[l - 1], ui::kCentre, {0, 0}, {880, 80}, 30);
         p->addComponent<introo>();
@@ -296,7 +303,7 @@ Hud buildHud(Scene& s, GameManager* gm) {
     reason->addComponent<failedreason>()->lvls = reason->getComponent<Text>();
     ui::button(h.failedPanel, "RestartButton", "Restart", ui::kCentre, {0, 0}, {320, 90}, gm,
                "Restart");
-    ui::button(h.failedPanel, "SkipButton", "Skip level (video)", ui::kCentre, {0, -110}, {420, 90},
+    ui::button(h.failedPanel, "SkipButton", "Skip level (video)", ui::kCentre, {0, -110}, {360, 90},
                gm, "SKIP", {}, Color(0.6f, 0.4f, 0.1f, 1));
     ui::button(h.failedPanel, "MenuButton", "Menu", ui::kCentre, {0, -220}, {320, 90}, gm,
                "MainMenu");
@@ -310,8 +317,8 @@ void addLevelLabels(Hud& h) {
                           Color(1, 0.95f, 0.6f, 1));
     hud->alignment = TextAlignment::MiddleLeft;
     hud->gameObject()->addComponent<LVLNUM>()->lvls = hud;
-    Text* done = ui::label(h.completePanel, "LevelNumber", "", ui::kCentre, {0, 48}, {500, 40},
-                           32, Color::white());
+    Text* done = ui::label(h.completePanel, "LevelNumber", "", ui::kCentre, {0, 48}, {500, 40}, 32,
+                           Color::white());
     done->gameObject()->addComponent<levelselectedtext>()->levelselectedt = done;
 }
 
@@ -323,7 +330,7 @@ void buildCutScene(Scene& s, Hud& h) {
     GameObject* view = h.phoneCall;
     ui::label(view, "Text", "The farm calls...", ui::kCentre, {0, 200}, {800, 80}, 48);
     ui::button(view, "SkipButton", "Skip", ui::kBottomRight, {-140, 80}, {200, 80}, d, "skip");
-    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, 60}, {400, 120}, 96,
+    GameObject* after = ui::label(h.canvas, "GoText", "GO!", ui::kCentre, {0, -10}, {300, 120}, 96,
                                   Color(1, 0.95f, 0.3f, 1))
                             ->gameObject();
     after->addComponent<introo>();
@@ -429,7 +436,7 @@ void buildFarmLevel(Scene& s) {
     buildCutScene(s, hud);
     buildWeather(s, s.engine().find("TractorRig/TractorCamera", true));
     buildLandscapeSkins(s, ground, world);
-    buildSettingsPanel(s, hud.canvas, rigs.tractor);
+    buildSettingsPanel(s, hud.canvas, hud.settingsButton, rigs.tractor);
 }
 
 }  // namespace fg::scenes

@@ -13,18 +13,18 @@
 #include "level/HealthManager.h"
 #include "level/civiliancollisions.h"
 #include "menu/ChosenTractorSkin.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWheel.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Animation.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWheel.h"
+#include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/Props.h"
 #include "scenes/TractorPaint.h"
@@ -307,7 +307,8 @@ GameObject* minimap(Scene& s, GameObject* parent, const std::string& name, GameO
     cam->orthographic = true;
     cam->orthographicSize = 40;
     cam->depth = 1;
-    cam->setRect({0.78f, 0.62f, 0.2f, 0.34f});
+    // Top right, below where the level's banners sit.
+    cam->setRect({0.8f, 0.56f, 0.18f, 0.32f});
     m->setActive(false);
     return m;
 }
@@ -367,7 +368,9 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
                     Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s");
     d.handbrake = pedal(panel, "HandbrakeButton", "P", {-300, 300}, {110, 90},
                         Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "");
-    d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {170, 170}, {280, 280});
+    // Placed by its hub, and turning about it: the wheel stays under the finger turning it.
+    d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {310, 310}, {280, 280});
+    d.steer->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     auto* wheelImg = d.steer->addComponent<Image>();
     wheelImg->sprite = wheelSprite();
     ui::image(d.steer, "Top", ui::kTop, {0, -14}, {26, 26}, Color(0.95f, 0.8f, 0.2f, 1));

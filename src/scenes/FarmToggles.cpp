@@ -1,5 +1,6 @@
 #include "scenes/FarmToggles.h"
 
+#include "menu/DaylightSky.h"
 #include "menu/LightSwitch.h"
 #include "menu/RAINACTIVE.h"
 #include "menu/changedriver.h"
@@ -8,15 +9,16 @@
 #include "menu/controlchangers.h"
 #include "menu/landscapetexture.h"
 #include "menu/rainonoff.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/Scene.h"
-#include "platform/Texture.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
+#include "platform/physics/Particles.h"
+#include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/Props.h"
 #include "scenes/Widgets.h"
@@ -95,15 +97,32 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
     }
 }
 
-void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
-    // Two headlamps for the night, switched against the daylight.
+void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameObject* tractor) {
+    // Two headlamps for the night, switched against the daylight: cones down the road
+    // ahead, tipped a little towards the ground.
     for (float x : {-0.7f, 0.7f}) {
         GameObject* lamp = s.createObject(x < 0 ? "HeadlampLeft" : "HeadlampRight", tractor);
         lamp->setTag("Spotlight");
         lamp->transform().setLocalPosition({x, 1.2f, 1.9f});
+        lamp->transform().setLocalEulerAngles({12, 0, 0});
         auto* l = lamp->addComponent<Light>();
+        l->type = LightType::Spot;
         l->color = Color(1, 0.95f, 0.8f, 1);
+        l->intensity = 2.5f;
+        l->range = 40;
+        l->spotAngle = 50;
         l->setEnabled(false);
+    }
+    // At night the sky and the ambient light go dark with the daylight.
+    auto* sky = s.createObject("Sky")->addComponent<DaylightSky>();
+    sky->lighting = s.createObject("Lighting")->addComponent<RenderSettings>();
+    for (GameObject* o : s.objects()) {
+        if (o->name() == "Sun" && o->tag() == "dir") {
+            sky->daylight = o->getComponent<Light>();
+        }
+        if (Camera* c = o->getComponent<Camera>(); c && o->tag() == "MainCamera") {
+            sky->skies.push_back(c);
+        }
     }
     // The driver in the cab: two figures taking turns, or the one the player picks.
     GameObject* cab = tractor->findChild("Body/Cab");
@@ -115,29 +134,32 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor) {
     turns->driver = {male, female};
 
     auto* opener = s.createObject("Settings")->addComponent<controlchangers>();
-    ui::button(canvas, "SettingsButton", "SET", ui::kTopRight, {-260, -60}, {80, 80}, opener,
-               "setingtex", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    openButton->addBinding(opener, "setingtex");
     GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0.05f, 0.08f, 0.12f, 0.85f));
     opener->settingPanel = panel;
-    ui::label(panel, "Title", "SETTINGS", ui::kCentre, {0, 240}, {600, 80}, 56);
+    ui::label(panel, "Title", "SETTINGS", ui::kCentre, {0, 200}, {600, 80}, 56);
     auto* lights = panel->addComponent<LightSwitch>();
-    ui::button(panel, "LightsButton", "Lights", ui::kCentre, {-200, 120}, {300, 80}, lights,
+    ui::button(panel, "LightsButton", "Lights", ui::kCentre, {-200, 100}, {300, 80}, lights,
                "Switch");
     auto* choice = panel->addComponent<changedriverSelected>();
-    ui::button(panel, "HornButton", "Horn", ui::kCentre, {200, 120}, {300, 80}, choice, "horn");
-    GameObject* maleIcon = ui::button(panel, "MaleButton", "Driver: him", ui::kCentre, {-200, 10},
+    ui::button(panel, "HornButton", "Horn", ui::kCentre, {200, 100}, {300, 80}, choice, "horn");
+    GameObject* maleIcon = ui::button(panel, "MaleButton", "Driver: him", ui::kCentre, {-200, -10},
                                       {300, 80}, choice, "malechar")
                                ->gameObject();
     GameObject* femaleIcon = ui::button(panel, "FemaleButton", "Driver: her", ui::kCentre,
-                                        {200, 10}, {300, 80}, choice, "femalechar")
+                                        {200, -10}, {300, 80}, choice, "femalechar")
                                  ->gameObject();
     GameObject* himTick =
         ui::label(maleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
     GameObject* herTick =
         ui::label(femaleIcon, "Chosen", "*", ui::kRight, {-20, 0}, {40, 60}, 40)->gameObject();
+    // No tick until the player has chosen; the figures take turns until then.
+    himTick->setActive(false);
+    herTick->setActive(false);
     choice->charselected = {male, female, herTick, himTick};
+    choice->turns = turns;
     Button* close =
-        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -120}, {300, 80}, nullptr, "");
+        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
     Ref<GameObject> panelRef = panel;
     close->addListener([panelRef] {
         if (GameObject* p = panelRef.get()) {

@@ -3,6 +3,8 @@
 // settings panel with the lights, the driver choice and the horn.
 
 namespace fg {
+
+class Button;
 class GameObject;
 class Scene;
 namespace scenes {
@@ -10,7 +12,9 @@ namespace scenes {
 /// Rain (every mode) and snowfall (snow mode) falling before the camera.
 void buildWeather(Scene& s, GameObject* cameraRig);
 void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world);
-void buildSettingsPanel(Scene& s, GameObject* canvas, GameObject* tractor);
+/// The settings panel on `canvas`, opened by `opener`, with the headlamps and drivers of
+/// `tractor`.
+void buildSettingsPanel(Scene& s, GameObject* canvas, Button* opener, GameObject* tractor);
 
 }  // namespace scenes
 }  // namespace fg

@@ -15,16 +15,16 @@
 #include "menu/imageColor.h"
 #include "menu/sliderr.h"
 #include "menu/totalCash.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/Texture.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
+#include "platform/ui/Ui.h"
 #include "scenes/TaskMenuScene.h"
 #include "scenes/Widgets.h"
 
@@ -141,27 +141,32 @@ Text* cashLabel(GameObject* parent, Vec2 anchor, Vec2 pos) {
 }
 
 GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
+    // The menu keeps clear of the ads this panel shows: the medium rectangle in the
+    // bottom-left corner and the top-right banner. The title and the player's cash and
+    // score sit top-left, the buttons in a column on the right below the banner, and the
+    // tractor turns on its stand between them.
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    // A column on the left; the tractor turns on its stand to the right of it.
-    ui::image(p, "Column", ui::kLeft, {40, 0}, {460, 640}, kBackdrop);
-    ui::label(p, "Title", "FARM TRACTOR", ui::kLeft, {50, 260}, {440, 80}, 56, kOrange);
-    ui::button(p, "PlayButton", "PLAY", ui::kLeft, {110, 90}, {320, 90}, gui, "GuiButtons",
-               std::string("Play"), kGreen);
-    ui::button(p, "ModeButton", "MODES", ui::kLeft, {110, -20}, {320, 80}, gui, "GuiButtons",
-               std::string("Mode"));
-    ui::button(p, "RateButton", "RATE US", ui::kLeft, {110, -120}, {320, 70}, gui, "Openlinks",
-               std::string("Rate"), kGrey);
-    ui::button(p, "ExitButton", "EXIT", ui::kLeft, {110, -245}, {320, 70}, gui, "GuiButtons",
-               std::string("Exit"), kRed);
-    cashLabel(p, ui::kTopRight, {-40, -30});
-    GameObject* score = ui::rect(p, "Score", ui::kTopRight, {-40, -100}, {360, 56});
-    ui::label(score, "Caption", "SCORE", ui::kLeft, {0, 0}, {160, 56}, 30, Color::white());
+    ui::label(p, "Title", "FARM TRACTOR", ui::kTopLeft, {40, -30}, {520, 80}, 56, kOrange);
+    cashLabel(p, ui::kTopLeft, {40, -125})->alignment = TextAlignment::MiddleLeft;
+    GameObject* score = ui::rect(p, "Score", ui::kTopLeft, {40, -185}, {360, 56});
+    ui::label(score, "Caption", "SCORE", ui::kLeft, {0, 0}, {160, 56}, 30, Color::white())
+        ->alignment = TextAlignment::MiddleLeft;
     Text* value = ui::label(score, "ScoreLabel", "0", ui::kRight, {0, 0}, {200, 56}, 34, kGold);
     value->alignment = TextAlignment::MiddleRight;
     value->gameObject()->addComponent<ACHI>()->achii = value;
-    Button* on = ui::button(p, "Sound_On", "SOUND ON", ui::kBottomRight, {-40, 40}, {240, 70}, gui,
+
+    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 390}, kBackdrop);
+    ui::button(p, "PlayButton", "PLAY", ui::kTopRight, {-60, -100}, {320, 100}, gui, "GuiButtons",
+               std::string("Play"), kGreen);
+    ui::button(p, "ModeButton", "MODES", ui::kTopRight, {-60, -215}, {320, 80}, gui, "GuiButtons",
+               std::string("Mode"));
+    ui::button(p, "RateButton", "RATE US", ui::kTopRight, {-60, -310}, {320, 70}, gui, "Openlinks",
+               std::string("Rate"), kGrey);
+    ui::button(p, "ExitButton", "EXIT", ui::kTopRight, {-60, -395}, {320, 70}, gui, "GuiButtons",
+               std::string("Exit"), kRed);
+    Button* on = ui::button(p, "Sound_On", "SOUND ON", ui::kBottomRight, {-60, 40}, {240, 70}, gui,
                             "SoundOn", {}, kGreen);
-    Button* off = ui::button(p, "Sound_Off", "SOUND OFF", ui::kBottomRight, {-40, 40}, {240, 70},
+    Button* off = ui::button(p, "Sound_Off", "SOUND OFF", ui::kBottomRight, {-60, 40}, {240, 70},
                              gui, "SoundOff", {}, kGrey);
     off->gameObject()->setActive(false);
     gui->Sound_On = on->gameObject();
@@ -171,8 +176,10 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
 }
 
 GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
+    // Around the top-right and the bottom-left banners: the title beside the back button,
+    // the page arrows at the sides of the grid and the page number at the bottom centre.
     GameObject* p = ui::panel(canvas, "LevelPanel", Color(0.08f, 0.14f, 0.08f, 0.92f));
-    ui::label(p, "Title", "SELECT LEVEL", ui::kTop, {0, -30}, {700, 70}, 48, kOrange);
+    ui::label(p, "Title", "SELECT LEVEL", ui::kTopLeft, {230, -25}, {540, 70}, 48, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, gui, "GuiButtons",
                std::string("BackFromLevels"), kGrey);
 
@@ -202,19 +209,22 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     pages->strips = {levels, locks};
     pages->pageWidth = kPageWidth;
     pages->pageCount = kPages;
+    pages->levelsPerPage = kPerPage;
+    pages->locks = locks;
     pages->pageLabel =
         ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
-    ui::button(p, "PreviousPageButton", "<", ui::kBottom, {-200, 25}, {110, 70}, pages,
-               "previousPage", {}, kGrey);
-    ui::button(p, "NextPageButton", ">", ui::kBottom, {200, 25}, {110, 70}, pages, "nextPage", {},
+    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages, "previousPage",
+               {}, kGrey);
+    ui::button(p, "NextPageButton", ">", ui::kRight, {-20, -10}, {90, 140}, pages, "nextPage", {},
                kGrey);
     p->setActive(false);
     return p;
 }
 
 GameObject* buildExitDialog(GameObject* canvas, GuiManagers* gui) {
+    // To the right of the medium rectangle that the main panel shows in the bottom-left.
     GameObject* p = ui::panel(canvas, "ExitDialog", Color(0, 0, 0, 0.6f));
-    GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {720, 360});
+    GameObject* box = ui::rect(p, "Dialog", ui::kRight, {-60, -10}, {700, 380});
     box->addComponent<Image>()->color = kDialog;
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
@@ -227,11 +237,13 @@ GameObject* buildExitDialog(GameObject* canvas, GuiManagers* gui) {
 }
 
 GameObject* buildLoadingPanel(GameObject* canvas) {
+    // A column right of the middle, clear of the medium rectangle bottom-left.
     GameObject* p = ui::panel(canvas, "LoadingPanel", Color(0.06f, 0.1f, 0.06f, 1));
-    ui::label(p, "Title", "FARM TRACTOR", ui::kCentre, {0, 140}, {900, 100}, 72, kOrange);
+    constexpr float x = 220;
+    ui::label(p, "Title", "FARM TRACTOR", ui::kCentre, {x, 140}, {720, 100}, 72, kOrange);
     Text* caption =
-        ui::label(p, "Caption", "LOADING...", ui::kCentre, {0, 20}, {600, 60}, 36, Color::white());
-    Image* frame = ui::image(p, "Bar", ui::kCentre, {0, -60}, {640, 36}, Color(0, 0, 0, 0.6f));
+        ui::label(p, "Caption", "LOADING...", ui::kCentre, {x, 20}, {600, 60}, 36, Color::white());
+    Image* frame = ui::image(p, "Bar", ui::kCentre, {x, -60}, {640, 36}, Color(0, 0, 0, 0.6f));
     Image* fill = ui::image(frame->gameObject(), "Fill", ui::kCentre, {0, 0}, {628, 26}, kGold);
     fill->fillMethod = FillMethod::Horizontal;
     auto* progress = p->addComponent<imageColor>();
@@ -239,7 +251,7 @@ GameObject* buildLoadingPanel(GameObject* canvas) {
     progress->image = caption->gameObject();
     progress->images = frame->gameObject();
     // A second indicator that counts the frames of the wait up to a hundred.
-    GameObject* counter = ui::rect(p, "FrameCounter", ui::kCentre, {0, -120}, {640, 20});
+    GameObject* counter = ui::rect(p, "FrameCounter", ui::kCentre, {x, -120}, {640, 20});
     counter->addComponent<Image>()->color = Color(0, 0, 0, 0.4f);
     auto* slider = counter->addComponent<Slider>();
     slider->maxValue = 100;
@@ -252,17 +264,19 @@ GameObject* buildLoadingPanel(GameObject* canvas) {
 
 GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* garage) {
     GameObject* p = ui::panel(canvas, "GaragePanel", Color::clear());
-    ui::label(p, "Title", "GARAGE", ui::kTop, {0, -30}, {500, 70}, 52, kOrange);
+    // The garage shows the top-right and the bottom-left banners: the cash and its button
+    // sit below the first, the buy or select button above the second.
+    ui::label(p, "Title", "GARAGE", ui::kTop, {0, -30}, {300, 70}, 52, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, gui, "GuiButtons",
                std::string("Back"), kGrey);
-    cashLabel(p, ui::kTopRight, {-40, -30});
-    ui::button(p, "FreeCashButton", "FREE CASH", ui::kTopRight, {-40, -100}, {260, 70}, garage,
+    cashLabel(p, ui::kTopRight, {-40, -95})->alignment = TextAlignment::MiddleRight;
+    ui::button(p, "FreeCashButton", "FREE CASH", ui::kTopRight, {-40, -165}, {260, 70}, garage,
                "watchfreeCash", {}, kOrange);
     ui::button(p, "PreviousButton", "<", ui::kLeft, {40, 0}, {120, 120}, garage, "previousv", {},
                kGrey);
     ui::button(p, "NextButton", ">", ui::kRight, {-40, 0}, {120, 120}, garage, "nextv", {}, kGrey);
 
-    GameObject* buys = ui::rect(p, "BuyButtons", ui::kBottom, {0, 40}, {360, 100});
+    GameObject* buys = ui::rect(p, "BuyButtons", ui::kBottom, {0, 95}, {360, 100});
     garage->buyBTN.clear();
     for (int k = 1; k < CameraClass::kTractors; ++k) {
         Button* b =
@@ -272,7 +286,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
         b->gameObject()->setActive(false);
         garage->buyBTN.push_back(b->gameObject());
     }
-    GameObject* selects = ui::rect(p, "SelectButtons", ui::kBottom, {0, 40}, {360, 100});
+    GameObject* selects = ui::rect(p, "SelectButtons", ui::kBottom, {0, 95}, {360, 100});
     garage->selectBTN.clear();
     for (int k = 0; k < CameraClass::kTractors; ++k) {
         Button* b = ui::button(
@@ -301,7 +315,8 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
 GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
     GameObject* p = ui::panel(canvas, "ModePanel", Color(0.08f, 0.14f, 0.08f, 0.9f));
     p->addComponent<modeselectionads>();
-    ui::label(p, "Title", "SELECT MODE", ui::kTop, {0, -40}, {700, 70}, 52, kOrange);
+    // The four cards in a row between the top-right banner and the medium rectangle.
+    ui::label(p, "Title", "SELECT MODE", ui::kTopLeft, {230, -25}, {540, 70}, 52, kOrange);
     ui::button(p, "BackButton", "BACK", ui::kTopLeft, {30, -25}, {180, 70}, garage, "backfromMode",
                {}, kGrey);
     struct Mode {
@@ -317,8 +332,8 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
         {"SnowButton", "SNOW", "modesnow", Color(0.55f, 0.7f, 0.85f, 1)},
     };
     for (int i = 0; i < 4; ++i) {
-        const float x = (static_cast<float>(i) - 1.5f) * 290;
-        Button* card = ui::button(p, modes[i].name, "", ui::kCentre, {x, -20}, {260, 300}, garage,
+        const float x = (static_cast<float>(i) - 1.5f) * 275;
+        Button* card = ui::button(p, modes[i].name, "", ui::kTop, {x, -95}, {250, 200}, garage,
                                   modes[i].op, {}, modes[i].colour);
         ui::label(card->gameObject(), "Caption", modes[i].caption, ui::kCentre, {0, 0}, {240, 60},
                   40, Color::white());

@@ -4,10 +4,13 @@
 #include "ads/NotificationManager.h"
 #include "ads/adInitialize.h"
 #include "audio/Bgsoundscript.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "flow/SaveNotice.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
+#include "scenes/Widgets.h"
 #include "state/GameSettings.h"
 
 namespace fg::scenes {
@@ -38,6 +41,21 @@ void buildProcessObjects(Scene& scene) {
     player->explusionsound =
         &audio.addClip(AudioClip::tone("explosion", 0, 0.8f, ToneShape::Noise));
     player->hornsound = &audio.addClip(AudioClip::tone("horn", 330, 0.5f, ToneShape::Square));
+
+    // What the progress store found at start-up, over every scene until the player reads
+    // it: right of the middle, clear of the banners of every screen.
+    GameObject* canvas = ui::canvas(scene, "NoticeCanvas", 50);
+    auto* notice = canvas->addComponent<SaveNotice>();
+    GameObject* box = ui::rect(canvas, "SaveNotice", ui::kRight, {-20, 40}, {760, 230});
+    box->addComponent<Image>()->color = Color(0.35f, 0.1f, 0.05f, 0.96f);
+    Text* message =
+        ui::label(box, "Message", "", ui::kTop, {0, -15}, {720, 130}, 22, Color::white());
+    message->alignment = TextAlignment::UpperLeft;
+    ui::button(box, "OkButton", "OK", ui::kBottom, {0, 15}, {200, 60}, notice, "dismiss", {},
+               Color(0.2f, 0.45f, 0.2f, 1));
+    box->setActive(false);
+    notice->panel = box;
+    notice->message = message;
 }
 
 }  // namespace fg::scenes

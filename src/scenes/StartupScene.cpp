@@ -1,9 +1,9 @@
 #include "flow/splashscene.h"
 #include "flow/start.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
 #include "scenes/BuildOrder.h"
 #include "scenes/ProcessObjects.h"
 #include "scenes/SceneBuilders.h"
@@ -18,15 +18,21 @@ constexpr Color kSky{0.55f, 0.78f, 0.95f, 1};
 constexpr Color kDialog{0.12f, 0.16f, 0.12f, 0.95f};
 
 void buildSplash(GameObject* canvas, splashscene* splash) {
-    // The splash: the game's title over a field; its loader goes on to the main menu.
+    // The splash: the game's title over a field; its loader goes on to the main menu. Once
+    // the notice is accepted it shares the screen with the top-right banner and the medium
+    // rectangle in the bottom-left corner.
     GameObject* s = ui::panel(canvas, "Splash", kSky);
-    ui::image(s, "Field", ui::kBottom, {0, 0}, {1280, 300}, kFieldGreen);
-    ui::image(s, "Sun", ui::kTopRight, {-120, -110}, {120, 120}, Color(1, 0.85f, 0.2f, 1));
-    ui::label(s, "Title", "FARM TRACTOR", ui::kCentre, {0, 120}, {1000, 110}, 84,
+    GameObject* field = ui::rect(s, "Field", ui::kBottom, {0, 0}, {0, 300});
+    field->getComponent<RectTransform>()->anchorMin = {0, 0};
+    field->getComponent<RectTransform>()->anchorMax = {1, 0};
+    field->addComponent<Image>()->color = kFieldGreen;
+    ui::image(s, "Sun", ui::kTopRight, {-120, -150}, {120, 120}, Color(1, 0.85f, 0.2f, 1));
+    ui::label(s, "Title", "FARM TRACTOR", ui::kCentre, {0, 130}, {1000, 110}, 84,
               Color(0.95f, 0.35f, 0.1f, 1));
-    ui::label(s, "Subtitle", "drive, park, pick up the farm folk", ui::kCentre, {0, 30}, {900, 50},
+    ui::label(s, "Subtitle", "drive, park, pick up the farm folk", ui::kCentre, {0, 55}, {900, 50},
               32, Color(0.1f, 0.2f, 0.1f, 1));
-    ui::label(s, "Loading", "Loading...", ui::kBottom, {0, 60}, {400, 50}, 30, Color::white());
+    ui::label(s, "Loading", "Loading...", ui::kBottomRight, {-60, 60}, {400, 50}, 30,
+              Color::white());
     s->addComponent<start>();
     s->setActive(false);
     splash->splashload = s;

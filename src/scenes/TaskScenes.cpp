@@ -12,14 +12,14 @@
 #include "level/Particlecollision.h"
 #include "level/TaskProgress.h"
 #include "level/TractorColliderwithHall.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
-#include "platform/Texture.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Texture.h"
+#include "platform/physics/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Ui.h"
 #include "scenes/Props.h"
 #include "scenes/TaskImplements.h"
 #include "scenes/TaskSceneKit.h"
@@ -221,9 +221,8 @@ void buildSprayTask(Scene& s) {
     const float cell = 1.5f;
     const int rows = kFieldObjects / columns;
     const float depth = static_cast<float>(rows) * cell;
-    fs::patch(s, t.world, "SprayedGround", t.terrain, {0, 0, 14 + depth * 0.5f},
-              columns * cell + 1, depth + 1,
-              Texture2D::noise(32, 32, Color(0.2f, 0.42f, 0.18f, 1), 0.2f, 9));
+    fs::patch(s, t.world, "SprayedGround", t.terrain, {0, 0, 14 + depth * 0.5f}, columns * cell + 1,
+              depth + 1, Texture2D::noise(32, 32, Color(0.2f, 0.42f, 0.18f, 1), 0.2f, 9));
     cellField(s, t, "CropField", 14, columns, cell, true, Color(0.72f, 0.75f, 0.32f, 1));
     fs::fence(s, t.world, t.terrain, {-11, 0, 10}, {-11, 0, 44});
     fs::fence(s, t.world, t.terrain, {11, 0, 10}, {11, 0, 44});

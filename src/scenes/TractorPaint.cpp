@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Texture.h"
+#include "platform/graphics/Texture.h"
 
 namespace fg::scenes {
 

@@ -1,8 +1,8 @@
 #include "scenes/Widgets.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 namespace fg::ui {
 

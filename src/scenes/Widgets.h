@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Value.h"
+#include "platform/core/Math.h"
+#include "platform/core/Value.h"
 
 namespace fg {
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
+#include "services/AdPlacement.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
 #include "services/RewardedAd.h"
@@ -122,6 +125,12 @@ void AdsSdk::attach(Engine& engine) {
             pump(engine.time().realtimeSinceStartup, engine.time().frameCount);
         }
     });
+    engine.ui().setOverlayHitTest([this, token, &engine](Vec2 p) {
+        if (token != attachToken_) {
+            return std::string();
+        }
+        return adAt(p, engine.input().screenWidth(), engine.input().screenHeight());
+    });
 }
 
 void AdsSdk::failNextLoads(int count, std::string message) {
@@ -210,6 +219,21 @@ const std::vector<std::string>& AdsSdk::bannerSlots() {
     static const std::vector<std::string> slots = {
         "topleft", "topright", "topcentre", "bottomleft", "bottomright", "bottomcentre", "medium"};
     return slots;
+}
+
+std::string AdsSdk::adAt(Vec2 p, int screenWidth, int screenHeight) const {
+    if (interstitialShowing()) {
+        return "interstitial";
+    }
+    if (rewardedShowing()) {
+        return "rewarded";
+    }
+    for (const std::string& slot : bannerSlots()) {
+        if (bannerVisible(slot) && bannerPlacement(slot, screenWidth, screenHeight).contains(p)) {
+            return slot;
+        }
+    }
+    return {};
 }
 
 int AdsSdk::journalCount(std::string_view entry) const {

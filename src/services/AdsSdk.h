@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace fg {
 
 class Engine;
@@ -75,8 +77,9 @@ public:
     /// Back to the state of a fresh process: default settings, no ads, nothing queued. Ad
     /// objects still alive are cut off: their calls and events go nowhere.
     void reset();
-    /// Lets `engine` deliver the service's events at its frame boundaries. A later attach
-    /// (a new engine after a restart) takes over from the earlier one.
+    /// Lets `engine` deliver the service's events at its frame boundaries, and lets the ads
+    /// on screen take the taps that land on them, as the views of a real SDK do. A later
+    /// attach (a new engine after a restart) takes over from the earlier one.
     void attach(Engine& engine);
 
     // --- settings ----------------------------------------------------------------------
@@ -113,6 +116,10 @@ public:
     std::optional<bool> adVisible(std::string_view name) const;
     /// The seven banner slot names.
     static const std::vector<std::string>& bannerSlots();
+    /// The ad that a tap at screen pixel `p` (origin bottom-left) of a `screenWidth` x
+    /// `screenHeight` screen lands on: "interstitial" or "rewarded" while one covers the
+    /// screen, else the slot of a banner on screen there; empty when no ad is there.
+    std::string adAt(Vec2 p, int screenWidth, int screenHeight) const;
 
     /// Every call the game made on ad objects, oldest first, as "create|load|show|hide
     /// NAME", plus the player's "finish rewarded" / "close NAME".

@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
 
 namespace fg {
 
@@ -134,8 +135,8 @@ bool LivesService::loadOrCreate() {
     auto exec = [this](const char* sql) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL") ||
-        !exec(kCreateTableSql)) {
+    const std::string journal = std::string("PRAGMA journal_mode = ") + storeJournalMode();
+    if (!exec(journal.c_str()) || !exec("PRAGMA synchronous = NORMAL") || !exec(kCreateTableSql)) {
         return unusable(sqlite3_errmsg(db_));
     }
 

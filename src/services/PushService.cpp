@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

@@ -1,6 +1,6 @@
 #include "state/SharedState.h"
 
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
 
 namespace fg {
 

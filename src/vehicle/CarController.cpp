@@ -4,11 +4,11 @@
 #include <span>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/SteeringScriptCS.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/PhysicsWheel.h"
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsWheel.h"
 
 namespace fg {
 

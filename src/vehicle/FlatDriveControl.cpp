@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
 #include "vehicle/SteeringScriptCS.h"
 
 namespace fg {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/PhysicsWheel.h"
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsWheel.h"
 
 namespace fg {
 

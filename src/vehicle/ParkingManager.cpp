@@ -1,7 +1,7 @@
 #include "vehicle/ParkingManager.h"
 
-#include "platform/Physics.h"
-#include "platform/Store.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

@@ -1,8 +1,8 @@
 #include "vehicle/PedalButton.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 
 namespace fg {
 

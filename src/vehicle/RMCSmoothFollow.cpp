@@ -1,6 +1,6 @@
 #include "vehicle/RMCSmoothFollow.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace fg {
 

@@ -1,6 +1,6 @@
 #include "vehicle/TractorControlFLAT.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fg {
 

@@ -1,6 +1,6 @@
 #include "vehicle/brakeapply.h"
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 #include "vehicle/PedalButton.h"
 

@@ -1,6 +1,6 @@
 #include "vehicle/rotationsss.h"
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 
 namespace fg {

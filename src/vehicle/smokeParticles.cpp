@@ -1,6 +1,6 @@
 #include "vehicle/smokeParticles.h"
 
-#include "platform/Particles.h"
+#include "platform/physics/Particles.h"
 
 namespace fg {
 

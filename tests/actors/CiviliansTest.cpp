@@ -4,8 +4,8 @@
 
 #include "actors/activestill.h"
 #include "actors/activestillfalse.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
 #include "state/SharedState.h"
 
 using namespace fg;

@@ -8,9 +8,9 @@
 #include "actors/CivilianFemale.h"
 #include "actors/CivilianFemaleDEMO.h"
 #include "actors/CivilianMale.h"
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Animation.h"
 #include "state/SharedState.h"
 
 using namespace fg;

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/Game.h"
 #include "app/ScenarioRunner.h"
-#include "platform/StaticFields.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
 
 using namespace fg;
 
@@ -164,6 +167,42 @@ TEST(ScriptTest, NewConditionsAreCheckedWhenTheScriptIsRead) {
     }
     Script s;
     EXPECT_FALSE(parseScript("expect sceneindex == 8\nexpect texel #Field 3 4 <= 0.1\n", s));
+}
+
+// The browser page's probe: checks against a game whose frames another loop runs.
+TEST(ScenarioRunnerTest, ChecksAGamePlayedElsewhereWithoutPlayingIt) {
+    StaticFields::instance().resetAll();
+    GameOptions options;
+    options.quiet = true;
+    Game game(options);
+    for (int i = 0; i < 3; ++i) {
+        game.runFrame(1.0f / 60);
+    }
+    const uint64_t frames = game.engine().time().frameCount;
+    struct Case {
+        const char* line;
+        bool holds;
+        const char* printed;
+    };
+    for (const Case& c : {
+             Case{"scene Splash", true, "ok: "},
+             Case{"expect scene Splash", true, "ok: "},
+             Case{"active Canvas/PrivacyNotice true", true, "ok: "},
+             Case{"pref int newpp == 0", true, "ok: "},
+             Case{"scene MainMenu", false, "FAIL: "},
+             Case{"active Canvas/NoSuchPanel true", false, "FAIL: "},
+             Case{"frames 3", false, "FAIL: "},        // acts: not a check
+             Case{"scene \"Splash", false, "FAIL: "},  // unclosed string
+             Case{"", false, "FAIL: "},
+         }) {
+        std::ostringstream out;
+        ScenarioRunner probe(game, out);
+        EXPECT_EQ(probe.check(c.line), c.holds) << c.line << ": " << out.str();
+        EXPECT_EQ(out.str().rfind(c.printed, 0), 0u) << c.line << ": " << out.str();
+    }
+    EXPECT_EQ(game.engine().time().frameCount, frames) << "a check played frames";
+    EXPECT_EQ(game.engine().activeScene().name(), "Splash");
+    game.shutdown();
 }
 
 }  // namespace

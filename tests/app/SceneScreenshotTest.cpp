@@ -3,19 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
+#include "menu/LightSwitch.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "state/SharedState.h"
+#include "vehicle/SteeringScriptCS.h"
 
 using namespace fg;
 
@@ -89,7 +97,7 @@ protected:
 
     /// Runs a fresh game for `frames` frames and draws it, with the ads' placeholders.
     Pixels shoot(const std::string& scene, int level, bool accepted, int frames,
-                 bool closeAds = true) {
+                 bool closeAds = true, const std::function<void(Engine&)>& halfway = {}) {
         StaticFields::instance().resetAll();
         LivesService::instance().reset();
         AdsSdk::instance().reset();
@@ -102,6 +110,9 @@ protected:
             game.engine().store().setInt("newpp", 1);
         }
         for (int i = 0; i < frames; ++i) {
+            if (i == frames / 2 && halfway) {
+                halfway(game.engine());
+            }
             game.runFrame(1.0f / 60);
             if (closeAds) {
                 AdsSdk::instance().closeShowing();
@@ -144,6 +155,129 @@ TEST_F(SceneScreenshotTest, EveryScenePictureShowsItsOwnContent) {
     // The top-right banner's placeholder, half a second after start-up (not yet).
     Pixels later = shoot("", 0, false, 40);
     EXPECT_GT(meanDifference(later, notice), 0.5) << "the top-right banner has appeared";
+}
+
+// The on-screen wheel turns about its hub, under the finger that turns it: the yellow mark at
+// its top goes round the hub by the wheel's angle, and the hub stays where it was.
+TEST_F(SceneScreenshotTest, TheSteeringWheelTurnsAboutItsHub) {
+    StaticFields::instance().resetAll();
+    LivesService::instance().reset();
+    AdsSdk::instance().reset();
+    GuiManagersShared::lvlNumber = 2;  // no phone call in front of the controls
+    GameOptions opt;
+    opt.quiet = true;
+    opt.startScene = "GP1";
+    Game game(opt);
+    Engine& e = game.engine();
+    e.store().setInt("newpp", 1);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game.runFrame(1.0f / 60);
+            AdsSdk::instance().closeShowing();
+        }
+    };
+    run(30);
+    GameObject* steer = e.find("Canvas/Controls/Steer");
+    ASSERT_NE(steer, nullptr);
+    const SteeringScriptCS* wheel = steer->getComponent<SteeringScriptCS>();
+    ASSERT_NE(wheel, nullptr);
+    const int h = 720;
+    const Rect r = e.ui().screenRect(*steer);  // origin bottom-left
+    const float hubX = r.x + r.width / 2;
+    const float hubY = static_cast<float>(h) - (r.y + r.height / 2);  // picture rows from the top
+    // Where the yellow mark is drawn, as (x, y) in the picture, within the wheel's surroundings.
+    auto mark = [&]() {
+        std::string why;
+        EXPECT_TRUE(renderer_->draw(e, &why)) << why;
+        Pixels px = renderer_->readPixels();
+        double sx = 0, sy = 0;
+        int n = 0;
+        // Only the wheel's own circle: the mark never leaves it when the wheel turns.
+        const float reach = r.width / 2;
+        for (int y = static_cast<int>(hubY - reach); y < static_cast<int>(hubY + reach); ++y) {
+            for (int x = static_cast<int>(hubX - reach); x < static_cast<int>(hubX + reach); ++x) {
+                if (x < 0 || y < 0 || x >= 1280 || y >= h ||
+                    std::hypot(static_cast<float>(x) - hubX, static_cast<float>(y) - hubY) >
+                        reach) {
+                    continue;
+                }
+                const uint8_t* p = &px[(static_cast<size_t>(y) * 1280 + x) * 4];
+                if (p[0] > 200 && p[1] > 160 && p[2] < 110) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+            }
+        }
+        EXPECT_GT(n, 100) << "the wheel's mark is drawn";
+        return std::pair<float, float>{static_cast<float>(sx / std::max(n, 1)) - hubX,
+                                       static_cast<float>(sy / std::max(n, 1)) - hubY};
+    };
+    auto [dx0, dy0] = mark();
+    EXPECT_NEAR(dx0, 0, 6) << "straight ahead the mark is above the hub";
+    EXPECT_LT(dy0, -r.height / 4);
+    const float radius = std::hypot(dx0, dy0);
+
+    e.input().queueKeyDown("right");
+    run(30);
+    ASSERT_GT(wheel->wheelAngle, 45.0f);
+    auto [dx1, dy1] = mark();
+    EXPECT_NEAR(std::hypot(dx1, dy1), radius, 6) << "the mark went round the hub";
+    const float drawn = std::atan2(dx1, -dy1) * 57.29578f;  // clockwise from up
+    EXPECT_NEAR(drawn, wheel->wheelAngle, 8) << "the mark shows the wheel's angle";
+    e.input().queueKeyUp("right");
+    game.shutdown();
+}
+
+/// The mean of (r + g + b) / 3 over a region, 0 .. 255.
+double meanBrightness(const Pixels& px, int width, Region r) {
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    }
+    return sum / (r.w * r.h);
+}
+
+TEST_F(SceneScreenshotTest, AtNightTheSkyIsDarkAndTheHeadlampsLightTheRoadAhead) {
+    const int w = 1280;
+    Pixels day = shoot("GP1", 2, true, 60);
+    Pixels night = shoot("GP1", 2, true, 60, true, [](Engine& e) {
+        e.findObjectOfType<LightSwitch>(true)->Switch();  // the settings panel's "Lights"
+    });
+    // Nights without lamps, for what the lamps add.
+    Pixels dark = shoot("GP1", 2, true, 60, true, [](Engine& e) {
+        e.findObjectOfType<LightSwitch>(true)->Switch();
+        for (GameObject* lamp : e.findAllWithTag("Spotlight")) {
+            lamp->getComponent<Light>()->setEnabled(false);
+        }
+    });
+    const Region sky{350, 70, 150, 30};  // between the health bar and the timer
+    EXPECT_GT(meanBrightness(day, w, sky), 150);
+    EXPECT_LT(meanBrightness(night, w, sky), 40);
+    // The road ahead of the tractor lights up where the cones fall (the HUD is the same in
+    // both pictures), while the meadow off to the left stays as dark as without lamps.
+    auto litByLamps = [&](Region r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                const int a = night[i] + night[i + 1] + night[i + 2];
+                const int b = dark[i] + dark[i + 1] + dark[i + 2];
+                n += a > b + 45 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const Region ahead{380, 130, 520, 220};
+    const Region aside{40, 600, 120, 60};
+    EXPECT_GT(litByLamps(ahead), 600) << "the lamps' cones on the road";
+    EXPECT_EQ(litByLamps(aside), 0);
+    EXPECT_LT(std::abs(meanBrightness(night, w, aside) - meanBrightness(dark, w, aside)), 4)
+        << "nothing lit beside the road behind the tractor";
+    EXPECT_LT(meanBrightness(night, w, aside), meanBrightness(day, w, aside) / 3);
 }
 
 }  // namespace

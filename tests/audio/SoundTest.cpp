@@ -9,9 +9,9 @@
 #include "audio/mutescript.h"
 #include "audio/soundmanage.h"
 #include "audio/soundsbtn.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Store.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
 
 using namespace fg;
 

@@ -15,9 +15,9 @@
 #include "flow/nxtlvl.h"
 #include "flow/onstarttt.h"
 #include "flow/start.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
-#include "platform/Ui.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
 #include "state/SharedState.h"
 
 using namespace fg;

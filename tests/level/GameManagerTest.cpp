@@ -7,10 +7,10 @@
 #include "ads/AdsStatics.h"
 #include "ads/adInitialize.h"
 #include "level/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "state/SharedState.h"
@@ -216,23 +216,41 @@ TEST_F(GameManagerTest, RestartGoesThroughTheLivesGate) {
     EXPECT_EQ(LivesService::instance().lives(), 1);
 }
 
-TEST_F(GameManagerTest, PauseAdsComeOnTimeEvenAfterAResume) {
+TEST_F(GameManagerTest, PauseAdsComeOnTimeWhileThePanelStays) {
     startLevel(2);
     frames(60);  // let the ads load
     gm()->Pause();
     EXPECT_FLOAT_EQ(engine.time().timeScale, 0.0001f);
     EXPECT_TRUE(on("pause"));
     EXPECT_FALSE(on("controls"));
-    frames(5);
-    gm()->Resume();
-    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
-    frames(10);
+    frames(15);
     EXPECT_FALSE(AdsSdk::instance().adVisible("medium").value());
     frames(2);
     EXPECT_TRUE(AdsSdk::instance().adVisible("medium").value()) << "banners 16 frames after pause";
     EXPECT_FALSE(AdsSdk::instance().interstitialShowing());
     frames(9);
     EXPECT_TRUE(AdsSdk::instance().interstitialShowing()) << "interstitial 26 frames after";
+}
+
+TEST_F(GameManagerTest, AResumeBeforeThePauseAdsKeepsThemOutOfTheDrive) {
+    startLevel(2);
+    frames(60);
+    gm()->Pause();
+    frames(5);
+    gm()->Resume();
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_TRUE(on("controls"));
+    frames(40);
+    // The medium rectangle would lie over the steering wheel, an interstitial over the road.
+    EXPECT_FALSE(AdsSdk::instance().adVisible("medium").value());
+    EXPECT_FALSE(AdsSdk::instance().adVisible("topright").value());
+    EXPECT_TRUE(AdsSdk::instance().adVisible("topcentre").value());
+    EXPECT_FALSE(AdsSdk::instance().interstitialShowing());
+    // A later pause brings its ads as usual.
+    gm()->Pause();
+    frames(27);
+    EXPECT_TRUE(AdsSdk::instance().adVisible("medium").value());
+    EXPECT_TRUE(AdsSdk::instance().interstitialShowing());
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "level/GroundPaint.h"
 #include "level/Hall.h"
 #include "level/Hallnew.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/Texture.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
+#include "platform/physics/Physics.h"
 
 using namespace fg;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "level/Level2Enable.h"
-#include "platform/Engine.h"
-#include "platform/StaticFields.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
 #include "state/SharedState.h"
 
 using namespace fg;

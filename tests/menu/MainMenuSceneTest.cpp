@@ -5,9 +5,9 @@
 
 #include "MenuFixture.h"
 #include "menu/changetexture.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "scenes/MainMenuScene.h"
 
 namespace fg::testing {
@@ -128,13 +128,48 @@ TEST_F(MainMenuSceneTest, PagesBringTheLaterLevelsOnScreen) {
     gui()->GuiButtons("Mode");
     tap("Canvas/ModePanel/MountainButton");
     frames(1);
+    auto pageLabel = [&] {
+        return engine.find("Canvas/LevelPanel/PageLabel")->getComponent<Text>()->text;
+    };
+    // The grid opens where the player stands: level 61 is on the second page.
+    EXPECT_EQ(pageLabel(), "2 / 5");
+    EXPECT_TRUE(canTap("Canvas/LevelPanel/Grid/Levels/Level61"));
+    EXPECT_FALSE(canTap("Canvas/LevelPanel/Grid/Levels/Level62")) << "beyond the counter";
+    EXPECT_FALSE(canTap("Canvas/LevelPanel/Grid/Levels/Level40")) << "on the page before";
+    tap("Canvas/LevelPanel/PreviousPageButton");
+    EXPECT_EQ(pageLabel(), "1 / 5");
     EXPECT_TRUE(canTap("Canvas/LevelPanel/Grid/Levels/Level40"));
     EXPECT_FALSE(canTap("Canvas/LevelPanel/Grid/Levels/Level41")) << "on the next page";
     tap("Canvas/LevelPanel/NextPageButton");
-    EXPECT_EQ(engine.find("Canvas/LevelPanel/PageLabel")->getComponent<Text>()->text, "2 / 5");
+    EXPECT_EQ(pageLabel(), "2 / 5");
     EXPECT_TRUE(canTap("Canvas/LevelPanel/Grid/Levels/Level41"));
     EXPECT_FALSE(canTap("Canvas/LevelPanel/Grid/Levels/Level40"));
-    EXPECT_FALSE(canTap("Canvas/LevelPanel/Grid/Levels/Level62")) << "beyond the counter";
+}
+
+TEST_F(MainMenuSceneTest, AModeChangeOpensTheGridOnThePageOfThatModesHighestLevel) {
+    struct Step {
+        const char* modeButton;
+        const char* label;
+        const char* open;    // the highest open level, on the page shown
+        const char* locked;  // the next one
+    };
+    prefs().setInt("levels0", 100);   // mountain: levels 1 to 101 open
+    prefs().setInt("levels00", 3);    // city: levels 1 to 4
+    prefs().setInt("levels000", 45);  // desert: levels 1 to 46
+    openScene();
+    gui()->GuiButtons("Mode");
+    for (const Step& s : {Step{"MountainButton", "3 / 5", "Level101", "Level102"},
+                          Step{"CityButton", "1 / 5", "Level4", "Level5"},
+                          Step{"DesertButton", "2 / 5", "Level46", "Level47"},
+                          Step{"SnowButton", "1 / 5", "Level1", "Level2"}}) {
+        SCOPED_TRACE(s.modeButton);
+        tap(std::string("Canvas/ModePanel/") + s.modeButton);
+        EXPECT_EQ(engine.find("Canvas/LevelPanel/PageLabel")->getComponent<Text>()->text, s.label);
+        EXPECT_TRUE(canTap(std::string("Canvas/LevelPanel/Grid/Levels/") + s.open));
+        EXPECT_TRUE(shown(std::string("Canvas/LevelPanel/Grid/Locks/Lock") +
+                          (s.locked + std::string("Level").size())));
+        tap("Canvas/LevelPanel/BackButton");
+    }
 }
 
 TEST_F(MainMenuSceneTest, NoLivesNoticeClosesWithItsButton) {

@@ -12,9 +12,9 @@
 #include "menu/changetextureColor.h"
 #include "menu/landscapetexture.h"
 #include "menu/landscapetextureNew.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
 
 namespace fg::testing {
 namespace {

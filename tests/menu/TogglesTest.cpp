@@ -2,6 +2,7 @@
 // and the looping fill.
 
 #include "MenuFixture.h"
+#include "menu/DaylightSky.h"
 #include "menu/LightSwitch.h"
 #include "menu/RAINACTIVE.h"
 #include "menu/changedriver.h"
@@ -10,7 +11,8 @@
 #include "menu/imageColor.h"
 #include "menu/rainonoff.h"
 #include "menu/sliderr.h"
-#include "platform/Light.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
 
 namespace fg::testing {
 namespace {
@@ -110,6 +112,66 @@ TEST_F(TogglesTest, DriverChoiceShowsItsPairAndTheHornSounds) {
     const AudioClip* horn = Bgsoundscript::Instance()->hornsound;
     call(choice, "horn");
     EXPECT_TRUE(engine.audio().startedSince(horn, 0));
+}
+
+TEST_F(TogglesTest, AChosenDriverStaysThroughTheTurnsOfTheCab) {
+    open([](Scene& s) {
+        auto* turns = s.createObject("Cab")->addComponent<changedriver>();
+        turns->driver = {s.createObject("Male"), s.createObject("Female")};
+        auto* c = s.createObject("Choice")->addComponent<changedriverSelected>();
+        c->charselected = {turns->driver[0], turns->driver[1], s.createObject("WithFemale"),
+                           s.createObject("WithMale")};
+        c->turns = turns;
+    });
+    frames(2 * 60);
+    call(engine.findObjectOfType<changedriverSelected>(), "femalechar");
+    // Three more turns of five seconds would have swapped the figures back and forth.
+    for (float t : {4.0f, 9.0f, 14.0f, 19.0f}) {
+        frames(5 * 60);
+        EXPECT_TRUE(shown("Female")) << t;
+        EXPECT_FALSE(shown("Male")) << t;
+    }
+    call(engine.findObjectOfType<changedriverSelected>(), "malechar");
+    frames(6 * 60);
+    EXPECT_TRUE(shown("Male"));
+    EXPECT_FALSE(shown("Female"));
+}
+
+TEST_F(TogglesTest, TheNightDarkensTheSkyAndTheAmbientLight) {
+    open([](Scene& s) {
+        GameObject* sun = s.createObject("Sun");
+        sun->setTag("dir");
+        sun->addComponent<Light>();
+        for (const char* n : {"LampL", "LampR"}) {
+            GameObject* lamp = s.createObject(n);
+            lamp->setTag("Spotlight");
+            lamp->addComponent<Light>()->setEnabled(false);
+        }
+        s.createObject("Switch")->addComponent<LightSwitch>();
+        auto* sky = s.createObject("Sky")->addComponent<DaylightSky>();
+        sky->daylight = sun->getComponent<Light>();
+        sky->lighting = s.createObject("Lighting")->addComponent<RenderSettings>();
+        GameObject* cam = s.createObject("Camera");
+        sky->skies = {cam->addComponent<Camera>()};
+    });
+    auto* sky = engine.findObjectOfType<DaylightSky>();
+    Camera* cam = engine.find("Camera")->getComponent<Camera>();
+    auto brightness = [](Color c) { return (c.r + c.g + c.b) / 3; };
+    frames(1);
+    EXPECT_GT(brightness(cam->backgroundColor), 0.6f) << "a day sky";
+    EXPECT_FLOAT_EQ(RenderSettings::ambient(engine).r, RenderSettings::kDefaultAmbient.r);
+
+    call(engine.findObjectOfType<LightSwitch>(), "Switch");  // lamps on, daylight 0
+    frames(1);
+    EXPECT_FLOAT_EQ(sky->dayAmount(), 0);
+    EXPECT_LT(brightness(cam->backgroundColor), 0.1f) << "a night sky";
+    EXPECT_NEAR(RenderSettings::ambient(engine).r, RenderSettings::kDefaultAmbient.r * 0.2f, 1e-4f);
+
+    call(engine.findObjectOfType<LightSwitch>(), "Switch");  // lamps off, daylight 0.6
+    frames(1);
+    EXPECT_FLOAT_EQ(sky->dayAmount(), 1);
+    EXPECT_GT(brightness(cam->backgroundColor), 0.6f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambient(engine).r, RenderSettings::kDefaultAmbient.r);
 }
 
 TEST_F(TogglesTest, LampsSwapAgainstDaylightAndTheLastLampDecides) {

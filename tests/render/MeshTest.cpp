@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/Mesh.h"
+#include "platform/graphics/Mesh.h"
 
 using namespace fg;
 

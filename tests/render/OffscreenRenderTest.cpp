@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/AdOverlay.h"
 #include "render/OffscreenRenderer.h"
 
@@ -242,6 +242,86 @@ TEST_F(OffscreenRenderTest, ImagesFillAndDisabledButtonsAreTinted) {
     // 0.78 grey at half strength over black, against full white.
     EXPECT_TRUE(close(at(50, 225), {0.39f, 0.39f, 0.39f, 1}, 8));
     EXPECT_TRUE(close(at(250, 225), Color::white()));
+}
+
+TEST_F(OffscreenRenderTest, ASpotLightLightsItsConeAndLeavesTheRestDark) {
+    // Looking straight down on a white floor, with no ambient light and no sun.
+    Camera* cam = camera({0, 10, 0});
+    cam->backgroundColor = Color::black();
+    cam->transform().setEulerAngles({90, 0, 0});
+    cam->fieldOfView = 90;
+    auto settings = scene().createObject("Lighting")->addComponent<RenderSettings>();
+    settings->ambientColor = Color::black();
+    object(Mesh::plane(40, 40), std::make_shared<Material>(Color::white()));
+    GameObject* lamp = scene().createObject("Lamp");
+    lamp->transform().setPosition({0, 5, 0});
+    lamp->transform().setEulerAngles({90, 0, 0});  // pointing down
+    Light* spot = lamp->addComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->spotAngle = 60;  // a disc of about 2.9 m radius on the floor
+    spot->range = 12;
+    spot->intensity = 2;
+    draw();
+    // The floor spans 20 m across the 360 pixels of height at 10 m with a 90 degree view.
+    const Color32 centre = at(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 150) << "lit under the lamp";
+    EXPECT_GT(at(kW / 2 + 30, kH / 2).r, 120) << "still in the cone 1.7 m off";
+    EXPECT_LT(at(kW / 2 + 80, kH / 2).r, 8) << "dark 4.4 m off, outside the cone";
+    EXPECT_LT(at(kW / 2, kH / 2 + 150).r, 8);
+    EXPECT_LT(at(20, 20).r, 8);
+    // The model agrees with the picture.
+    EXPECT_GT(spot->attenuationAt({0, 0, 0}), 0.5f);
+    EXPECT_EQ(spot->attenuationAt({4.4f, 0, 0}), 0.0f);
+
+    // Out of range, nothing is lit even along the cone's axis.
+    spot->range = 4;
+    draw();
+    EXPECT_LT(at(kW / 2, kH / 2).r, 8);
+    EXPECT_EQ(spot->attenuationAt({0, 0, 0}), 0.0f);
+
+    // A directional light of the same strength lights the whole floor alike.
+    spot->type = LightType::Directional;
+    draw();
+    EXPECT_GT(at(20, 20).r, 200);
+    EXPECT_GT(at(kW / 2, kH / 2).r, 200);
+}
+
+TEST_F(OffscreenRenderTest, ASliderFillsItsTrackUpToItsValue) {
+    GameObject* c = canvas();
+    // A black track 400 x 40 reference units (200 x 20 pixels) at the bottom-left.
+    GameObject* o = element(c, {0, 0, 400, 40});
+    o->addComponent<Image>()->color = Color::black();
+    Slider* slider = o->addComponent<Slider>();
+    slider->maxValue = 100;
+    slider->wholeNumbers = true;
+    slider->interactable = false;
+    slider->fillColor = {1, 0, 0, 1};
+    const Color red{1, 0, 0, 1};
+    struct Case {
+        float value;
+        int filledUpTo;  // pixel column where the fill ends (the track starts 3 px in)
+    };
+    for (Case k : {Case{0, 0}, Case{25, 3 + 48}, Case{60, 3 + 116}, Case{100, 197}}) {
+        SCOPED_TRACE(k.value);
+        slider->setValue(k.value);
+        draw();
+        for (int x : {5, 40, 60, 100, 150, 190}) {
+            const bool filled = x < k.filledUpTo - 1;
+            const bool track = x > k.filledUpTo + 1;
+            if (filled) {
+                EXPECT_TRUE(close(at(x, 10), red)) << "x " << x;
+            } else if (track) {
+                EXPECT_TRUE(close(at(x, 10), Color::black())) << "x " << x;
+            }
+        }
+        EXPECT_TRUE(close(at(100, 1), Color::black())) << "the track frames the fill";
+    }
+    // A slider the player drags shows its handle at the end of the fill.
+    slider->interactable = true;
+    slider->setValue(50);
+    draw();
+    EXPECT_TRUE(close(at(100, 10), Color::white()));
+    EXPECT_TRUE(close(at(80, 10), red));
 }
 
 TEST_F(OffscreenRenderTest, GuiPassPictureCoversTheScreenAndAdsSitOnTop) {

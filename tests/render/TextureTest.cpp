@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "platform/Texture.h"
+#include "platform/graphics/Texture.h"
 
 using namespace fg;
 

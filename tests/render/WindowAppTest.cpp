@@ -19,45 +19,21 @@
 #include "app/SoundOutput.h"
 #include "app/WindowApp.h"
 #include "app/WindowInput.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
+#include "support/EnvVar.h"
 
 using namespace fg;
+using fg::test::EnvVar;
 
 namespace {
-
-/// Sets or clears an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvVar() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 GameOptions quietOptions() {
     GameOptions o;
@@ -72,7 +48,7 @@ TEST(WindowAppTest, WithoutADisplayItSaysSoInOneLineAndPointsAtHeadless) {
     EnvVar wayland("WAYLAND_DISPLAY", nullptr);
     EnvVar driver("SDL_VIDEODRIVER", nullptr);
     std::ostringstream err;
-    EXPECT_EQ(runWindowed(quietOptions(), err), 2);
+    EXPECT_EQ(runWindowed(quietOptions(), WindowOptions{}, err), 2);
     std::string text = err.str();
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "scenes/FarmLayouts.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"

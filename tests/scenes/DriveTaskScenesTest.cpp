@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/StaticFields.h"
-#include "platform/Store.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "vehicle/SteeringScriptCS.h"

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Input.h"
 #include "scenes/Props.h"
 #include "scenes/TaskSceneKit.h"
 

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
+#include "services/AdPlacement.h"
 #include "services/AdsSdk.h"
 #include "services/BannerView.h"
 #include "services/InterstitialAd.h"
@@ -346,6 +350,115 @@ TEST_F(AdsSdkTest, PushTokenReachesEachSubscriberOnceAndMessagesEveryone) {
     const std::string token = push.token();
     push.reset();
     EXPECT_EQ(push.token(), token);
+}
+
+// --- where the ads sit, and the taps they take ----------------------------------------------
+
+TEST(AdPlacementTest, BannersSitInTheirCornersAtAPhonesSizes) {
+    struct Case {
+        const char* slot;
+        int width, height;
+        Rect rect;
+    };
+    // 320 x 50 and 300 x 250 units at density 1.5 on a 720-pixel-high screen; a smaller
+    // screen scales them with its shorter side.
+    const Case cases[] = {
+        {"topleft", 1280, 720, {0, 645, 480, 75}},
+        {"topright", 1280, 720, {800, 645, 480, 75}},
+        {"topcentre", 1280, 720, {400, 645, 480, 75}},
+        {"bottomleft", 1280, 720, {0, 0, 480, 75}},
+        {"bottomright", 1280, 720, {800, 0, 480, 75}},
+        {"bottomcentre", 1280, 720, {400, 0, 480, 75}},
+        {"medium", 1280, 720, {0, 0, 450, 375}},
+        {"topright", 1600, 720, {1120, 645, 480, 75}},
+        {"medium", 1600, 720, {0, 0, 450, 375}},
+        {"medium", 640, 360, {0, 0, 225, 188}},
+        {"bottomcentre", 640, 360, {200, 0, 240, 38}},
+        {"nowhere", 1280, 720, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slot) + " " + std::to_string(c.width));
+        EXPECT_EQ(bannerPlacement(c.slot, c.width, c.height), c.rect);
+    }
+}
+
+class BannerTapTest : public AdsSdkTest {
+protected:
+    /// A button whose clicks are counted, at screen rectangle `r` of the 1280 x 720 screen.
+    Button* button(const Rect& r) {
+        GameObject* canvas = engine.activeScene().createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        GameObject* o = engine.activeScene().createObject("Button", canvas);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {r.x, r.y};
+        rt->sizeDelta = {r.width, r.height};
+        o->addComponent<Image>();
+        auto* b = o->addComponent<Button>();
+        b->addListener([this] { ++clicks; });
+        return b;
+    }
+    void tap(Vec2 at) {
+        engine.input().queuePointerDown(at.x, at.y);
+        engine.input().queuePointerUp(at.x, at.y);
+        frames(3);
+    }
+    int clicks = 0;
+};
+
+TEST_F(BannerTapTest, ATapOnABannerNeverReachesTheButtonBeneath) {
+    sdk.setLoadDelay(0);
+    // The exit dialog's YES button where the medium rectangle shows.
+    Button* yes = button({100, 100, 240, 90});
+    BannerView medium("banner-unit", AdSize::MediumRectangle, AdPosition::BottomLeft);
+    medium.loadAd(AdRequest{});
+    frames(2);
+    ASSERT_TRUE(sdk.bannerVisible("medium"));
+    const Vec2 centre{220, 145};
+    EXPECT_EQ(engine.ui().overlayAt(centre), "medium");
+    tap(centre);
+    EXPECT_EQ(clicks, 0) << "the banner took the tap";
+    std::string why;
+    EXPECT_FALSE(engine.ui().click(*yes->gameObject(), &why));
+    EXPECT_EQ(why, "'Canvas/Button' is under the medium ad");
+    // Beside the banner, and once it is hidden, the button works.
+    medium.hide();
+    tap(centre);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(engine.ui().overlayAt(centre), "");
+}
+
+TEST_F(BannerTapTest, ABannerThatAppearsBeforeTheFingerLiftsStopsTheClick) {
+    sdk.setLoadDelay(0);
+    button({0, 645, 200, 75});
+    BannerView topLeft("banner-unit", AdSize::Banner, AdPosition::TopLeft);
+    topLeft.hide();
+    topLeft.loadAd(AdRequest{});
+    frames(2);
+    engine.input().queuePointerDown(100, 680);
+    frames(1);
+    topLeft.show();
+    engine.input().queuePointerUp(100, 680);
+    frames(2);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(BannerTapTest, AFullScreenAdTakesEveryTap) {
+    sdk.setLoadDelay(0);
+    button({500, 300, 200, 100});
+    InterstitialAd ad("interstitial-unit");
+    ad.loadAd(AdRequest{});
+    frames(2);
+    ASSERT_TRUE(ad.isLoaded());
+    ad.show();
+    frames(2);
+    ASSERT_TRUE(sdk.interstitialShowing());
+    tap({600, 350});
+    EXPECT_EQ(clicks, 0);
+    sdk.closeShowing();
+    frames(2);
+    tap({600, 350});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

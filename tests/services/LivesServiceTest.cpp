@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Store.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
 
 namespace fg {
 namespace {

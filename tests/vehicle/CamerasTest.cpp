@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "VehicleRig.h"
-#include "platform/Particles.h"
-#include "platform/Store.h"
+#include "platform/physics/Particles.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 #include "vehicle/Cameramove.h"
 #include "vehicle/RMCSmoothFollow.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "VehicleRig.h"
-#include "platform/Input.h"
-#include "platform/Store.h"
-#include "platform/Ui.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "state/Keys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/PedalButton.h"

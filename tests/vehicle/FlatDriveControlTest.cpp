@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "VehicleRig.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "vehicle/HarvesterControlFlat.h"
 #include "vehicle/SteeringScriptCS.h"
 #include "vehicle/TractorControlFLAT.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "VehicleRig.h"
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
 #include "vehicle/ParkingManager.h"

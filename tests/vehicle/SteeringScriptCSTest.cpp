@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "VehicleRig.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "vehicle/SteeringScriptCS.h"
 
 using namespace fg;

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsWheel.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWheel.h"
 
 namespace fg::test {
 

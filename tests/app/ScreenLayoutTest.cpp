@@ -1,0 +1,313 @@
+// Every screen a player reaches, walked through its real buttons headless: no button, slider,
+// touch control or text may lie under a banner that the ads service shows on that screen,
+// on a 1280 x 720 screen and on a wide phone (1600 x 720). Each screen is checked on every
+// frame of a short watch, so banners that change a few frames after a panel opens count too.
+//
+// A new screen is one more line in kScreens: how to reach it from a fresh start.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ScenarioRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
+#include "services/AdPlacement.h"
+#include "services/AdsSdk.h"
+#include "support/TempDir.h"
+
+using namespace fg;
+
+namespace {
+
+// From a first start to the main menu: the privacy notice accepted, the splash, the
+// interstitial that follows the acceptance closed.
+const std::string kToMainMenu =
+    "frames 40\n"
+    "click Canvas/PrivacyNotice/Dialog/AcceptButton\n"
+    "until scene MainMenu within 6\n"
+    "ads close\n"
+    "frames 30\n";
+const std::string kToGarage = kToMainMenu + "click Canvas/MainPanel/PlayButton\nframes 3\n";
+const std::string kToModes = kToGarage +
+                             "click Canvas/GaragePanel/SelectButtons/SelectButton0\n"
+                             "until active Canvas/ModePanel true within 2\n";
+const std::string kToLevels = kToModes + "click Canvas/ModePanel/MountainButton\nframes 3\n";
+// The farm level as a level button starts it, with one life spent.
+const std::string kToFarm = kToLevels +
+                            "click @GuiManagers.levelsPanel/#0\n"
+                            "until scene GP1 within 5\n"
+                            "ads close\n"
+                            "frames 3\n";
+// The farm level started on its own (--scene GP1), on its second level (no phone call).
+const std::string kFarmDirect = "set static GuiManagers.lvlNumber 2\nframes 40\n";
+
+struct Screen {
+    const char* name;
+    const char* startScene;  // empty: from the start-up scene
+    std::string script;      // reaches the screen from a fresh start
+    int watchFrames;         // checked on each of these frames after the script
+    /// When set, the save folder starts with a progress.db of these bytes (a damaged save
+    /// brings up the save notice).
+    std::string progressFile = {};
+};
+
+const std::vector<Screen> kScreens = {
+    {"privacy notice", "", "frames 40\n", 10},
+    {"splash", "",
+     "frames 40\nclick Canvas/PrivacyNotice/Dialog/AcceptButton\nframes 3\nads close\n", 30},
+    {"main panel", "", kToMainMenu, 10},
+    {"privacy notice under the save notice", "", "frames 40\n", 10, "not a database"},
+    {"main panel under the save notice", "",
+     "frames 40\nclick Canvas/PrivacyNotice/Dialog/AcceptButton\nuntil scene MainMenu within 6\n"
+     "ads close\nframes 30\n",
+     10, "not a database"},
+    {"farm level under the save notice", "GP1", kFarmDirect, 30, "not a database"},
+    {"main panel, sound off", "", kToMainMenu + "click Canvas/MainPanel/Sound_On\nframes 3\n", 5},
+    {"exit dialog", "", kToMainMenu + "click Canvas/MainPanel/ExitButton\nframes 3\n", 10},
+    {"exit dialog by escape", "", kToMainMenu + "key escape\nframes 3\n", 10},
+    {"garage, tractor 0", "", kToGarage, 10},
+    {"garage, tractor for sale", "", kToGarage + "click Canvas/GaragePanel/NextButton\nframes 3\n",
+     10},
+    {"garage, not enough cash", "",
+     kToGarage + "click Canvas/GaragePanel/NextButton\nframes 3\n"
+                 "click Canvas/GaragePanel/BuyButtons/BuyButton1\nframes 3\n",
+     10},
+    {"mode selection from the garage", "", kToModes, 10},
+    {"mode selection from the main panel", "",
+     kToMainMenu + "click Canvas/MainPanel/ModeButton\nframes 3\n", 10},
+    {"level grid", "", kToLevels, 10},
+    {"level grid, second page", "",
+     kToLevels + "click Canvas/LevelPanel/NextPageButton\nframes 3\n", 10},
+    {"level grid, no lives", "",
+     kToLevels + "lives 0\nclick @GuiManagers.levelsPanel/#0\nframes 3\n", 10},
+    {"loading panel", "", kToLevels + "click @GuiManagers.levelsPanel/#0\nframes 2\n", 18},
+    {"loading panel after its interstitial", "",
+     kToLevels + "click @GuiManagers.levelsPanel/#0\nuntil ad interstitial true within 2\n"
+                 "ads close\nframes 1\n",
+     40},
+    {"level grid back from a won level", "",
+     kToFarm + "click Canvas/PhoneCall/SkipButton\nframes 3\n"
+               "teleport TractorRig/Tractor to Environments/Layout1/ParkingZone\n"
+               "until active Canvas/CompletePanel true within 14\n"
+               "until ad interstitial true within 2\nads close\n"
+               "click Canvas/CompletePanel/NextButton\nuntil scene MainMenu within 3\nframes 3\n",
+     10},
+    {"farm level, phone call", "", kToFarm, 10},
+    {"farm level, driving", "", kToFarm + "click Canvas/PhoneCall/SkipButton\nframes 3\n", 60},
+    {"farm level started on its own", "GP1", kFarmDirect, 60},
+    {"farm level, sound off", "GP1", kFarmDirect + "click Canvas/SoundControls/SoundOn\nframes 3\n",
+     5},
+    {"farm level, settings", "GP1", kFarmDirect + "click Canvas/SettingsButton\nframes 3\n", 10},
+    {"farm level, paused", "GP1", kFarmDirect + "click Canvas/PauseButton\nframes 1\n", 30},
+    {"farm level, paused after its interstitial", "GP1",
+     kFarmDirect + "click Canvas/PauseButton\nuntil ad interstitial true within 2\nads close\n"
+                   "frames 1\n",
+     10},
+    {"farm level, resumed", "GP1",
+     kFarmDirect + "click Canvas/PauseButton\nuntil ad interstitial true within 2\nads close\n"
+                   "click Canvas/PausePanel/ResumeButton\nframes 1\n",
+     30},
+    {"farm level, resumed at once", "GP1",
+     kFarmDirect + "click Canvas/PauseButton\nframes 3\nclick Canvas/PausePanel/ResumeButton\n"
+                   "frames 1\n",
+     40},
+    {"farm level, complete", "GP1",
+     kFarmDirect + "teleport TractorRig/Tractor to Environments/Layout2/ParkingZone\n"
+                   "until static GameManager.gamewin == true within 10\nframes 1\n",
+     200},
+    {"farm level, failed", "GP1", kFarmDirect + "set static GameManager.gameover true\nframes 1\n",
+     200},
+};
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+const ScreenSize kSizes[] = {{1280, 720}, {1600, 720}};
+
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+
+std::string pathOf(const GameObject& o) {
+    std::string path = o.name();
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
+        path = p->name() + "/" + path;
+    }
+    return path;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool containsRect(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() &&
+           inner.yMax() <= outer.yMax();
+}
+
+bool isDescendant(const GameObject* o, const GameObject* ancestor) {
+    for (const GameObject* p = o; p; p = p->parent()) {
+        if (p == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool takesTaps(const GameObject& o) {
+    for (const Image* im : o.getComponents<Image>()) {
+        if (im->enabled() && im->raycastTarget) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What a player needs of an element: "a button" and the like, "text", or nothing.
+std::string neededAs(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        const Component* p = c.get();
+        if (p->enabled() && (dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) ||
+                             dynamic_cast<const EventTrigger*>(p))) {
+            return "control";
+        }
+    }
+    for (const Text* t : o.getComponents<Text>()) {
+        if (t->enabled() && !t->text.empty() && t->color.a > 0) {
+            return "text \"" + t->text + "\"";
+        }
+    }
+    return {};
+}
+
+/// Every needed element that a visible banner covers, as "PATH (what) under the SLOT
+/// banner".
+std::vector<std::string> coveredElements(Engine& engine) {
+    std::vector<std::string> out;
+    AdsSdk& ads = AdsSdk::instance();
+    if (ads.interstitialShowing() || ads.rewardedShowing()) {
+        return out;  // a full-screen ad covers everything alike
+    }
+    const int w = engine.input().screenWidth();
+    const int h = engine.input().screenHeight();
+    const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    const std::vector<UiElement> all = engine.ui().elements();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const UiElement& e = all[i];
+        std::string what = neededAs(*e.object);
+        if (what.empty() || e.rect.empty() || !overlaps(e.rect, screen)) {
+            continue;
+        }
+        // Under a dialog that covers it and takes its taps, an element is not in play.
+        bool hidden = false;
+        for (size_t j = i + 1; j < all.size() && !hidden; ++j) {
+            hidden = !isDescendant(all[j].object, e.object) && takesTaps(*all[j].object) &&
+                     containsRect(all[j].rect, e.rect);
+        }
+        if (hidden) {
+            continue;
+        }
+        for (const std::string& slot : ads.visibleBanners()) {
+            if (overlaps(e.rect, bannerPlacement(slot, w, h))) {
+                out.push_back(pathOf(*e.object) + " (" + what + ") under the " + slot + " banner");
+            }
+        }
+    }
+    return out;
+}
+
+class ScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(ScreenLayoutTest, NothingAPlayerNeedsIsUnderAVisibleBanner) {
+    const ScreenSize size = GetParam();
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        StaticFields::instance().resetAll();
+        test::TempDir dir("fg-layout");
+        GameOptions options;
+        options.quiet = true;
+        options.saveDir = dir.str();
+        options.startScene = screen.startScene;
+        if (!screen.progressFile.empty()) {
+            std::ofstream(dir.str() + "/progress.db") << screen.progressFile;
+        }
+        options.screenWidth = size.width;
+        options.screenHeight = size.height;
+        std::ostringstream log;
+        ScenarioRunner runner(options, 1.0f / 60, log);
+        Script reach;
+        auto err = parseScript(screen.script, reach);
+        ASSERT_FALSE(err) << *err;
+        runner.runCommands(reach);
+        if (runner.failed() != 0) {
+            ADD_FAILURE() << screen.name << " at " << size.width << "x" << size.height
+                          << ": the way to the screen failed:\n"
+                          << log.str();
+            runner.finish();
+            continue;
+        }
+
+        Script oneFrame;
+        ASSERT_FALSE(parseScript("frames 1\n", oneFrame));
+        std::set<std::string> found;
+        for (int f = 0; f <= screen.watchFrames; ++f) {
+            for (const std::string& c : coveredElements(runner.game().engine())) {
+                found.insert(c);
+            }
+            runner.runCommands(oneFrame);
+        }
+        for (const std::string& c : found) {
+            ADD_FAILURE() << screen.name << " at " << size.width << "x" << size.height << ": " << c;
+        }
+        runner.finish();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// The checker itself: a label placed under a visible banner is named with its slot.
+TEST(ScreenLayoutCheckTest, NamesTheElementAndTheSlot) {
+    StaticFields::instance().resetAll();
+    test::TempDir dir("fg-layout");
+    GameOptions options;
+    options.quiet = true;
+    options.saveDir = dir.str();
+    std::ostringstream log;
+    ScenarioRunner runner(options, 1.0f / 60, log);
+    Script s;
+    ASSERT_FALSE(parseScript("frames 40\n", s));
+    runner.runCommands(s);
+    Engine& engine = runner.game().engine();
+    ASSERT_TRUE(AdsSdk::instance().bannerVisible("topright"));
+    EXPECT_TRUE(coveredElements(engine).empty());
+    // Move the notice's heading into the top-right corner.
+    GameObject* canvas = engine.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    GameObject* h = canvas->findChild("PrivacyNotice/Dialog/Heading");
+    ASSERT_NE(h, nullptr);
+    auto* rt = h->getComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {1, 1};
+    rt->pivot = {1, 1};
+    rt->anchoredPosition = {0, 0};
+    h->setParent(canvas, false);
+    std::vector<std::string> c = coveredElements(engine);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0], "Canvas/Heading (text \"Privacy Policy\") under the topright banner");
+    runner.finish();
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Transforms: world and local poses through parents, Euler angles, look-at, rotate-around.
+
+#include <gtest/gtest.h>
+
+#include "CoreWorld.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+using namespace fg;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathTest, EulerAnglesRoundTrip) {
+    struct Case {
+        Vec3 deg;
+    };
+    for (Case c : {Case{{0, 0, 0}}, Case{{0, 90, 0}}, Case{{30, 45, 10}}, Case{{0, 270, 0}},
+                   Case{{350, 10, 0}}, Case{{0, 0, 180}}, Case{{45, 200, 300}}}) {
+        Quat q = Quat::euler(c.deg);
+        Quat back = Quat::euler(q.eulerAngles());
+        EXPECT_LT(angleBetween(q, back), 0.05f) << c.deg.x << "," << c.deg.y << "," << c.deg.z;
+    }
+    expectNear(Quat::euler(0, 90, 0).eulerAngles(), {0, 90, 0}, 1e-3f);
+    expectNear(Quat::euler(0, -90, 0).eulerAngles(), {0, 270, 0}, 1e-3f);
+}
+
+TEST(MathTest, YawTurnsForwardTowardsRight) {
+    expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());
+    expectNear(Quat::euler(-90, 0, 0) * Vec3::forward(), Vec3::up());
+}
+
+TEST(MathTest, DeltaAngleTakesTheShortestWay) {
+    struct Case {
+        float from, to, expected;
+    };
+    for (Case c : {Case{10, 350, -20}, Case{350, 10, 20}, Case{0, 180, 180}, Case{90, 90, 0},
+                   Case{-170, 170, -20}}) {
+        EXPECT_NEAR(deltaAngle(c.from, c.to), c.expected, 1e-4f) << c.from << "->" << c.to;
+    }
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    GameObject* make(const char* name, GameObject* parent = nullptr) {
+        return scene.createObject(name, parent);
+    }
+    fg::test::CoreWorld world;
+    Scene scene{world, "A", 0};
+};
+
+TEST_F(TransformTest, ChildWorldPoseFollowsParent) {
+    GameObject* parent = make("parent");
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    GameObject* child = make("child", parent);
+    child->transform().setLocalPosition({0, 0, 1});
+    expectNear(child->transform().position(), {12, 0, 0});
+    expectNear(child->transform().forward(), Vec3::right());
+    child->transform().setPosition({10, 5, 0});
+    expectNear(child->transform().localPosition(), {0, 2.5f, 0});
+    expectNear(parent->transform().inverseTransformPoint({12, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPose) {
+    GameObject* a = make("a");
+    a->transform().setPosition({1, 2, 3});
+    a->transform().setEulerAngles({0, 45, 0});
+    GameObject* b = make("b");
+    b->transform().setPosition({5, 5, 5});
+    b->setParent(a);
+    expectNear(b->transform().position(), {5, 5, 5});
+    b->setParent(nullptr);
+    expectNear(b->transform().position(), {5, 5, 5});
+    EXPECT_EQ(a->childCount(), 0);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTarget) {
+    GameObject* cam = make("cam");
+    cam->transform().setPosition({0, 10, -10});
+    cam->transform().lookAt({0, 0, 0});
+    expectNear(cam->transform().forward(), Vec3(0, -1, 1).normalized());
+    EXPECT_GT(cam->transform().up().y, 0.0f);
+}
+
+TEST_F(TransformTest, RotateAroundMovesAndTurns) {
+    GameObject* o = make("o");
+    o->transform().setPosition({1, 0, 0});
+    o->transform().rotateAround({0, 0, 0}, Vec3::up(), 90);
+    expectNear(o->transform().position(), {0, 0, -1});
+    expectNear(o->transform().eulerAngles(), {0, 90, 0}, 1e-3f);
+}
+
+TEST_F(TransformTest, TranslateUsesLocalAxesByDefault) {
+    GameObject* o = make("o");
+    o->transform().setEulerAngles({0, 90, 0});
+    o->transform().translate({0, 0, 2});
+    expectNear(o->transform().position(), {2, 0, 0});
+    o->transform().translate({0, 0, 2}, true);
+    expectNear(o->transform().position(), {2, 0, 2});
+}
+
+}  // namespace
