@@ -331,8 +331,9 @@ void Texture2D::generateMips() {
     }
     for (int l = 1; l < mipmapCount() && x1 > x0 && y1 > y0; ++l) {
         // The texels of this level above the changed ones of the level before.
-        x0 /= 2;
-        y0 /= 2;
+        // An odd level's last column (or row) has no texel below it: clamp to the level.
+        x0 = std::min(x0 / 2, mipWidth(l) - 1);
+        y0 = std::min(y0 / 2, mipHeight(l) - 1);
         x1 = std::min((x1 + 1) / 2, mipWidth(l));
         y1 = std::min((y1 + 1) / 2, mipHeight(l));
         x1 = std::max(x1, x0 + 1);
