@@ -17,6 +17,9 @@ void adInitialize::awake() {
         return;
     }
     initializeOnce = false;
+    // The first start-up lives as long as the facade, so its half-second banner call is not
+    // lost when the start-up scene is left at once.
+    engine().dontDestroyOnLoad(gameObject());
     if (AdsManager* ads = AdsManager::Instance()) {
         ads->initAdmobBannerMedium(BannerId);
         ads->initAdmobBannerTopLeft(BannerId);

@@ -87,11 +87,8 @@ std::optional<std::string> checkSceneIndexCondition(const Command& c, size_t at,
     if (args != 2) {
         return need("expected: sceneindex OP N");
     }
-    if (!isOp(c.word(at + 1))) {
-        return "unknown comparison '" + c.word(at + 1) + "'";
-    }
-    if (!isNumber(c.word(at + 2))) {
-        return "'" + c.word(at + 2) + "' is not a number";
+    if (!isOp(c.word(at + 1)) || !isNumber(c.word(at + 2))) {
+        return need("expected a comparison and a number");
     }
     return std::nullopt;
 }

@@ -5,8 +5,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
+#include "scenes/BusLevelScene.h"
+#include "scenes/BusShowroomScene.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RaceMenuScene.h"
+#include "scenes/RaceScene.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/TaskMenuScene.h"
 #include "scenes/TaskScenes.h"
@@ -42,8 +46,8 @@ const std::vector<std::string>& sceneNames() {
     // Index 0 is the start-up scene, 1 the main menu, 2 the bus showroom's level and 8 the
     // seventh task scene; the rest are ours to place.
     static const std::vector<std::string> names = {
-        kStartup,  kMainMenu, kBusLevel, "Start Up", "Level 1", "Spray", "Level 2",
-        "Level 3", "Harvest", "Trolly",  kFarmLevel, kTaskMenu, kRace,   kRaceMenu,
+        kStartup,  kMainMenu, kBusLevel,  "Start Up", "Level 1", "Spray",   "Level 2",    "Level 3",
+        "Harvest", "Trolly",  kFarmLevel, kTaskMenu,  kRace,     kRaceMenu, kBusShowroom,
     };
     return names;
 }
@@ -65,6 +69,14 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
             engine.addScene(name, buildMainMenu);
         } else if (name == kFarmLevel) {
             engine.addScene(name, buildFarmLevel);
+        } else if (name == kBusLevel) {
+            engine.addScene(name, buildBusLevel);
+        } else if (name == kRace) {
+            engine.addScene(name, buildRace);
+        } else if (name == kRaceMenu) {
+            engine.addScene(name, buildRaceMenu);
+        } else if (name == kBusShowroom) {
+            engine.addScene(name, buildBusShowroom);
         } else if (name == kTaskMenu) {
             engine.addScene(name, buildTaskMenu);
         } else if (SceneBuilder task = taskSceneBuilder(name)) {

@@ -17,6 +17,7 @@ inline constexpr const char* kFarmLevel = "GP1";
 inline constexpr const char* kTaskMenu = "Main Menu";
 inline constexpr const char* kRace = "GamePlay";
 inline constexpr const char* kRaceMenu = "GameLiveMenu";
+inline constexpr const char* kBusShowroom = "BusShowroom";
 
 struct StartupOptions {
     /// When set (and not the start-up scene itself), the first start-up builds only its

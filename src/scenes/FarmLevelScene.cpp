@@ -27,6 +27,7 @@
 #include "scenes/FarmParts.h"
 #include "scenes/FarmToggles.h"
 #include "scenes/Props.h"
+#include "scenes/RoadsideActors.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -166,6 +167,7 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
     props::box(s, env, "YardPaint", yard + Vec3{0, 0.05f, 0},
                {farm::kParkingSize.x, 0.04f, farm::kParkingSize.z}, kYard);
     makeParkingZone(s, env, yard);
+    buildFarmActors(s, env, layout);
     return env;
 }
 
@@ -400,6 +402,9 @@ void buildFarmLevel(Scene& s) {
     Hud hud = buildHud(s, gm);
     addLevelLabels(hud);
     Rigs rigs = buildRigs(s, hud.driving, hud.healthBar);
+    // The actors by the roads feel the vehicles through touch zones of their own.
+    addActorBumpers(s, rigs.tractor, {2.0f, 1.1f, 3.6f});
+    addActorBumpers(s, rigs.harvester, {2.6f, 1.6f, 4.4f});
     FarmCivilians civilians = buildCivilians(s, rigs);
     (void)civilians;
 

@@ -478,6 +478,17 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
     return c;
 }
 
+GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& name, Color body,
+                               Color cab, Vec3 chassis, float mass, float wheelRadius,
+                               float maxSpeed, const DrivingControls& controls,
+                               GameObject* healthBarFill) {
+    addEngineClip(s);
+    GameObject* audioSources = s.createObject("All Audio Sources");
+    VehicleModel model{name.c_str(), body, cab, chassis, mass, wheelRadius, maxSpeed};
+    return buildVehicle(s, rig, model, controls, healthBarFill, audioSources, DriveKind::Package)
+        .root;
+}
+
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos) {
     GameObject* barrel = props::cylinder(s, parent, name, pos, 0.45f, 1.2f,
                                          Color(0.75f, 0.2f, 0.15f, 1), Solid::Static);

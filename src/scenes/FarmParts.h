@@ -68,6 +68,14 @@ void addEngineClip(Scene& s);
 /// Both rigs, each with its vehicle, follow camera and minimap camera.
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill);
 FarmCivilians buildCivilians(Scene& s, const Rigs& rigs);
+/// A vehicle driven like the farm's, for the other scenes: wheel colliders, the package
+/// controller on `controls`, health with its bar, smoke, exhaust, explosion and a follow
+/// camera (the rig's child named after the vehicle plus "Camera"), tagged "Bus" as the
+/// parking zones look for it. The rig gets an "All Audio Sources" sibling for its engine.
+GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& name, Color body,
+                               Color cab, Vec3 chassis, float mass, float wheelRadius,
+                               float maxSpeed, const DrivingControls& controls,
+                               GameObject* healthBarFill);
 /// A barrel that blows up when the vehicle is wrecked.
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos);
 /// The trigger of a parking yard.

@@ -11,6 +11,7 @@
 #include "menu/CameraClass.h"
 #include "menu/GuiManagers.h"
 #include "menu/LevelPages.h"
+#include "menu/SideModes.h"
 #include "menu/changetexture.h"
 #include "menu/imageColor.h"
 #include "menu/sliderr.h"
@@ -361,6 +362,17 @@ GameObject* buildNoLivesNotice(GameObject* canvas) {
     return p;
 }
 
+/// The doors to the bicycle race and the bus showroom, side by side at the bottom between
+/// the medium rectangle and the sound button.
+void buildSideModeButtons(Scene& s, GameObject* mainPanel, GameObject* loading) {
+    auto* side = s.createObject("SideModes")->addComponent<SideModes>();
+    side->loading = loading;
+    ui::button(mainPanel, "RaceButton", "BICYCLE RACE", ui::kBottom, {-45, 34}, {230, 62}, side,
+               "OpenRace", {}, Color(0.15f, 0.4f, 0.75f, 1));
+    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62},
+               side, "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
+}
+
 }  // namespace
 
 void buildMainMenu(Scene& scene) {
@@ -373,6 +385,7 @@ void buildMainMenu(Scene& scene) {
                       buildExitDialog(canvas, gui),          buildLoadingPanel(canvas),
                       buildGaragePanel(canvas, gui, garage), buildModePanel(canvas, garage)};
     gui->checklife = buildNoLivesNotice(canvas);
+    buildSideModeButtons(scene, gui->Guipanels[0].get(), gui->Guipanels[3].get());
     garage->CameraclassGO = gui->Guipanels;
     garage->levelsPanel = gui->levelsPanel;
     garage->levelLockedPanel = gui->levelLockedPanel;

@@ -19,11 +19,13 @@ void buildProcessObjects(Scene& scene) {
     Engine& e = scene.engine();
     GameObject* ads = scene.createObject("AdsManager");
     ads->addComponent<AdsManager>();
-    auto* init = ads->addComponent<adInitialize>();
+    ads->addComponent<NotificationManager>();
+    // The ads' start-up has an object of its own: when this scene is loaded again, the copy
+    // of the facade removes its object, and the start-up must still put the time scale back.
+    auto* init = scene.createObject("AdsStartup")->addComponent<adInitialize>();
     init->BannerId = e.settings().get(settings::bannerId);
     init->InterstitialId = e.settings().get(settings::interstitialId);
     init->admobRewardedVideo = e.settings().get(settings::rewardedId);
-    ads->addComponent<NotificationManager>();
 
     AudioSystem& audio = e.audio();
     GameObject* sound = scene.createObject("SoundPlayer");

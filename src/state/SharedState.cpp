@@ -13,6 +13,7 @@ void registerSharedStatics() {
     t.add("ParkingManager.iscivilianwalk", &ParkingManagerShared::iscivilianwalk);
     t.add("ParkingManager.bahrcivilian", &ParkingManagerShared::bahrcivilian);
     t.add("MainMenuManager.BusIndex", &MainMenuManagerShared::BusIndex);
+    t.add("MainMenuManager.LevelSelected", &MainMenuManagerShared::LevelSelected);
     t.add("GameMenu.Cycle", &GameMenuShared::Cycle);
     t.add("waypointhandle.cwp", &waypointhandleShared::cwp);
 }

@@ -24,6 +24,8 @@ struct ParkingManagerShared {
 
 struct MainMenuManagerShared {
     static inline int BusIndex = 0;
+    /// The bus level last chosen in the showroom, counting from 1.
+    static inline int LevelSelected = 0;
 };
 
 struct GameMenuShared {

@@ -47,6 +47,28 @@ const std::string kToFarm = kToLevels +
                             "until scene GP1 within 5\n"
                             "ads close\n"
                             "frames 3\n";
+// The race menu and the bus showroom through the main panel's doors.
+const std::string kToRaceMenu = kToMainMenu +
+                                "click Canvas/MainPanel/RaceButton\n"
+                                "until scene GameLiveMenu within 3\nframes 3\n";
+const std::string kToRaceColours = kToRaceMenu + "click @GameMenu.MenuPenal/PlayButton\nframes 3\n";
+const std::string kToRaceGrid =
+    kToRaceColours + "click @GameMenu.CycleSelection/CycleBlue\nframes 3\n";
+const std::string kToRace = kToRaceGrid +
+                            "click @GameMenu.LevelSelection/Grid/Level1\n"
+                            "until scene GamePlay within 6\n"
+                            "ads close\nframes 3\n";
+const std::string kToShowroom = kToMainMenu +
+                                "click Canvas/MainPanel/ShowroomButton\n"
+                                "until scene BusShowroom within 3\nframes 3\n";
+const std::string kToBusStand =
+    kToShowroom + "click @MainMenuManager.menupanel[0]/PlayButton\nframes 3\n";
+const std::string kToBusSets = kToBusStand + "click @MainMenuManager.playButton\nframes 3\n";
+const std::string kToBusGrid =
+    kToBusSets + "click @MainMenuManager.menupanel[2]/TownButton\nframes 3\n";
+const std::string kToBusLevel = kToBusGrid +
+                                "click @MainMenuManager.menupanel[3]/Levels/Level1\n"
+                                "until sceneindex == 2 within 3\nframes 3\n";
 // The farm level started on its own (--scene GP1), on its second level (no phone call).
 const std::string kFarmDirect = "set static GuiManagers.lvlNumber 2\nframes 40\n";
 
@@ -126,6 +148,36 @@ const std::vector<Screen> kScreens = {
      200},
     {"farm level, failed", "GP1", kFarmDirect + "set static GameManager.gameover true\nframes 1\n",
      200},
+    {"race menu", "", kToRaceMenu, 30},
+    {"race menu, exit dialog", "", kToRaceMenu + "key escape\nframes 3\n", 10},
+    {"race menu, bicycle colours", "", kToRaceColours, 30},
+    {"race menu, main panel over the colours", "",
+     kToRaceColours + "click @GameMenu.CycleSelection/BackButton\nframes 3\n", 30},
+    {"race menu, race grid", "", kToRaceGrid, 10},
+    {"race menu, race grid opened by a win", "",
+     kToMainMenu + "set pref int completNext 10\nclick Canvas/MainPanel/RaceButton\n"
+                   "until scene GameLiveMenu within 3\n",
+     30},
+    {"race menu, loading", "", kToRaceGrid + "click @GameMenu.LevelSelection/Grid/Level1\n", 80},
+    {"race, countdown and riding", "", kToRace, 300},
+    {"race, paused", "", kToRace + "click Canvas/PauseButton\nframes 3\n", 10},
+    {"race, won", "", kToRace + "teleport @Player to EndPoint\nframes 3\n", 200},
+    {"race, lost on a mine", "",
+     kToRace + "set static GuiManagers.lvlNumber 2\nframes 2\n"
+               "teleport @Player to Landmines/Mine1\nframes 3\n",
+     120},
+    {"bus showroom", "", kToShowroom, 10},
+    {"bus showroom, exit dialog", "", kToShowroom + "key escape\nframes 3\n", 10},
+    {"bus showroom, stand", "", kToBusStand, 10},
+    {"bus showroom, a bus for sale", "",
+     kToBusStand + "click @MainMenuManager.menupanel[1]/RightButton\nframes 3\n", 10},
+    {"bus showroom, level sets", "", kToBusSets, 10},
+    {"bus showroom, level grid", "", kToBusGrid, 10},
+    {"bus level, driving", "", kToBusLevel, 60},
+    {"bus level, route done", "",
+     kToBusLevel + "teleport BusRig/Bus 2.5 0.6 55 0\nseconds 2\n"
+                   "teleport BusRig/Bus 2.5 0.6 120 0\nseconds 2\n",
+     20},
 };
 
 struct ScreenSize {

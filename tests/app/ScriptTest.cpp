@@ -83,6 +83,7 @@ expect distance Player Parking < 3
 expect log "HandleAdLoaded"
 expect nolog "error"
 expect timescale == 1
+expect sceneindex == 2
 expect lives <= 3
 expect played impact
 expect notplayed failedsound
@@ -98,7 +99,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 54u);
+    EXPECT_EQ(s.commands.size(), 55u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -115,6 +116,8 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"expect pref float k == 3\n", "int or string"},
              Case{"expect active P maybe\n", "true or false"},
              Case{"expect weather sunny\n", "unknown condition 'weather'"},
+             Case{"expect sceneindex 2\n", "sceneindex OP N"},
+             Case{"expect sceneindex == two\n", "a comparison and a number"},
              Case{"until scene A within soon\n", "not a number"},
              Case{"set pref int k ten\n", "not a number"},
              Case{"set colour red\n", "set pref"},
