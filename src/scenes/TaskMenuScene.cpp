@@ -231,8 +231,10 @@ void buildTaskMenu(Scene& s) {
 }
 
 void addTaskLevelsButton(GameObject* panel) {
-    Button* b = ui::button(panel, "TaskLevelsButton", "FARM TASKS", ui::kLeft, {110, 178},
-                           {320, 56}, nullptr, "", {}, Color(0.55f, 0.35f, 0.12f, 1));
+    // Under the main menu's column of buttons, above the sound button: clear of the medium
+    // rectangle (bottom left) and the top-right banner that the main panel shows.
+    Button* b = ui::button(panel, "TaskLevelsButton", "FARM TASKS", ui::kTopRight, {-60, -508},
+                           {320, 62}, nullptr, "", {}, Color(0.55f, 0.35f, 0.12f, 1));
     auto* link = b->gameObject()->addComponent<MenuLink>();
     link->scene = "Main Menu";
     b->addBinding(link, "open");
