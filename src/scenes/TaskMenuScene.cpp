@@ -231,10 +231,11 @@ void buildTaskMenu(Scene& s) {
 }
 
 void addTaskLevelsButton(GameObject* panel) {
-    // Under the main menu's column of buttons, above the sound button: clear of the medium
-    // rectangle (bottom left) and the top-right banner that the main panel shows.
-    Button* b = ui::button(panel, "TaskLevelsButton", "FARM TASKS", ui::kTopRight, {-60, -508},
-                           {320, 62}, nullptr, "", {}, Color(0.55f, 0.35f, 0.12f, 1));
+    // Over the doors to the race and the showroom along the bottom: clear of the medium
+    // rectangle (bottom left) and the top-right banner that the main panel shows, on a wide
+    // screen too.
+    Button* b = ui::button(panel, "TaskLevelsButton", "FARM TASKS", ui::kBottom, {78, 108},
+                           {475, 60}, nullptr, "", {}, Color(0.45f, 0.3f, 0.1f, 1));
     auto* link = b->gameObject()->addComponent<MenuLink>();
     link->scene = "Main Menu";
     b->addBinding(link, "open");
