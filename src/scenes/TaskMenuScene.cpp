@@ -132,7 +132,7 @@ void buildTaskMenu(Scene& s) {
     GameObject* canvas = ui::canvas(s, "Canvas");
 
     GameObject* main = ui::panel(canvas, "MainPanel", Color::clear());
-    GameObject* column = rightColumn(main, "Column", 560);
+    GameObject* column = rightColumn(main, "Column", 500);
     column->getComponent<Image>()->color = Color(0.05f, 0.1f, 0.05f, 0.7f);
     ui::label(column, "Title", "FARM TASKS", ui::kTop, {0, -24}, {370, 70}, 48, kOrange);
     struct Entry {
@@ -150,7 +150,7 @@ void buildTaskMenu(Scene& s) {
     for (int i = 0; i < 5; ++i) {
         const Entry& e = entries[i];
         ui::button(column, e.name, e.caption, ui::kTop,
-                   {0, -112.0f - 86.0f * static_cast<float>(i)}, {330, i == 0 ? 76.0f : 66.0f},
+                   {0, -100.0f - 78.0f * static_cast<float>(i)}, {330, i == 0 ? 70.0f : 62.0f},
                    e.target, e.op, {}, e.colour);
     }
 
@@ -158,9 +158,9 @@ void buildTaskMenu(Scene& s) {
     GameObject* selection =
         ui::panel(canvas, "SelectionsDialogue", Color(0.06f, 0.11f, 0.06f, 0.97f));
     ui::label(selection, "Title", "CHOOSE A TASK", ui::kTopLeft, {30, -90}, {410, 70}, 44, kOrange);
-    ui::button(selection, "BackButton", "BACK", ui::kTopLeft, {40, -180}, {300, 66}, grid,
+    ui::button(selection, "BackButton", "BACK", ui::kTopLeft, {40, -170}, {300, 60}, grid,
                "backbtnSS", {}, kGrey);
-    ui::button(selection, "FarmMenuButton", "FARM MENU", ui::kTopLeft, {40, -258}, {300, 66}, grid,
+    ui::button(selection, "FarmMenuButton", "FARM MENU", ui::kTopLeft, {40, -240}, {300, 60}, grid,
                "backbtn", {}, kOrange);
     GameObject* cells =
         ui::rect(selection, "Grid", ui::kTopRight, {-30, -85}, {5 * 160.0f - 10, 2 * 128.0f - 8});
@@ -190,7 +190,7 @@ void buildTaskMenu(Scene& s) {
     menu->selectionsDialogue = selection;
 
     GameObject* help = ui::panel(canvas, "HelpDialogue", Color(0, 0, 0, 0.55f));
-    GameObject* hb = rightColumn(help, "Box", 560);
+    GameObject* hb = rightColumn(help, "Box", 500);
     ui::label(hb, "Title", "HOW TO PLAY", ui::kTop, {0, -24}, {370, 60}, 40, kOrange);
     const char* lines[] = {"Each task is farm work against the clock.",
                            "Steer with the wheel, hold GAS; let go to slow down.",
@@ -199,7 +199,7 @@ void buildTaskMenu(Scene& s) {
     for (int i = 0; i < 4; ++i) {
         Text* t =
             ui::label(hb, "Line" + std::to_string(i), lines[i], ui::kTop,
-                      {0, -100.0f - 84.0f * static_cast<float>(i)}, {350, 76}, 22, Color::white());
+                      {0, -90.0f - 76.0f * static_cast<float>(i)}, {350, 70}, 22, Color::white());
         t->alignment = TextAlignment::UpperCenter;
     }
     ui::button(hb, "BackButton", "BACK", ui::kBottom, {0, 24}, {240, 66}, menu, "back", {}, kGrey);

@@ -1,7 +1,7 @@
 // The task levels' screens around the ad slots: in every state a task level's ad moments
 // put the banners in, and in the task menu (which shows no ads of its own, so any banner
 // the screen before left may show), no button a player needs and no text lies under a
-// banner. Checked on the UI model at 1280 x 720.
+// banner. Checked on the UI model at 1280 x 720 and on a wide phone (1600 x 720).
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ bool within(const GameObject* o, const GameObject* root) {
 
 class TaskScreens {
 public:
-    explicit TaskScreens(const std::string& scene) {
+    explicit TaskScreens(const std::string& scene, int width = 1280) {
         StaticFields::instance().resetAll();
         LivesService::instance().reset();
         AdsSdk::instance().reset();
@@ -51,6 +51,8 @@ public:
         GameOptions opt;
         opt.quiet = true;
         opt.startScene = scene;
+        opt.screenWidth = width;
+        opt.screenHeight = 720;
         game = std::make_unique<Game>(opt);
         game->engine().store().setInt("newpp", 1);
         LivesService::instance().setLives(3);
@@ -104,12 +106,21 @@ std::string joined(const std::vector<std::string>& v) {
     return s;
 }
 
-class TaskScreensTest : public ::testing::TestWithParam<const char*> {};
+struct ScreenCase {
+    const char* scene;
+    int width;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.scene << " at " << c.width << "x720";
+}
+
+class TaskScreensTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(TaskScreensTest, NothingAPlayerNeedsLiesUnderABanner) {
-    TaskScreens t(GetParam());
+    TaskScreens t(GetParam().scene, GetParam().width);
     Engine& e = t.engine();
-    ASSERT_EQ(e.activeScene().name(), GetParam());
+    ASSERT_EQ(e.activeScene().name(), GetParam().scene);
     t.frames(30);  // the start's four corners
     EXPECT_EQ(joined(t.covered("Canvas")), "") << "at the start";
     t.frames(200);  // three seconds in: the bottom centre banner
@@ -134,7 +145,7 @@ TEST_P(TaskScreensTest, NothingAPlayerNeedsLiesUnderABanner) {
 }
 
 TEST_P(TaskScreensTest, TheFailedPanelIsClearOfItsBanners) {
-    TaskScreens t(GetParam());
+    TaskScreens t(GetParam().scene, GetParam().width);
     t.frames(5);
     Component* session = nullptr;
     for (Component* c : t.engine().allComponents()) {
@@ -149,19 +160,30 @@ TEST_P(TaskScreensTest, TheFailedPanelIsClearOfItsBanners) {
     EXPECT_EQ(joined(t.covered("Canvas/FailedPanel")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTaskScene, TaskScreensTest,
-                         ::testing::Values("Start Up", "Level 1", "Spray", "Level 2", "Level 3",
-                                           "Harvest", "Trolly"),
+std::vector<ScreenCase> everyTaskScene() {
+    std::vector<ScreenCase> out;
+    for (int width : {1280, 1600}) {
+        for (const char* scene :
+             {"Start Up", "Level 1", "Spray", "Level 2", "Level 3", "Harvest", "Trolly"}) {
+            out.push_back({scene, width});
+        }
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTaskScene, TaskScreensTest, ::testing::ValuesIn(everyTaskScene()),
                          [](const auto& info) {
-                             std::string n = info.param;
+                             std::string n = info.param.scene;
                              for (char& c : n) {
                                  c = c == ' ' ? '_' : c;
                              }
-                             return n;
+                             return n + "_" + std::to_string(info.param.width);
                          });
 
-TEST(TaskMenuScreensTest, EveryDialogueIsClearOfEverySlot) {
-    TaskScreens t("Main Menu");
+class TaskMenuScreensTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TaskMenuScreensTest, EveryDialogueIsClearOfEverySlot) {
+    TaskScreens t("Main Menu", GetParam());
     Engine& e = t.engine();
     e.store().setInt("levels", 9);
     t.frames(2);
@@ -175,12 +197,15 @@ TEST(TaskMenuScreensTest, EveryDialogueIsClearOfEverySlot) {
     }
 }
 
-TEST(TaskMenuScreensTest, TheFinishLightsPanelIsClearOfItsBanners) {
-    TaskScreens t("Start Up");
+TEST_P(TaskMenuScreensTest, TheFinishLightsPanelIsClearOfItsBanners) {
+    TaskScreens t("Start Up", GetParam());
     t.frames(200);
     t.engine().find("Canvas/SuccessPanel", true)->setActive(true);
     t.frames(1);
     EXPECT_EQ(joined(t.covered("Canvas/SuccessPanel")), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TaskMenuScreensTest, ::testing::Values(1280, 1600),
+                         [](const auto& info) { return std::to_string(info.param) + "x720"; });
 
 }  // namespace
