@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
@@ -490,6 +491,16 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
         float d = distance(a->transform().position(), b->transform().position());
         return result(compareValues(Value(d), w(2).text, parseValue(w(3))), toString(Value(d)));
     }
+    if (k == "speed" || k == "tilt" || k == "upright") {
+        const std::vector<Word> args(c.words.begin() + static_cast<long>(at) + 1,
+                                     c.words.begin() + static_cast<long>(end));
+        return k == "speed"  ? evaluateSpeed(args)
+               : k == "tilt" ? evaluateTilt(args)
+                             : evaluateUpright(args);
+    }
+    if (k == "missing" || k == "present") {
+        return evaluatePresence(k, w(0).text);
+    }
     if (k == "log" || k == "nolog") {
         bool has = logContains(w(0).text);
         return result(k == "log" ? has : !has, has ? "in the log" : "not in the log");
@@ -537,6 +548,99 @@ ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, si
                       started ? "started in the last run of frames" : "not started then");
     }
     return result(false, "'" + k + "' cannot be checked in this build yet");
+}
+
+namespace {
+
+/// The rigid body that moves `o`: its own, or that of its nearest ancestor with one (a body
+/// switched off, such as a wreck part still on its vehicle, does not count).
+Rigidbody* movingBody(GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) {
+            return rb;
+        }
+    }
+    return nullptr;
+}
+
+float tiltOf(const GameObject& o) {
+    return angleBetween(o.transform().up(), Vec3::up());
+}
+
+}  // namespace
+
+ScenarioRunner::Outcome ScenarioRunner::evaluateSpeed(const std::vector<Word>& w) {
+    Outcome o;
+    std::string why;
+    GameObject* obj = resolvePath(w[0].text, why);
+    Rigidbody* rb = obj ? movingBody(obj) : nullptr;
+    if (!rb) {
+        o.ok = false;
+        o.found = obj ? "'" + obj->name() + "' has no rigid body" : why;
+        return o;
+    }
+    const Value speed = rb->velocity().length();
+    o.ok = compareValues(speed, w[1].text, parseValue(w[2]));
+    o.found = toString(speed) + " m/s";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::evaluateTilt(const std::vector<Word>& w) {
+    Outcome o;
+    std::string why;
+    GameObject* obj = resolvePath(w[0].text, why);
+    if (!obj) {
+        o.ok = false;
+        o.found = why;
+        return o;
+    }
+    const Value tilt = tiltOf(*obj);
+    o.ok = compareValues(tilt, w[1].text, parseValue(w[2]));
+    o.found = toString(tilt) + " degrees";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::evaluateUpright(const std::vector<Word>& w) {
+    Outcome o;
+    std::string why;
+    GameObject* obj = resolvePath(w[0].text, why);
+    if (!obj) {
+        o.ok = false;
+        o.found = why;
+        return o;
+    }
+    // Upright: its up within 30 degrees of the world's.
+    const float tilt = tiltOf(*obj);
+    const bool upright = tilt <= 30;
+    o.ok = upright == (w[1].text == "true");
+    o.found = std::string(upright ? "upright" : "not upright") + ", tilted " +
+              toString(Value(tilt)) + " degrees";
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::evaluatePresence(const std::string& kind,
+                                                         const std::string& path) {
+    Outcome o;
+    std::string why;
+    const GameObject* obj = resolvePath(path, why);
+    o.ok = kind == "present" ? obj != nullptr : obj == nullptr;
+    o.found = obj ? "present" : "missing: " + why;
+    return o;
+}
+
+void ScenarioRunner::teleportBy(const Command& c) {
+    std::string why;
+    GameObject* obj = resolvePath(c.word(1), why);
+    if (!obj) {
+        fail(c, why);
+        return;
+    }
+    auto number = [&c](size_t i) { return std::strtof(c.word(i).c_str(), nullptr); };
+    const Vec3 by{number(3), number(4), number(5)};
+    // With angles: yaw, pitch and roll in degrees, as the world rotation.
+    const Quat rot =
+        c.size() == 9 ? Quat::euler(number(7), number(6), number(8)) : obj->transform().rotation();
+    obj->teleportTo(obj->transform().position() + by, rot);
 }
 
 void ScenarioRunner::execute(const Command& c) {
@@ -694,6 +798,10 @@ void ScenarioRunner::execute(const Command& c) {
         if (k != "hold") {
             in.queueKeyUp(name);
         }
+        return;
+    }
+    if (k == "teleport" && c.size() >= 3 && c.word(2) == "by") {
+        teleportBy(c);
         return;
     }
     if (k == "teleport") {

@@ -67,6 +67,14 @@ private:
     Outcome checkTexel(const Command& c, size_t at);
     /// Evaluates the condition in words [at, end) of `c`.
     Outcome evaluate(const Command& c, size_t at, size_t end);
+    // Conditions on the bodies of the world, one each: `speed`, `tilt` and `upright`
+    // (words after the condition's name in `w`), and `missing` / `present`.
+    Outcome evaluateSpeed(const std::vector<Word>& w);
+    Outcome evaluateTilt(const std::vector<Word>& w);
+    Outcome evaluateUpright(const std::vector<Word>& w);
+    Outcome evaluatePresence(const std::string& kind, const std::string& path);
+    /// `teleport PATH by DX DY DZ [YAW PITCH ROLL]`.
+    void teleportBy(const Command& c);
     void runFrames(int n);
     void frame();
     void report(const Command& c, const Outcome& o, bool counts);

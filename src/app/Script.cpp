@@ -187,6 +187,24 @@ std::optional<std::string> checkCondition(const Command& c, size_t at, size_t en
     if (k == "log" || k == "nolog") {
         return count(1, "log|nolog STRING");
     }
+    if (k == "speed" || k == "tilt") {
+        if (auto e = count(3, "speed|tilt PATH OP NUMBER")) {
+            return e;
+        }
+        if (!isOp(w(1)) || !isNumber(w(2))) {
+            return need("expected: speed|tilt PATH OP NUMBER");
+        }
+        return std::nullopt;
+    }
+    if (k == "upright") {
+        if (auto e = count(2, "upright PATH true|false")) {
+            return e;
+        }
+        return isBool(w(1)) ? std::nullopt : std::optional<std::string>("expected true or false");
+    }
+    if (k == "missing" || k == "present") {
+        return count(1, "missing|present PATH");
+    }
     if (k == "timescale" || k == "lives" || k == "volume") {
         if (auto e = count(2, "timescale|lives|volume OP VALUE")) {
             return e;
@@ -304,8 +322,16 @@ std::optional<std::string> checkCommand(const Command& c) {
         if (args == 3 && c.word(2) == "to") {
             return std::nullopt;
         }
+        if (args >= 2 && c.word(2) == "by") {
+            if (args != 5 && args != 8) {
+                return need("expected: teleport PATH by DX DY DZ [YAW PITCH ROLL]");
+            }
+            return numbers(3);
+        }
         if (args != 4 && args != 5) {
-            return need("expected: teleport PATH X Y Z [YAW] | teleport PATH to PATH2");
+            return need(
+                "expected: teleport PATH X Y Z [YAW] | teleport PATH to PATH2 | teleport PATH by "
+                "DX DY DZ [YAW PITCH ROLL]");
         }
         return numbers(2);
     }

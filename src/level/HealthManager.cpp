@@ -37,10 +37,12 @@ namespace {
 constexpr float kMaxSmokeRate = 20;
 
 /// The component of type T on `o`, added when it has none, so a part that the scene already
-/// made physical is not given a second body or box.
+/// made physical is not given a second body or box. One the scene left switched off for the
+/// wreck (with the part's own mass and size) is switched on.
 template <class T>
 T* ensure(GameObject& o) {
     if (T* c = o.getComponent<T>()) {
+        c->setEnabled(true);
         return c;
     }
     return o.addComponent<T>();

@@ -1,42 +1,19 @@
 #pragma once
 // Pieces of the farm level scene that carry the driving, damage and civilian components.
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "scenes/VehicleRigs.h"
 
 namespace fg {
 
 class GameObject;
 class Scene;
-class WheelCollider;
 
 namespace scenes {
-
-/// The on-screen driving controls: pedals, steering wheel (the object named "Steer") and
-/// the handbrake button.
-struct DrivingControls {
-    GameObject* gas = nullptr;
-    GameObject* brake = nullptr;
-    GameObject* steer = nullptr;
-    GameObject* handbrake = nullptr;
-};
-
-/// What drives a vehicle: the vehicle-physics package's car controller (the farm level,
-/// with damage), or the wheel-collider drive of the task levels on a tractor or harvester.
-enum class DriveKind { Package, FlatTractor, FlatHarvester };
-
-struct BuiltVehicle {
-    GameObject* root = nullptr;  // carries the body, the colliders and the controller
-    GameObject* body = nullptr;
-    std::vector<Ref<GameObject>> tyres;
-    GameObject* cameraRig = nullptr;
-    std::array<WheelCollider*, 4> wheels{};  // FL, FR, RL, RR
-    std::array<GameObject*, 4> meshes{};
-};
 
 struct Rigs {
     GameObject* tractorRig = nullptr;
@@ -55,18 +32,10 @@ struct FarmCivilians {
 };
 
 DrivingControls buildDrivingControls(Scene& s, GameObject* controlsPanel);
-/// The farm's tractor and harvester, each under `rig` with its follow camera; the package
-/// drive also needs the health bar's fill and the parent of the engine sounds.
-BuiltVehicle buildTractor(Scene& s, GameObject* rig, const DrivingControls& controls,
-                          DriveKind drive, GameObject* healthBarFill = nullptr,
-                          GameObject* audioSources = nullptr);
-BuiltVehicle buildHarvester(Scene& s, GameObject* rig, const DrivingControls& controls,
-                            DriveKind drive, GameObject* healthBarFill = nullptr,
-                            GameObject* audioSources = nullptr);
-/// The engine sound's clip, added once per process.
-void addEngineClip(Scene& s);
 /// Both rigs, each with its vehicle, follow camera and minimap camera.
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill);
+/// A driver sitting on `seat` (a vehicle's "Driver").
+GameObject* driverFigure(Scene& s, GameObject* seat, const std::string& name, Color shirt);
 FarmCivilians buildCivilians(Scene& s, const Rigs& rigs);
 /// A vehicle driven like the farm's, for the other scenes: wheel colliders, the package
 /// controller on `controls`, health with its bar, smoke, exhaust, explosion and a follow

@@ -1,5 +1,7 @@
 #include "scenes/FarmToggles.h"
 
+#include <algorithm>
+
 #include "menu/DaylightSky.h"
 #include "menu/LightSwitch.h"
 #include "menu/RAINACTIVE.h"
@@ -19,7 +21,9 @@
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Particles.h"
 #include "platform/ui/Ui.h"
+#include "scenes/FarmGround.h"
 #include "scenes/FarmLayouts.h"
+#include "scenes/FarmParts.h"
 #include "scenes/Props.h"
 #include "scenes/Widgets.h"
 
@@ -56,13 +60,17 @@ void buildWeather(Scene& s, GameObject* cameraRig) {
     s.createObject("SnowCycle")->addComponent<RAINACTIVE>()->RAINGO = snow;
 }
 
-void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
+void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObject*>& alsoGround,
+                         GameObject* world) {
     // The ground takes the mode's landscape: meadow, town, sand or snow.
     auto meadow = landscape(Color(0.36f, 0.6f, 0.25f, 1), 11);
     auto* mr = ground->getComponent<MeshRenderer>();
-    // Before any mode is chosen the farm is a meadow.
+    // Before any mode is chosen the farm is a meadow. Every piece of ground shares the one
+    // material, so the skin reaches them all.
     mr->setSharedMaterial(std::make_shared<Material>(Color::white(), meadow));
-    mr->sharedMaterial()->mainTextureScale = {60, 16};
+    for (GameObject* piece : alsoGround) {
+        piece->getComponent<MeshRenderer>()->setSharedMaterial(mr->sharedMaterial());
+    }
     auto* skin = ground->addComponent<changetexture1>();
     skin->m_MainTexture = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
                            landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
@@ -72,9 +80,18 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
         Vec3 o = farm::regionOrigin(r);
         for (int i = 0; i < 4; ++i) {
             float h = 8.0f + 4.0f * static_cast<float>((i + r) % 3);
+            // Standing on the lowest corner of its plot, its footing sunk into the slope.
+            const Vec3 at = o + Vec3{-110.0f + 30.0f * static_cast<float>(i), 0, 215};
+            float base = farm::groundHeight(at.x, at.z);
+            for (float dx : {-8.0f, 8.0f}) {
+                for (float dz : {-8.0f, 8.0f}) {
+                    base = std::min(base, farm::groundHeight(at.x + dx, at.z + dz));
+                }
+            }
+            const float sunk = 2;
             props::box(s, city, "Block" + std::to_string(r) + "_" + std::to_string(i),
-                       o + Vec3{-110.0f + 30.0f * static_cast<float>(i), h * 0.5f, 215},
-                       {16, h, 16}, Color(0.6f, 0.6f, 0.65f, 1), props::Solid::Static);
+                       {at.x, base + (h - sunk) * 0.5f, at.z}, {16, h + sunk, 16},
+                       Color(0.6f, 0.6f, 0.65f, 1), props::Solid::Static);
         }
     }
     city->setActive(false);
@@ -83,9 +100,9 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
     // The crop fields beside each road change colour with the level: wheat, corn, rape, hay.
     auto fieldMaterial = std::make_shared<Material>(Color::white());
     for (int r = 0; r < farm::kRegionCount; ++r) {
-        GameObject* f = props::box(s, world, "Field" + std::to_string(r + 1),
-                                   farm::regionOrigin(r) + Vec3{80, 0.03f, 90}, {60, 0.05f, 90},
-                                   Color::white());
+        GameObject* f =
+            buildGroundPatch(s, world, "Field" + std::to_string(r + 1),
+                             farm::regionOrigin(r) + Vec3{80, 0, 90}, {60, 90}, Color::white());
         f->getComponent<MeshRenderer>()->setSharedMaterial(fieldMaterial);
         if (r == 0) {
             auto* ls = f->addComponent<landscapetexture>();
@@ -126,10 +143,9 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     }
     // The driver in the cab: two figures taking turns, or the one the player picks.
     GameObject* cab = tractor->findChild("Body/Cab");
-    GameObject* male =
-        props::sphere(s, cab, "DriverMale", {0, 0.2f, 0}, 0.25f, Color(0.2f, 0.35f, 0.8f, 1));
-    GameObject* female =
-        props::sphere(s, cab, "DriverFemale", {0, 0.2f, 0}, 0.25f, Color(0.85f, 0.3f, 0.5f, 1));
+    GameObject* seat = tractor->findChild("Body/Cab/Driver");
+    GameObject* male = driverFigure(s, seat, "DriverMale", Color(0.2f, 0.35f, 0.8f, 1));
+    GameObject* female = driverFigure(s, seat, "DriverFemale", Color(0.85f, 0.3f, 0.5f, 1));
     auto* turns = cab->addComponent<changedriver>();
     turns->driver = {male, female};
 

@@ -369,8 +369,8 @@ void buildSideModeButtons(Scene& s, GameObject* mainPanel, GameObject* loading) 
     side->loading = loading;
     ui::button(mainPanel, "RaceButton", "BICYCLE RACE", ui::kBottom, {-45, 34}, {230, 62}, side,
                "OpenRace", {}, Color(0.15f, 0.4f, 0.75f, 1));
-    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62},
-               side, "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
+    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62}, side,
+               "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
 }
 
 }  // namespace

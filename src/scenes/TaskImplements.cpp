@@ -1,5 +1,6 @@
 #include "scenes/TaskImplements.h"
 
+#include <algorithm>
 #include <string>
 
 #include "level/Hall.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Ui.h"
 #include "scenes/FarmParts.h"
 #include "scenes/Props.h"
+#include "scenes/VehicleRigs.h"
 #include "vehicle/lookscript.h"
 
 namespace fg::scenes::tasks {
@@ -48,11 +50,18 @@ ParticleSystem* emitter(Scene& s, GameObject* parent, const std::string& name, V
     return ps;
 }
 
+/// How far behind the vehicle's origin its rear ends: the body or the rear tyres.
+float rearEnd(const BuiltVehicle& v) {
+    const RigTuning& t = v.tuning;
+    return std::max(t.bodySize.z * 0.5f, t.wheelbase * 0.5f + t.rearRadius);
+}
+
 }  // namespace
 
 GameObject* mountHeader(Scene& s, const BuiltVehicle& v, float width, Text* progress) {
     GameObject* head = s.createObject("Header", v.root);
-    head->transform().setLocalPosition({0, 0.35f, 3.1f});
+    // Just ahead of the bonnet, low over the ground.
+    head->transform().setLocalPosition({0, 0.35f, v.tuning.bodySize.z * 0.5f + 0.6f});
     props::box(s, head, "Frame", {0, 0.1f, 0}, {width, 0.45f, 0.9f}, kYellow);
     props::box(s, head, "Auger", {0, 0.05f, -0.1f}, {width - 0.3f, 0.25f, 0.25f}, kSteel);
     GameObject* reel = props::cylinder(s, head, "Reel", {0, 0.75f, 0.2f}, 0.35f, width - 0.4f,
@@ -82,8 +91,8 @@ GameObject* mountHeader(Scene& s, const BuiltVehicle& v, float width, Text* prog
 
 GameObject* mountSprayer(Scene& s, const BuiltVehicle& v, float width, Text* progress) {
     GameObject* sprayer = s.createObject("Sprayer", v.root);
-    sprayer->transform().setLocalPosition({0, 0, -2.6f});
-    props::box(s, sprayer, "Tank", {0, 1.45f, 0.5f}, {1.5f, 1.1f, 1.2f},
+    sprayer->transform().setLocalPosition({0, 0, -rearEnd(v) - 0.9f});
+    props::box(s, sprayer, "Tank", {0, 1.45f, 0.3f}, {1.4f, 1.1f, 1.2f},
                Color(0.9f, 0.9f, 0.92f, 1));
     props::box(s, sprayer, "Frame", {0, 0.8f, 0}, {1.8f, 0.2f, 0.6f}, kBlue);
     props::box(s, sprayer, "Boom", {0, 1.0f, -0.3f}, {width, 0.12f, 0.12f}, kBlue);
@@ -115,7 +124,7 @@ GameObject* mountSprayer(Scene& s, const BuiltVehicle& v, float width, Text* pro
 
 GameObject* mountPlough(Scene& s, const BuiltVehicle& v, float width, int shares, Text* progress) {
     GameObject* plough = s.createObject("Plough", v.root);
-    plough->transform().setLocalPosition({0, 0, -2.9f});
+    plough->transform().setLocalPosition({0, 0, -rearEnd(v) - 0.9f});
     props::box(s, plough, "Beam", {0, 0.55f, 0}, {width, 0.2f, 0.25f}, Color(0.8f, 0.15f, 0.1f, 1));
     props::box(s, plough, "Hitch", {0, 0.6f, 0.6f}, {0.3f, 0.2f, 1.2f},
                Color(0.8f, 0.15f, 0.1f, 1));
@@ -124,14 +133,15 @@ GameObject* mountPlough(Scene& s, const BuiltVehicle& v, float width, int shares
     for (int i = 0; i < shares; ++i) {
         const float x =
             -width * 0.5f + width * (static_cast<float>(i) + 0.5f) / static_cast<float>(shares);
-        GameObject* leg = props::box(s, plough, "Share" + std::to_string(i), {x, 0.25f, -0.1f},
+        GameObject* leg = props::box(s, plough, "Share" + std::to_string(i), {x, 0.3f, -0.1f},
                                      {0.1f, 0.5f, 0.5f}, kSteel);
-        // The share's tip paints its furrow; a feeler in front clears the stubble.
+        // The share's tip paints its furrow; a feeler in front clears the stubble. Both look
+        // down from above the stubble's tufts (a ray starting inside a tuft would not see it).
         GameObject* tip = s.createObject("Tip", leg);
-        tip->transform().setLocalPosition({0, -0.15f, -0.2f});
+        tip->transform().setLocalPosition({0, 0.1f, -0.2f});
         tip->addComponent<Hall>()->mipmapCount = 0;
         GameObject* feeler = s.createObject("Feeler", leg);
-        feeler->transform().setLocalPosition({0, -0.15f, 0.6f});
+        feeler->transform().setLocalPosition({0, 0.1f, 0.6f});
         feeler->addComponent<Hallnew>();
     }
     return plough;
@@ -139,7 +149,7 @@ GameObject* mountPlough(Scene& s, const BuiltVehicle& v, float width, int shares
 
 GameObject* mountTrailer(Scene& s, const BuiltVehicle& v, const char* tag, GameObject** load) {
     GameObject* trailer =
-        props::box(s, v.root, "Trolley", {0, 1.0f, -4.3f}, {2.2f, 0.9f, 3.0f}, kWood);
+        props::box(s, v.root, "Trolley", {0, 1.0f, -rearEnd(v) - 2.3f}, {2.2f, 0.9f, 3.0f}, kWood);
     // The trailer's body is part of the vehicle: it rides with it and stops what it hits.
     trailer->addComponent<BoxCollider>()->size = {2.2f, 0.9f, 3.0f};
     trailer->setTag(tag);
@@ -159,7 +169,10 @@ GameObject* mountTrailer(Scene& s, const BuiltVehicle& v, const char* tag, GameO
 
 GameObject* mountArrow(Scene& s, const BuiltVehicle& v) {
     GameObject* arrow = s.createObject("GuideArrow", v.root);
-    arrow->transform().setLocalPosition({0, 3.8f, 0.5f});
+    // Over the cab's roof.
+    const RigTuning& t = v.tuning;
+    const float roof = t.bodyClearance + t.bodySize.y + t.cabSize.y;
+    arrow->transform().setLocalPosition({0, roof + 1.1f, 0.5f});
     const Color orange{1, 0.55f, 0.1f, 1};
     props::box(s, arrow, "Shaft", {0, 0, 0}, {0.25f, 0.25f, 1.4f}, orange);
     for (float side : {-1.0f, 1.0f}) {
@@ -172,11 +185,7 @@ GameObject* mountArrow(Scene& s, const BuiltVehicle& v) {
 }
 
 GameObject* seatDriver(Scene& s, const BuiltVehicle& v, const char* name) {
-    GameObject* driver = s.createObject(name, v.root);
-    driver->transform().setLocalPosition({0, 1.9f, -0.4f});
-    props::box(s, driver, "Body", {0, 0, 0}, {0.45f, 0.55f, 0.3f}, Color(0.2f, 0.35f, 0.75f, 1));
-    props::sphere(s, driver, "Head", {0, 0.45f, 0}, 0.17f, Color(0.95f, 0.78f, 0.6f, 1));
-    return driver;
+    return driverFigure(s, v.driverSeat, name, Color(0.2f, 0.35f, 0.75f, 1));
 }
 
 }  // namespace fg::scenes::tasks

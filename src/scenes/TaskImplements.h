@@ -19,7 +19,7 @@ struct BuiltVehicle;
 namespace tasks {
 
 /// The layer of the markers the plough clears: rays see them, vehicles pass through.
-inline constexpr int kMarkerLayer = 8;
+inline constexpr int kMarkerLayer = 11;
 
 /// The harvester's head, `width` metres wide, in front of the vehicle: it cuts the crops
 /// it meets (fasalColliderScript, counting into `progress`) and raises dust once it crosses
@@ -37,7 +37,7 @@ GameObject* mountPlough(Scene& s, const BuiltVehicle& v, float width, int shares
 GameObject* mountTrailer(Scene& s, const BuiltVehicle& v, const char* tag, GameObject** load);
 /// The guidance arrow over the vehicle, always pointing at the checkpoint.
 GameObject* mountArrow(Scene& s, const BuiltVehicle& v);
-/// A driver in the cab, named `name`.
+/// A driver on the cab's seat, named `name`.
 GameObject* seatDriver(Scene& s, const BuiltVehicle& v, const char* name);
 
 }  // namespace tasks

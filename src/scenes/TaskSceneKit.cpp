@@ -7,6 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
+#include "scenes/TaskImplements.h"
+#include "scenes/VehicleRigs.h"
 #include "scenes/Widgets.h"
 #include "vehicle/RMCSmoothFollow.h"
 
@@ -140,14 +142,16 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
 }
 
 TaskVehicle placeVehicle(Scene& s, const TaskHud& hud, DriveKind drive, Vec3 pos, float yaw) {
-    addEngineClip(s);
     TaskVehicle t;
     const bool harvester = drive == DriveKind::FlatHarvester;
     t.rig = s.createObject(harvester ? "HarvesterRig" : "TractorRig");
     t.rig->transform().setPosition(pos);
     t.rig->transform().setRotation(Quat::euler(0, yaw, 0));
-    t.vehicle = harvester ? buildHarvester(s, t.rig, hud.driving, drive)
-                          : buildTractor(s, t.rig, hud.driving, drive);
+    // The farm level's own rigs and tuning, on the wheel-collider drive.
+    t.vehicle = buildVehicle(s, t.rig, harvester ? harvesterTuning() : tractorTuning(), hud.driving,
+                             nullptr, nullptr, drive);
+    // The player at the wheel: the grain chute holds and lets go of "Player".
+    seatDriver(s, t.vehicle, "Player");
     // The work lies ahead of the vehicle: the camera rides higher than on the farm's roads
     // so the field shows over the vehicle.
     if (auto* follow = t.vehicle.cameraRig->getComponent<RMCSmoothFollow>()) {

@@ -155,7 +155,7 @@ GameObject* checkpoint(Scene& s, const TaskScene& t, Vec3 at) {
 }
 
 TaskVehicle tractorAt(Scene& s, const TaskScene& t, float z = 0) {
-    return tasks::placeVehicle(s, t.hud, DriveKind::FlatTractor, fs::on(t.terrain, 0, z, 0.35f), 0);
+    return tasks::placeVehicle(s, t.hud, DriveKind::FlatTractor, fs::on(t.terrain, 0, z, 0.1f), 0);
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ void buildWheatHarvestTask(Scene& s) {
     fs::barn(s, t.world, fs::on(t.terrain, -18, 58), 160);
     fs::silo(s, t.world, fs::on(t.terrain, 16, 56));
     TaskVehicle v =
-        tasks::placeVehicle(s, t.hud, DriveKind::FlatHarvester, fs::on(t.terrain, 0, 0, 0.4f), 0);
+        tasks::placeVehicle(s, t.hud, DriveKind::FlatHarvester, fs::on(t.terrain, 0, 0, 0.1f), 0);
     tasks::mountHeader(s, v.vehicle, 7.2f, t.hud.progress);
 }
 
@@ -298,11 +298,11 @@ void buildBarleyHarvestTask(Scene& s) {
     fs::track(s, t.world, t.terrain, {-3.2f, 0, -6}, {-3.2f, 0, 12}, 6);
     cropField(s, t, "BarleyField", 0, 16, 16, 0.8f, Color(0.66f, 0.64f, 0.3f, 1),
               Color(0.86f, 0.8f, 0.5f, 1));
-    fs::fence(s, t.world, t.terrain, {-14, 0, 8}, {-14, 0, 60});
-    fs::fence(s, t.world, t.terrain, {16, 0, 8}, {16, 0, 60});
+    fs::fence(s, t.world, t.terrain, {-16, 0, 8}, {-16, 0, 60});
+    fs::fence(s, t.world, t.terrain, {20, 0, 8}, {20, 0, 60});
     fs::barn(s, t.world, fs::on(t.terrain, 30, 40), -90);
     TaskVehicle v = tasks::placeVehicle(s, t.hud, DriveKind::FlatHarvester,
-                                        fs::on(t.terrain, -3.2f, 0, 0.4f), 0);
+                                        fs::on(t.terrain, -3.2f, 0, 0.1f), 0);
     tasks::mountHeader(s, v.vehicle, 7.2f, t.hud.progress);
 }
 
@@ -357,7 +357,6 @@ void buildTrolleyTask(Scene& s) {
     GameObject* load = nullptr;
     tasks::mountTrailer(s, v.vehicle, "troly", &load);
     loading->daany = load;
-    tasks::seatDriver(s, v.vehicle, "Player");
     v.vehicle.root->addComponent<TractorColliderwithHall>();
     GameObject* arrow = tasks::mountArrow(s, v.vehicle);
     GameObject* trolley = load->parent();

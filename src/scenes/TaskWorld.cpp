@@ -8,10 +8,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
-#include "platform/graphics/Mesh.h"
-#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/physics/Heightfield.h"
 #include "platform/physics/Physics.h"
+#include "scenes/FarmGround.h"
 #include "scenes/Props.h"
 
 namespace fg::scenes::farmstead {
@@ -36,24 +36,28 @@ float smooth01(float t) {
     return t * t * (3 - 2 * t);
 }
 
-/// A grid of `cells` x `cells` quads over `sizeX` by `sizeZ` whose heights follow the
-/// terrain (plus `lift`), with normals from the triangles.
-std::shared_ptr<Mesh> draped(const Terrain& terrain, Vec3 centre, float sizeX, float sizeZ,
-                             int cellsX, int cellsZ, float lift) {
-    auto m = Mesh::plane(sizeX, sizeZ, cellsX, cellsZ);
-    for (Vec3& p : m->positions) {
-        p.y = terrain.height(centre.x + p.x, centre.z + p.z) + lift - centre.y;
+/// The terrain's heights (plus `lift`) on a grid of `columns` x `rows` samples `spacing`
+/// apart, its first sample at world (x0, z0).
+std::shared_ptr<Heightfield> heights(const Terrain& terrain, float x0, float z0, int columns,
+                                     int rows, float spacing, float lift) {
+    std::vector<float> h(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const float x = x0 + static_cast<float>(i) * spacing;
+            const float z = z0 + static_cast<float>(j) * spacing;
+            h[static_cast<size_t>(j) * static_cast<size_t>(columns) + static_cast<size_t>(i)] =
+                terrain.height(x, z) + lift;
+        }
     }
-    m->recalculateNormals();
-    m->markChanged();
-    return m;
+    return std::make_shared<Heightfield>(columns, rows, spacing, std::move(h));
 }
 
 }  // namespace
 
 float Terrain::height(float x, float z) const {
-    // Long, low rolls where the work is done...
-    float h = roll * std::sin(x * 0.09f + 0.7f) * std::sin(z * 0.07f + 0.3f);
+    // Long, low rolls where the work is done, level across as fields and lanes are laid,
+    // so a vehicle driven straight down a field stays on its line...
+    float h = roll * std::sin(z * 0.07f + 0.3f);
     // ...and hills that rise over the thirty metres beyond the work area.
     const float dx = std::max({minX - x, x - maxX, 0.0f});
     const float dz = std::max({minZ - z, z - maxZ, 0.0f});
@@ -68,30 +72,32 @@ Vec3 on(const Terrain& terrain, float x, float z, float up) {
 }
 
 GameObject* ground(Scene& s, const Terrain& terrain, float size) {
-    GameObject* g = s.createObject("Ground");
-    const int cells = static_cast<int>(size / 4.0f);
-    auto mesh = draped(terrain, {}, size, size, cells, cells, 0);
+    // A sample every 2 m: the rolls and the hills' flanks stay smooth under the wheels.
+    constexpr float kSpacing = 2;
+    const int samples = std::max(2, static_cast<int>(std::lround(size / kSpacing)) + 1);
+    const float spacing = size / static_cast<float>(samples - 1);
+    auto field = heights(terrain, -size * 0.5f, -size * 0.5f, samples, samples, spacing, 0);
     auto grass = Texture2D::noise(128, 128, kGrass, 0.18f, 11);
     auto mat = std::make_shared<Material>(Color::white(), grass);
     mat->mainTextureScale = {size / 8.0f, size / 8.0f};
-    g->addComponent<MeshRenderer>(mesh, mat);
-    g->addComponent<MeshCollider>()->mesh = mesh;
-    return g;
+    return buildGroundPiece(s, nullptr, "Ground", {-size * 0.5f, 0, -size * 0.5f}, std::move(field),
+                            std::move(mat));
 }
 
 GameObject* patch(Scene& s, GameObject* parent, const std::string& name, const Terrain& terrain,
                   Vec3 centre, float sizeX, float sizeZ, std::shared_ptr<Texture2D> texture) {
-    GameObject* p = s.createObject(name, parent);
-    centre.y = terrain.height(centre.x, centre.z);
-    p->transform().setLocalPosition(centre);
-    const int cellsX = std::max(1, static_cast<int>(sizeX / 1.5f));
-    const int cellsZ = std::max(1, static_cast<int>(sizeZ / 1.5f));
-    auto mesh = draped(terrain, centre, sizeX, sizeZ, cellsX, cellsZ, 0.03f);
+    // Samples at most 1.5 m apart, whole ones across; along, enough to reach the far edge.
+    const int across = std::max(1, static_cast<int>(std::ceil(sizeX / 1.5f)));
+    const float spacing = sizeX / static_cast<float>(across);
+    const int along = std::max(1, static_cast<int>(std::ceil(sizeZ / spacing - 1e-3f)));
+    const float x0 = centre.x - sizeX * 0.5f;
+    const float z0 = centre.z - sizeZ * 0.5f;
+    auto field = heights(terrain, x0, z0, across + 1, along + 1, spacing, 0.03f);
+    // The texture once over sizeX by sizeZ, whatever the last row overshoots.
+    field->uvMax = {1, field->depth() / sizeZ};
     auto mat = std::make_shared<Material>(Color::white(), std::move(texture));
     mat->name = name;
-    p->addComponent<MeshRenderer>(mesh, mat);
-    p->addComponent<MeshCollider>()->mesh = mesh;
-    return p;
+    return buildGroundPiece(s, parent, name, {x0, 0, z0}, std::move(field), std::move(mat));
 }
 
 void daylight(Scene& s) {

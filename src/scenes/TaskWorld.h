@@ -28,12 +28,12 @@ struct Terrain {
     float height(float x, float z) const;
 };
 
-/// The ground: a mesh with a collider that follows `terrain` over a square of `size`
-/// metres around the origin, in grass.
+/// The ground: a heightfield of `terrain` over a square of `size` metres around the origin,
+/// one grid of heights for what collides and what is drawn, in grass.
 GameObject* ground(Scene& s, const Terrain& terrain, float size = 420);
 /// A patch of `texture` laid on the ground just above it, `sizeX` by `sizeZ` around
-/// `centre`, with a collider whose ray hits report texture coordinates (u along +X, v
-/// along +Z, the whole texture once over the patch).
+/// `centre`: a heightfield whose ray hits report texture coordinates (u along +X, v along
+/// +Z, the whole texture once over the patch).
 GameObject* patch(Scene& s, GameObject* parent, const std::string& name, const Terrain& terrain,
                   Vec3 centre, float sizeX, float sizeZ, std::shared_ptr<Texture2D> texture);
 /// The sun and the sky's light.

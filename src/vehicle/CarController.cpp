@@ -75,7 +75,9 @@ void steer(const Ref<WheelCollider>& wheel, float degrees) {
 void place(const Ref<WheelCollider>& wheel, const Ref<GameObject>& mesh) {
     const WheelCollider* w = wheel.get();
     GameObject* m = mesh.get();
-    if (w && m) {
+    // A tyre with a body of its own has come off (a wreck): physics moves it now.
+    const Rigidbody* loose = m ? m->getComponent<Rigidbody>() : nullptr;
+    if (w && m && !(loose && loose->enabled())) {
         Vec3 position;
         Quat rotation;
         w->getWorldPose(position, rotation);

@@ -31,7 +31,8 @@ public:
     Ref<WheelCollider> frontRightWheel;
     Ref<WheelCollider> rearLeftWheel;
     Ref<WheelCollider> rearRightWheel;
-    /// Visible wheels, placed on their colliders' poses every frame; optional.
+    /// Visible wheels, placed on their colliders' poses every frame until they come off
+    /// with a body of their own; optional.
     Ref<GameObject> frontLeftWheelMesh;
     Ref<GameObject> frontRightWheelMesh;
     Ref<GameObject> rearLeftWheelMesh;

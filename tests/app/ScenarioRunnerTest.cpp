@@ -22,7 +22,8 @@ struct RunResult {
     int failed;
 };
 
-RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
+RunResult runScript(const std::string& text, const std::string& saveDir = {},
+                    const std::string& scene = {}) {
     StaticFields::instance().resetAll();
     Script s;
     auto err = parseScript(text, s);
@@ -31,6 +32,7 @@ RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
     GameOptions options;
     options.quiet = true;
     options.saveDir = saveDir;
+    options.startScene = scene;
     ScenarioRunner r(options, 1.0f / 60, out);
     int status = r.run(s);
     return {status, out.str(), r.passed(), r.failed()};
@@ -167,6 +169,38 @@ TEST(ScriptTest, NewConditionsAreCheckedWhenTheScriptIsRead) {
     }
     Script s;
     EXPECT_FALSE(parseScript("expect sceneindex == 8\nexpect texel #Field 3 4 <= 0.1\n", s));
+}
+
+TEST(ScenarioRunnerTest, BodiesAreCheckedForSpeedTiltAndPresence) {
+    // The farm tractor settles on its wheels; moved by an offset it keeps its place
+    // relative to its start; turned onto its roof in the air it is not upright and falls.
+    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 2
+frames 90
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor < 3
+expect speed TractorRig/Tractor < 0.1
+expect present TractorRig/Tractor/Body
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Wing
+expect missing TractorRig/Tractor/Body
+expect speed Canvas < 1
+teleport TractorRig/Tractor by 12 0 0
+expect distance TractorRig/Tractor LevelStart/Start2 > 11.5
+expect distance TractorRig/Tractor LevelStart/Start2 < 12.5
+teleport TractorRig/Tractor by 0 6 0 0 0 180
+expect upright TractorRig/Tractor false
+expect tilt TractorRig/Tractor > 175
+frames 30
+expect speed TractorRig/Tractor > 3
+expect speed TractorRig/Tractor/Body > 3
+)",
+                            {}, "GP1");
+    EXPECT_EQ(r.failed, 3) << r.out;
+    EXPECT_EQ(r.passed, 11) << r.out;
+    for (const char* line : {"FAIL: line 8", "FAIL: line 9", "FAIL: line 10"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("has no rigid body"), std::string::npos) << r.out;
 }
 
 // The browser page's probe: checks against a game whose frames another loop runs.

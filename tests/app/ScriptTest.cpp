@@ -61,6 +61,8 @@ set field GameManager.timer 3.5
 teleport @TractorControlFLAT 1 2 3
 teleport @TractorControlFLAT 1 2 3 90
 teleport Player to Parking
+teleport TractorRig/Tractor by 0 2 0
+teleport TractorRig/Tractor by 0 2 0 90 0 180
 wallclock advance -600
 lives 2
 ads fill off
@@ -90,6 +92,11 @@ expect notplayed failedsound
 expect volume == 0
 expect paused false
 expect ad topright true
+expect speed TractorRig/Tractor < 0.5
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor <= 5
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Body
 dump tree
 dump prefs
 dump log
@@ -99,7 +106,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 55u);
+    EXPECT_EQ(s.commands.size(), 62u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -122,6 +129,12 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"set pref int k ten\n", "not a number"},
              Case{"set colour red\n", "set pref"},
              Case{"teleport P 1 2\n", "teleport"},
+             Case{"teleport P by 1 2\n", "teleport PATH by"},
+             Case{"teleport P by 1 2 3 90\n", "teleport PATH by"},
+             Case{"expect upright P maybe\n", "true or false"},
+             Case{"expect speed P fast 3\n", "speed|tilt PATH OP NUMBER"},
+             Case{"expect tilt P < steep\n", "speed|tilt PATH OP NUMBER"},
+             Case{"expect present\n", "missing|present PATH"},
              Case{"ads fill maybe\n", "ads fill"},
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},

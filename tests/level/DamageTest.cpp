@@ -215,6 +215,29 @@ TEST_F(DamageTest, WreckSilencesHidesFreezesAndThrowsThePartsOff) {
     EXPECT_GT(obj("Vehicle/TireR")->transform().position().x - rightStart.x, 2.0f);
 }
 
+TEST_F(DamageTest, PartsTheSceneMadeReadyAreThrownWithTheirOwnMassAndSize) {
+    // The scene gave the right tire a body of 50 kg and a box of its size, both switched
+    // off until the wreck: they are switched on, not doubled, and the blast moves it by its
+    // own mass (5 N s on 50 kg: 0.1 m/s) while the unit-mass left tire flies at 5 m/s.
+    GameObject* right = obj("Vehicle/TireR");
+    auto* rb = right->addComponent<Rigidbody>();
+    rb->mass = 50;
+    rb->useGravity = false;
+    rb->setEnabled(false);
+    auto* box = right->addComponent<BoxCollider>();
+    box->size = {0.4f, 1, 1};
+    box->setEnabled(false);
+    wreck();
+    frames(1);
+    EXPECT_EQ(right->getComponents<Rigidbody>().size(), 1u);
+    EXPECT_EQ(right->getComponents<BoxCollider>().size(), 1u);
+    EXPECT_TRUE(rb->enabled());
+    EXPECT_TRUE(box->enabled());
+    EXPECT_EQ(box->size, (Vec3{0.4f, 1, 1}));
+    EXPECT_NEAR(rb->velocity().length(), kForce / 50, 0.02f);
+    EXPECT_NEAR(obj("Vehicle/TireL")->getComponent<Rigidbody>()->velocity().length(), kForce, 0.5f);
+}
+
 TEST_F(DamageTest, WithoutWheelsOnlyTheBodyIsThrown) {
     hm()._tires.clear();
     wreck();

@@ -159,10 +159,18 @@ const TaskRoute kRoutes[] = {
     {"Spray", "TractorRig/Tractor", {{0, 50, 15}}, "Canvas/CompleteCaption"},
     {"Level 2", "TractorRig/Tractor", {{0, 60, 15}}, "Canvas/CompleteCaption"},
     {"Level 3", "TractorRig/Tractor", {{0, 60, 25}, {0, 95, 15}}, "Canvas/CompleteCaption"},
-    // Up the west half of the barley, round the headland and back down the east half.
+    // Up the west half of the barley, round the headland and back down the east half: the
+    // harvester turns no tighter than about 6 m, so it swings out west first and comes
+    // round in a loop that ends heading down the east half.
     {"Harvest",
      "HarvesterRig/Harvester",
-     {{-3.2f, 30, 12}, {2, 45, 10}, {10, 39, 10}, {3.4f, 27, 10}, {3.4f, 4, 12}},
+     {{-3.2f, 28, 12},
+      {-8, 34, 10},
+      {-8.5f, 41, 10},
+      {-3, 46.5f, 10},
+      {2.5f, 43, 10},
+      {3.4f, 36, 10},
+      {3.4f, 4, 12}},
      "Canvas/CompleteCaption"},
     // Stop the trolley under the chute (the tractor 4.3 m ahead of it), then on to the barn.
     {"Trolly",

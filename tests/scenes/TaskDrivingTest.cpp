@@ -1,6 +1,7 @@
 // The task levels' vehicles as a player drives them: the farm's tractor and harvester rigs
-// on the wheel-collider drive, built by the task scenes' own builder, on flat ground and
-// worked through the desktop keys that press the on-screen pedals and turn the wheel.
+// and tuning on the wheel-collider drive, built as the task scenes build them, on flat
+// ground and worked through the desktop keys that press the on-screen pedals and turn the
+// wheel.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,13 @@
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWheel.h"
 #include "platform/ui/Input.h"
 #include "scenes/Props.h"
 #include "scenes/TaskSceneKit.h"
+#include "scenes/VehicleRigs.h"
+#include "vehicle/CarController.h"
+#include "vehicle/FlatDriveControl.h"
 
 using namespace fg;
 
@@ -27,6 +32,7 @@ struct Figures {
     float zeroTo30 = 0;        // seconds
     float coastStop = 0;       // metres from top speed to walking pace, no pedal
     float brakeStop = 0;       // metres from top speed to a stop on the brake pedal
+    int wheelsAtStop = 0;      // wheels on the ground once stopped
     float worstTilt = 0;       // degrees, over the whole run
     float turnRadius = 0;      // metres, full lock at walking pace
     float tiltAtFullLock = 0;  // degrees, full lock at top speed
@@ -62,6 +68,15 @@ public:
     }
     float speed() const { return vehicle->getComponent<Rigidbody>()->velocity().length(); }
     Vec3 pos() const { return vehicle->transform().position(); }
+    int wheelsOnGround() const {
+        int n = 0;
+        for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+            const GameObject* o = vehicle->findChild(w);
+            const WheelCollider* c = o ? o->getComponent<WheelCollider>() : nullptr;
+            n += c && c->isGrounded() ? 1 : 0;
+        }
+        return n;
+    }
 
     Engine engine;
     GameObject* vehicle = nullptr;
@@ -104,6 +119,8 @@ Figures measure(scenes::DriveKind kind) {
             d.frames(1);
         }
         f.brakeStop = distance(d.pos(), at);
+        d.frames(60);
+        f.wheelsAtStop = d.wheelsOnGround();
         f.worstTilt = std::max(f.worstTilt, d.worstTilt);
     }
     {
@@ -139,6 +156,7 @@ struct Expected {
     scenes::DriveKind kind;
     const char* name;
     float minTop, maxTop;  // km/h
+    RigTuning (*tuning)();
 };
 
 class TaskDrivingTest : public ::testing::TestWithParam<Expected> {};
@@ -149,9 +167,9 @@ TEST_P(TaskDrivingTest, DrivesLikeAFarmVehicle) {
     std::printf(
         "%s: top %.1f km/h, 0-30 km/h %.2f s, coast to walking pace %.1f m, brake pedal "
         "stop %.1f m, worst tilt %.1f deg, turning radius %.1f m, tilt at full lock %.1f "
-        "deg\n",
+        "deg, %d wheels down at the stop\n",
         e.name, f.topSpeedKmh, f.zeroTo30, f.coastStop, f.brakeStop, f.worstTilt, f.turnRadius,
-        f.tiltAtFullLock);
+        f.tiltAtFullLock, f.wheelsAtStop);
     EXPECT_GE(f.topSpeedKmh, e.minTop);
     EXPECT_LE(f.topSpeedKmh, e.maxTop);
     EXPECT_GE(f.zeroTo30, 3.0f);
@@ -160,6 +178,7 @@ TEST_P(TaskDrivingTest, DrivesLikeAFarmVehicle) {
     EXPECT_LE(f.coastStop, 40.0f);
     // ...and the brake pedal, which pulls backwards, stops it from top speed within 22 m.
     EXPECT_LE(f.brakeStop, 22.0f);
+    EXPECT_EQ(f.wheelsAtStop, 4) << "it stopped on its nose or tail";
     EXPECT_LT(f.worstTilt, 10.0f) << "the body pitched or rolled while driving and stopping";
     EXPECT_LE(f.turnRadius, 8.0f) << "it cannot turn round on a farm track";
     EXPECT_GT(f.turnRadius, 2.0f);
@@ -167,10 +186,31 @@ TEST_P(TaskDrivingTest, DrivesLikeAFarmVehicle) {
     props::clearCaches();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TaskVehicles, TaskDrivingTest,
-    ::testing::Values(Expected{scenes::DriveKind::FlatTractor, "tractor", 35, 45},
-                      Expected{scenes::DriveKind::FlatHarvester, "harvester", 25, 38}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_P(TaskDrivingTest, IsTheFarmRigOnTheWheelColliderDrive) {
+    // The same vehicle as on the farm: its mass and its springs, not a model of its own; the
+    // task drive in place of the package's controller, and no wreck to throw.
+    const Expected& e = GetParam();
+    Driver d(e.kind);
+    const RigTuning t = e.tuning();
+    EXPECT_FLOAT_EQ(d.vehicle->getComponent<Rigidbody>()->mass, t.mass);
+    EXPECT_NE(d.vehicle->getComponent<FlatDriveControl>(), nullptr);
+    EXPECT_EQ(d.vehicle->getComponent<CarController>(), nullptr);
+    EXPECT_EQ(d.vehicle->findChild("Body")->getComponent<Rigidbody>(), nullptr);
+    // It stands on its springs at the farm rig's ride height: the tyres rest where drawn.
+    const WheelCollider* rear = d.vehicle->findChild("WheelRL")->getComponent<WheelCollider>();
+    WheelHit hit;
+    ASSERT_TRUE(rear->getGroundHit(hit));
+    const Vec3 tyre = d.vehicle->findChild("TyreRL")->transform().position();
+    EXPECT_NEAR(tyre.y - hit.point.y, t.rearRadius, 0.05f);
+    EXPECT_EQ(d.wheelsOnGround(), 4);
+    props::clearCaches();
+}
+
+INSTANTIATE_TEST_SUITE_P(TaskVehicles, TaskDrivingTest,
+                         ::testing::Values(Expected{scenes::DriveKind::FlatTractor, "tractor", 35,
+                                                    45, tractorTuning},
+                                           Expected{scenes::DriveKind::FlatHarvester, "harvester",
+                                                    25, 35, harvesterTuning}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,9 +63,14 @@ protected:
             car->frontRightWheel = r.wheels[1];
             car->rearLeftWheel = r.wheels[2];
             car->rearRightWheel = r.wheels[3];
+            car->frontLeftWheelMesh = r.meshes[0];
+            car->rearLeftWheelMesh = r.meshes[2];
             car->gasPedal = gas;
             car->brakePedal = brake;
             car->handbrakeButton = handbrake;
+            // Its weight low between the wheels, as a real vehicle's: a hard stop on grippy
+            // tyres then does not tip it over its nose.
+            r.body->setCenterOfMass({0, 0, 0});
             // Tuned for the 200 kg test vehicle.
             car->maxMotorTorque = 100;
             car->maxBrakeTorque = 200;
@@ -308,4 +313,28 @@ TEST_F(CarControllerTest, HardHitsOnAWallAreReportedWithTheirSpeedAndSoftOnesAre
         }
         runFrames(engine, 60);
     }
+}
+
+TEST_F(CarControllerTest, TyresSitOnTheirWheelsUntilTheyComeOffWithABodyOfTheirOwn) {
+    GameObject* front = rig.meshes[0];
+    GameObject* rear = rig.meshes[2];
+    auto onWheel = [](GameObject* mesh, WheelCollider* wheel) {
+        Vec3 p;
+        Quat q;
+        wheel->getWorldPose(p, q);
+        return distance(mesh->transform().position(), p) < 1e-3f;
+    };
+    EXPECT_TRUE(onWheel(front, rig.wheels[0]));
+    EXPECT_TRUE(onWheel(rear, rig.wheels[2]));
+    // The rear tyre is knocked off with a body of its own; the front one waits with a body
+    // the scene left switched off.
+    auto* loose = rear->addComponent<Rigidbody>();
+    loose->mass = 20;
+    auto* ready = front->addComponent<Rigidbody>();
+    ready->setEnabled(false);
+    gas->pressing = true;
+    runFrames(engine, 60);
+    EXPECT_TRUE(onWheel(front, rig.wheels[0])) << "still on its wheel";
+    EXPECT_FALSE(onWheel(rear, rig.wheels[2])) << "off: physics moves it now";
+    EXPECT_GT(distance(rear->transform().position(), rig.wheels[2]->transform().position()), 1);
 }

@@ -294,6 +294,9 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
     const ColliderShape desc = r.collider->shape();
     const Vec3 sc = r.collider->transform().lossyScale();
     const bool convex = desc.convex || forceConvex;
+    if (desc.kind == ColliderShape::Kind::Heightfield && forceConvex) {
+        return false;  // a field cannot move with a body
+    }
     if (r.build.shape && r.build.desc == desc && r.build.scale == sc &&
         (desc.kind != ColliderShape::Kind::Mesh || (r.build.shape->isConvex() == convex))) {
         return true;
@@ -337,6 +340,22 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
                 r.build.shape = std::make_unique<btCapsuleShapeZ>(rad, cyl);
             }
             r.build.volume = kPi * rad * rad * cyl + 4.0f / 3.0f * kPi * rad * rad * rad;
+            break;
+        }
+        case ColliderShape::Kind::Heightfield: {
+            const auto* owner = dynamic_cast<const HeightfieldCollider*>(r.collider);
+            if (!owner || !owner->heightfield || !owner->heightfield->valid()) {
+                return false;
+            }
+            const Heightfield& h = *desc.heightfield;
+            r.build.heightfield = owner->heightfield;
+            auto field = std::make_unique<btHeightfieldTerrainShape>(
+                h.columns(), h.rows(), h.heights().data(), h.minHeight(), h.maxHeight(), 1, false);
+            field->setLocalScaling(toBt(Vec3{h.spacing() * a.x, a.y, h.spacing() * a.z}));
+            field->buildAccelerator();
+            r.build.volume = std::max(h.width() * a.x, 1e-3f) * std::max(h.depth() * a.z, 1e-3f) *
+                             std::max((h.maxHeight() - h.minHeight()) * a.y, 1e-3f);
+            r.build.shape = std::move(field);
             break;
         }
         case ColliderShape::Kind::Mesh: {
@@ -621,7 +640,8 @@ void WorldImpl::applySettings(BodyRec& b) {
         b.mass = -1;
         // Concave meshes can only collide while the body is kinematic.
         for (ColliderRec* r : b.solids) {
-            if (r->build.desc.kind == ColliderShape::Kind::Mesh) {
+            if (r->build.desc.kind == ColliderShape::Kind::Mesh ||
+                r->build.desc.kind == ColliderShape::Kind::Heightfield) {
                 r->pending = true;
                 pending_ = true;
             }
@@ -726,7 +746,7 @@ void WorldImpl::detectChanges() {
         GameObject* go = c->gameObject();
         const bool isController = r.placement == Placement::Controller;
         if ((!isController && c->isTrigger != r.trigger) || r.placement == Placement::None ||
-            c->shape() != r.build.desc) {
+            !c->hasShape(r.build.desc)) {
             r.pending = true;
             pending_ = true;
             continue;
