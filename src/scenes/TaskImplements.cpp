@@ -31,7 +31,9 @@ constexpr Color kBlue{0.2f, 0.45f, 0.8f, 1};
 constexpr Color kWood{0.55f, 0.38f, 0.22f, 1};
 constexpr Color kTyre{0.12f, 0.12f, 0.12f, 1};
 
-/// A trigger box on an implement; the implement moves with the vehicle's body.
+/// A trigger box on an implement; the implement moves with the vehicle's body. The volumes
+/// stop short of the ground: a box sunk into it would be tested against every triangle of
+/// the ground under it in every physics step.
 BoxCollider* volume(GameObject* o, Vec3 centre, Vec3 size) {
     auto* bc = o->addComponent<BoxCollider>();
     bc->center = centre;
@@ -68,8 +70,8 @@ GameObject* mountHeader(Scene& s, const BuiltVehicle& v, float width, Text* prog
                                        Color(0.85f, 0.2f, 0.1f, 1));
     reel->transform().setLocalRotation(Quat::euler(0, 0, 90));
     props::box(s, head, "Feeder", {0, 0.55f, -0.8f}, {1.2f, 0.6f, 1.0f}, kYellow);
-    // Reaches from the ground to above the ears, over the head's whole width.
-    volume(head, {0, 0.2f, 0.1f}, {width, 1.6f, 1.4f});
+    // Reaches from just over the ground to above the ears, over the head's whole width.
+    volume(head, {0, 0.4f, 0.1f}, {width, 1.2f, 1.4f});
     auto* cut = head->addComponent<fasalColliderScript>();
     cut->tt = progress;
     auto* dust = head->addComponent<KhetCollisionScript>();
@@ -117,7 +119,7 @@ GameObject* mountSprayer(Scene& s, const BuiltVehicle& v, float width, Text* pro
         ps->maxParticles = 20;
     }
     GameObject* spray = s.createObject("SprayVolume", sprayer);
-    volume(spray, {0, 0.3f, -0.3f}, {width, 1.6f, 1.2f});
+    volume(spray, {0, 0.9f, -0.3f}, {width, 1.4f, 1.2f});
     spray->addComponent<sprayColliderScript>()->tt = progress;
     return sprayer;
 }
@@ -128,7 +130,7 @@ GameObject* mountPlough(Scene& s, const BuiltVehicle& v, float width, int shares
     props::box(s, plough, "Beam", {0, 0.55f, 0}, {width, 0.2f, 0.25f}, Color(0.8f, 0.15f, 0.1f, 1));
     props::box(s, plough, "Hitch", {0, 0.6f, 0.6f}, {0.3f, 0.2f, 1.2f},
                Color(0.8f, 0.15f, 0.1f, 1));
-    volume(plough, {0, 0.1f, -0.1f}, {width, 1.2f, 1.2f});
+    volume(plough, {0, 0.55f, -0.1f}, {width, 0.8f, 1.2f});
     plough->addComponent<hallcolliderscript>()->tt = progress;
     for (int i = 0; i < shares; ++i) {
         const float x =
