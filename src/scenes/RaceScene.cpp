@@ -38,7 +38,6 @@ namespace {
 
 using props::Solid;
 
-constexpr Color kPanel{0.06f, 0.1f, 0.08f, 0.88f};
 constexpr Color kDialog{0.1f, 0.14f, 0.12f, 0.96f};
 constexpr Color kGreen{0.2f, 0.5f, 0.22f, 1};
 constexpr Color kGrey{0.35f, 0.35f, 0.4f, 1};
