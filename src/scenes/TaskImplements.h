@@ -18,7 +18,8 @@ struct BuiltVehicle;
 
 namespace tasks {
 
-/// The layer of the markers the plough clears: rays see them, vehicles pass through.
+/// The layer of the markers the plough clears: rays see them, vehicles pass through. Clear
+/// of the vehicles' own layer and of the wreck parts'.
 inline constexpr int kMarkerLayer = 11;
 
 /// The harvester's head, `width` metres wide, in front of the vehicle: it cuts the crops
