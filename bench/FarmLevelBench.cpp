@@ -5,10 +5,7 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -16,13 +13,6 @@ using namespace fg;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-void freshProcess(int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
-}
 
 GameOptions farmOptions() {
     GameOptions o;
@@ -34,8 +24,8 @@ GameOptions farmOptions() {
 /// Loading "GP1" again from inside it: the frame that builds the scene, wakes its objects
 /// and runs its first update.
 void BM_FarmLevelBuild(benchmark::State& state) {
-    freshProcess(14);
     Game game(farmOptions());
+    GuiManagersShared::lvlNumber = 14;
     Engine& e = game.engine();
     for (int i = 0; i < 3; ++i) {
         game.runFrame(kFrame);
@@ -53,8 +43,8 @@ BENCHMARK(BM_FarmLevelBuild)->Unit(benchmark::kMillisecond);
 /// One frame of level 14 (the longest road of the last region) with the vehicle parked in
 /// its yard and the civilians walking to it.
 void BM_FarmLevelFrame(benchmark::State& state) {
-    freshProcess(14);
     Game game(farmOptions());
+    GuiManagersShared::lvlNumber = 14;
     Engine& e = game.engine();
     for (int i = 0; i < 3; ++i) {
         game.runFrame(kFrame);

@@ -13,13 +13,11 @@
 
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "render/Gl.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -46,21 +44,18 @@ void runScene(benchmark::State& state, const std::string& scene, int level) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = scene;
     Game game(opt);
+    GuiManagersShared::lvlNumber = level;  // in the new process, before its first frame
     game.engine().store().setInt("newpp", 1);
     SimulatedAds ads(game.engine());
     gfx->renderer().setAdOverlay(&ads);
     std::string err;
     for (int i = 0; i < 30; ++i) {  // load, first uploads and the banners out of the way
         game.runFrame(1.0f / 60);
-        AdsSdk::instance().closeShowing();
+        game.services().ads().closeShowing();
         gfx->draw(game.engine(), &err);
     }
     gl::Finish();

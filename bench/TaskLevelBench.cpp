@@ -12,12 +12,9 @@
 #include "app/Game.h"
 #include "level/GroundPaint.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Texture.h"
 #include "platform/ui/Input.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 
 using namespace fg;
 
@@ -92,9 +89,6 @@ const char* const kTaskScenes[] = {"Start Up", "Level 1", "Spray", "Level 2",
 void BM_TaskSceneFrame(benchmark::State& state) {
     const std::string scene = kTaskScenes[state.range(0)];
     state.SetLabel(scene);
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = scene;

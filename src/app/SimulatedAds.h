@@ -7,6 +7,7 @@
 
 namespace fg {
 
+class AdsSdk;
 class Engine;
 
 class SimulatedAds final : public AdOverlay {
@@ -14,6 +15,7 @@ public:
     /// Seconds a rewarded video plays before it may be closed with its reward.
     static constexpr double kRewardedSeconds = 5;
 
+    /// The ads of the game whose engine is `engine`.
     explicit SimulatedAds(const Engine& engine) : engine_(engine) {}
 
     bool bannerVisible(BannerSlot slot) const override;
@@ -30,6 +32,9 @@ public:
     bool tap(int x, int y, int screenWidth, int screenHeight);
 
 private:
+    /// The ads service of the game on screen, if it has one.
+    AdsSdk* sdk() const;
+
     const Engine& engine_;
     double rewardedSince_ = -1;
 };

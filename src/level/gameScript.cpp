@@ -80,7 +80,7 @@ void gameScript::start() {
     onetime = false;
     onetimeC = false;
     applyLevelSoundSetting(engine());
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerMedium();
         ads->hideBannerbottomCentre();
         ads->showBannerBottomRight();
@@ -92,7 +92,7 @@ void gameScript::start() {
 }
 
 void gameScript::showPlayBanners() {
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerbottomLeft();
         ads->hideBannerbottomRight();
         ads->hideBannertopLeft();
@@ -134,16 +134,16 @@ void gameScript::UpdateLevelTimer(float totalSeconds) {
 
 void gameScript::setingtex() {
     show(settingPanel, true);
-    playClick();
+    playClick(world());
 }
 
 void gameScript::close() {
     show(settingPanel, false);
-    playClick();
+    playClick(world());
 }
 
 void gameScript::startPanelAds() {
-    startRoutine(interstitialAfterFrames(kInterstitialFrames));
+    startRoutine(interstitialAfterFrames(world(), kInterstitialFrames));
     startRoutine(panelBannersAfterFrames(kBannerFrames));
 }
 
@@ -151,7 +151,7 @@ Routine gameScript::panelBannersAfterFrames(int frames) {
     for (int waits = 0; waits < frames; ++waits) {
         co_await nextFrame();
     }
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerbottomCentre();
         ads->showBannerMediums();
         ads->showBannerTopLeft();
@@ -165,14 +165,14 @@ void gameScript::pause() {
     startPanelAds();
     show(PausePanel, true);
     engine().setTimeScale(0);
-    playClick();
+    playClick(world());
 }
 
 void gameScript::resumebtn() {
     engine().setTimeScale(1);
     show(PausePanel, false);
-    playClick();
-    if (AdsManager* ads = AdsManager::Instance()) {
+    playClick(world());
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerbottomLeft();
         ads->hideBannerbottomRight();
         ads->hideBannertopLeft();
@@ -186,40 +186,43 @@ void gameScript::resumebtn() {
 void gameScript::nextbtn() {
     prefs().setInt(keys::completNext, 10);
     engine().loadSceneAsync(kMenuScene);
-    playClick();
+    playClick(world());
 }
 
 void gameScript::menubtn() {
     engine().loadSceneAsync(kMenuScene);
-    playClick();
+    playClick(world());
 }
 
 void gameScript::rewardedVideo() {
     prefs().setInt(keys::freecash, 20);
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->rewardedvideoAD();
     }
-    playClick();
+    playClick(world());
 }
 
 void gameScript::restartbtn() {
     engine().setTimeScale(1);
-    LivesService& lives = LivesService::instance();
-    if (std::atoi(lives.livesText().c_str()) <= 0) {
+    // A game always has its lives service; a level played without one costs nothing.
+    LivesService* lives = world().system<LivesService>();
+    if (lives && std::atoi(lives->livesText().c_str()) <= 0) {
         engine().loadSceneAsync(kMenuScene);
     } else {
-        lives.consumeLife();
+        if (lives) {
+            lives->consumeLife();
+        }
         // The running task level again (not the race that shares the name "GamePlay").
         engine().loadSceneAsync(engine().activeScene().buildIndex());
     }
-    playClick();
+    playClick(world());
 }
 
 void gameScript::completeBGText() {
     show(completePaneltext, true);
     invoke("completeBG", 2);
     recordCaptionProgress(engine(), GuiManagersShared::lvlNumber);
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->completedsoundplayed();
     }
 }
@@ -235,7 +238,7 @@ void gameScript::completeBG() {
 void gameScript::failedBGText() {
     show(failedPaneltext, true);
     invoke("failedBG", 2);
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->failedsoundplayed();
     }
 }

@@ -11,7 +11,7 @@ FG_REFLECT(MenuLink, b) {
 }
 
 void MenuLink::open() {
-    playClick();
+    playClick(world());
     if (engine().sceneIndex(scene) < 0) {
         log().warn("menu link '" + gameObject()->name() + "': no scene named \"" + scene + "\"");
         return;

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -44,13 +48,59 @@ Vec2 groundUv(float x, float z) {
     return {(x - kWest) / kRepeat, (z - kSouthEdge) / kRepeat};
 }
 
+/// A key of content kept across loads: its name and the numbers it is made from.
+std::string keyOf(const std::string& name, std::initializer_list<float> numbers) {
+    std::string key = name;
+    for (float f : numbers) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        key += " " + std::to_string(bits);
+    }
+    return key;
+}
+
+std::string keyOf(const std::string& name, const std::vector<Vec3>& line, float width) {
+    uint64_t h = 1469598103934665603ull;
+    for (const Vec3& p : line) {
+        for (float f : {p.x, p.y, p.z}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    }
+    return keyOf(name + " " + std::to_string(h), {width, static_cast<float>(line.size())});
+}
+
+/// The heightfield of a piece of ground and the mesh that draws it.
+struct GroundPieceData {
+    std::shared_ptr<Heightfield> field;
+    std::shared_ptr<Mesh> mesh;
+};
+
 /// A piece of ground: its heightfield collides and is drawn, its first sample at `origin`.
+/// The field and its mesh are made once per game, kept across loads under `key`.
+template <class MakeField>
 GameObject* groundPiece(Scene& s, GameObject* parent, const std::string& name, Vec3 origin,
-                        std::shared_ptr<Heightfield> field) {
-    field->uvMin = groundUv(origin.x, origin.z);
-    field->uvMax = groundUv(origin.x + field->width(), origin.z + field->depth());
-    return buildGroundPiece(s, parent, name, origin, std::move(field),
-                            props::colour(Color(0.36f, 0.6f, 0.25f, 1)));
+                        const std::string& key, MakeField&& makeField) {
+    auto data = s.world().keep<GroundPieceData>("farm ground " + key, [&] {
+        auto d = std::make_shared<GroundPieceData>();
+        d->field = makeField();
+        Heightfield& f = *d->field;
+        f.uvMin = groundUv(origin.x, origin.z);
+        f.uvMax = groundUv(origin.x + f.width(), origin.z + f.depth());
+        d->mesh = std::make_shared<Mesh>();
+        static_cast<MeshData&>(*d->mesh) = f.toMesh();
+        d->mesh->name = name;
+        return d;
+    });
+    GameObject* g = s.createObject(name, parent);
+    g->transform().setPosition(origin);
+    g->addComponent<MeshRenderer>(data->mesh, props::colour(Color(0.36f, 0.6f, 0.25f, 1)));
+    auto* ground = g->addComponent<HeightfieldCollider>();
+    ground->heightfield = data->field;
+    // The actors' touch zones and the vehicles' triggers sweep over it all the time.
+    ground->entersTriggers = false;
+    return g;
 }
 
 /// Flat lowland from (x0, z0) to (x1, z1), whole cells of the lowland's grid.
@@ -58,9 +108,11 @@ GameObject* lowland(Scene& s, GameObject* parent, const std::string& name, float
                     float x1, float z1) {
     const int cols = std::max(2, static_cast<int>(std::lround((x1 - x0) / kLowlandSpacing)) + 1);
     const int rows = std::max(2, static_cast<int>(std::lround((z1 - z0) / kLowlandSpacing)) + 1);
-    auto field = std::make_shared<Heightfield>(
-        cols, rows, kLowlandSpacing, std::vector<float>(static_cast<size_t>(cols * rows), 0.0f));
-    return groundPiece(s, parent, name, {x0, 0, z0}, std::move(field));
+    return groundPiece(s, parent, name, {x0, 0, z0}, keyOf(name, {x0, z0, x1, z1}), [cols, rows] {
+        return std::make_shared<Heightfield>(
+            cols, rows, kLowlandSpacing,
+            std::vector<float>(static_cast<size_t>(cols * rows), 0.0f));
+    });
 }
 
 /// A mesh lying `lift` above the ground along `line`, `width` wide, sampled every metre.
@@ -224,8 +276,10 @@ FarmGround buildFarmGround(Scene& s) {
     g.pieces.push_back(lowland(s, land, "LowlandWest", kWest, south, first.x, north));
     for (int r = 0; r < farm::kRegionCount; ++r) {
         const Vec3 o = farm::terrainOrigin(r);
-        auto field = std::make_shared<Heightfield>(*farm::regionTerrain(r));
-        g.pieces.push_back(groundPiece(s, land, "Terrain" + std::to_string(r + 1), o, field));
+        const std::string name = "Terrain" + std::to_string(r + 1);
+        g.pieces.push_back(groundPiece(s, land, name, o, keyOf(name, {o.x, o.z}), [r] {
+            return std::make_shared<Heightfield>(*farm::regionTerrain(r));
+        }));
         const float gapStart = o.x + tileWidth;
         const float gapEnd = r + 1 < farm::kRegionCount ? farm::terrainOrigin(r + 1).x : kEast;
         if (gapEnd > gapStart + 1) {
@@ -254,7 +308,10 @@ GameObject* buildGroundStrip(Scene& s, GameObject* parent, const std::string& na
     GameObject* o = s.createObject(name, parent);
     const Vec3 origin = line.empty() ? Vec3{} : farm::onGround(line.front());
     o->transform().setPosition(origin);
-    o->addComponent<MeshRenderer>(drape(line, width, 0.04f, origin), props::colour(c));
+    // The same strip on every load of the level: made once per game.
+    auto mesh = s.world().keep<Mesh>("farm strip " + keyOf(name, line, width),
+                                     [&] { return drape(line, width, 0.04f, origin); });
+    o->addComponent<MeshRenderer>(mesh, props::colour(c));
     return o;
 }
 
@@ -263,27 +320,32 @@ GameObject* buildGroundPatch(Scene& s, GameObject* parent, const std::string& na
     GameObject* o = s.createObject(name, parent);
     const Vec3 origin = farm::onGround(centre);
     o->transform().setPosition(origin);
-    // Across the patch every 3 m, so its middle lies on the ground too.
-    auto mesh = std::make_shared<Mesh>();
-    const int across = std::max(2, static_cast<int>(std::ceil(size.x / 3)) + 1);
-    const int along = std::max(2, static_cast<int>(std::ceil(size.y / 3)) + 1);
-    for (int j = 0; j < along; ++j) {
-        for (int i = 0; i < across; ++i) {
-            const float u = static_cast<float>(i) / static_cast<float>(across - 1);
-            const float v = static_cast<float>(j) / static_cast<float>(along - 1);
-            const Vec3 p = centre + Vec3{(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y};
-            mesh->positions.push_back(farm::onGround(p, 0.05f) - origin);
-            mesh->uvs.push_back({u, v});
-        }
-    }
-    for (int j = 0; j + 1 < along; ++j) {
-        for (int i = 0; i + 1 < across; ++i) {
-            const auto a = static_cast<uint32_t>(j * across + i);
-            const auto b = static_cast<uint32_t>((j + 1) * across + i);
-            mesh->indices.insert(mesh->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    }
-    mesh->recalculateNormals();
+    // Across the patch every 3 m, so its middle lies on the ground too; the same patch on
+    // every load of the level, made once per game.
+    auto mesh = s.world().keep<Mesh>(
+        "farm patch " + keyOf(name, {centre.x, centre.y, centre.z, size.x, size.y}), [&] {
+            auto m = std::make_shared<Mesh>();
+            const int across = std::max(2, static_cast<int>(std::ceil(size.x / 3)) + 1);
+            const int along = std::max(2, static_cast<int>(std::ceil(size.y / 3)) + 1);
+            for (int j = 0; j < along; ++j) {
+                for (int i = 0; i < across; ++i) {
+                    const float u = static_cast<float>(i) / static_cast<float>(across - 1);
+                    const float v = static_cast<float>(j) / static_cast<float>(along - 1);
+                    const Vec3 p = centre + Vec3{(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y};
+                    m->positions.push_back(farm::onGround(p, 0.05f) - origin);
+                    m->uvs.push_back({u, v});
+                }
+            }
+            for (int j = 0; j + 1 < along; ++j) {
+                for (int i = 0; i + 1 < across; ++i) {
+                    const auto a = static_cast<uint32_t>(j * across + i);
+                    const auto b = static_cast<uint32_t>((j + 1) * across + i);
+                    m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+                }
+            }
+            m->recalculateNormals();
+            return m;
+        });
     o->addComponent<MeshRenderer>(mesh, props::colour(c));
     return o;
 }

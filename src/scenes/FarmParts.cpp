@@ -147,7 +147,7 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     // The body wears the paint of the tractor chosen in the garage, on a material of its own.
     tractor.body->getComponent<MeshRenderer>()->setSharedMaterial(
         std::make_shared<Material>(Color::white(), bodyTexture(0)));
-    tractor.body->addComponent<ChosenTractorSkin>()->m_MainTexture = tractorTextures();
+    tractor.body->addComponent<ChosenTractorSkin>()->textures = tractorTextures();
     // The five attachments behind the tractor: trailer, plough, sprayer, seeder, mower.
     const std::array<std::pair<const char*, Color>, 5> parts{
         std::pair{"Trailer", Color(0.6f, 0.45f, 0.2f, 1)},
@@ -217,8 +217,8 @@ FarmCivilians buildCivilians(Scene& s, const Rigs& rigs) {
             WalkingCivilian* w =
                 male ? static_cast<WalkingCivilian*>(f->addComponent<CivilianMale>())
                      : f->addComponent<CivilianFemale>();
-            w->ToVehicle = meeting[static_cast<size_t>(region)];
-            w->rickshaw = vehicle;
+            w->walkTarget = meeting[static_cast<size_t>(region)];
+            w->vehicle = vehicle;
         }
         g->setActive(false);
     }

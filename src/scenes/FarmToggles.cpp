@@ -46,9 +46,8 @@ GameObject* weather(Scene& s, GameObject* parent, const std::string& name, Color
 }
 
 std::shared_ptr<Texture2D> landscape(Color base, uint32_t seed) {
-    auto tex = Texture2D::noise(64, 64, base, 0.1f, seed);
-    tex->apply();  // pixels reach the screen only once applied
-    return tex;
+    // Made when first drawn: a headless farm never makes the three it does not show.
+    return Texture2D::noise(64, 64, base, 0.1f, seed);
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
         piece->getComponent<MeshRenderer>()->setSharedMaterial(mr->sharedMaterial());
     }
     auto* skin = ground->addComponent<changetexture1>();
-    skin->m_MainTexture = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
+    skin->textures = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
                            landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
                            landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
     GameObject* city = s.createObject("CityScenery", world);
@@ -106,7 +105,7 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
         f->getComponent<MeshRenderer>()->setSharedMaterial(fieldMaterial);
         if (r == 0) {
             auto* ls = f->addComponent<landscapetexture>();
-            ls->m_MainTexture = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),
+            ls->textures = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),
                                  landscape(Color(0.55f, 0.7f, 0.2f, 1), 22),
                                  landscape(Color(0.95f, 0.85f, 0.15f, 1), 23),
                                  landscape(Color(0.75f, 0.65f, 0.35f, 1), 24)};

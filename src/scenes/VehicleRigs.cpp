@@ -102,23 +102,23 @@ CarController* addPackageDrive(GameObject* root, const RigTuning& t,
 void wireFlatDrive(FlatDriveControl* flat, const RigTuning& t,
                    const std::array<WheelCollider*, 4>& wheels,
                    const std::array<GameObject*, 4>& meshes, const DrivingControls& controls) {
-    flat->WheelFL = wheels[0];
-    flat->WheelFR = wheels[1];
-    flat->WheelRL = wheels[2];
-    flat->WheelRR = wheels[3];
-    flat->WheelFLtransform = meshes[0];
-    flat->WheelFRtransform = meshes[1];
-    flat->WheelRLtransform = meshes[2];
-    flat->WheelRRtransform = meshes[3];
+    flat->frontLeftWheel = wheels[0];
+    flat->frontRightWheel = wheels[1];
+    flat->rearLeftWheel = wheels[2];
+    flat->rearRightWheel = wheels[3];
+    flat->frontLeftMesh = meshes[0];
+    flat->frontRightMesh = meshes[1];
+    flat->rearLeftMesh = meshes[2];
+    flat->rearRightMesh = meshes[3];
     const float weight = t.mass * kGravity;
-    flat->MaxMotorTorque = weight * t.workPull * t.rearRadius * 0.5f;
-    flat->decellarationSpeed = weight * t.workHold * t.rearRadius * 0.5f;
+    flat->maxMotorTorque = weight * t.workPull * t.rearRadius * 0.5f;
+    flat->decelerationSpeed = weight * t.workHold * t.rearRadius * 0.5f;
     // The drive's speed figure runs at 6 / 2 pi of true km/h.
     constexpr float kFigure = 6.0f / kTwoPi;
     flat->topSpeed = t.workSpeed * kFigure;
     flat->maxReverseSpeed = t.workReverseSpeed * kFigure;
-    flat->lowSpeedSteerAngel = t.maxSteerAngle;
-    flat->highSpeedSteerAngel = t.highSpeedSteerAngle;
+    flat->lowSpeedSteerAngle = t.maxSteerAngle;
+    flat->highSpeedSteerAngle = t.highSpeedSteerAngle;
     flat->lowestSteerAtSpeed = t.highSpeedSteerAtSpeed / 3.6f;
     // The accelerator pulls, the brake pedal pulls backwards, either let go releases.
     auto bind = [flat](GameObject* pedal, const char* down) {
@@ -336,16 +336,16 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& tuning,
 
     if (car) {
         auto* health = v.root->addComponent<HealthManager>();
-        health->_healthSprite = healthBarFill;
-        health->_maxHealth = 100;
-        health->_carBody = v.body;
-        health->_tires = v.tyres;
-        health->_localCameraShake = shake;
-        health->_localParticleSystem = smokePs;
-        health->_oilExplosion = blast;
-        health->_mobileBodyExplosionForce = t.explosionForce;
-        health->_exaust = exhaust;
-        car->_localHealthManager = health;
+        health->healthBar = healthBarFill;
+        health->maxHealth = 100;
+        health->carBody = v.body;
+        health->tyres = v.tyres;
+        health->cameraShake = shake;
+        health->smoke = smokePs;
+        health->oilExplosion = blast;
+        health->bodyExplosionForce = t.explosionForce;
+        health->exhaust = exhaust;
+        car->healthManager = health;
         v.root->addComponent<civiliancollisions>();
     }
     return v;

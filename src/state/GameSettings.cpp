@@ -27,6 +27,14 @@ void declareGameSettings(Settings& s) {
     s.declare(settings::privacyUrl, "https://farmtractorgame.example/privacy", webAddressProblem);
     s.declare(settings::rateUrl, "https://farmtractorgame.example/rate", webAddressProblem);
     s.declare(settings::moreGamesUrl, "https://farmtractorgame.example/games", webAddressProblem);
+    // The other games of the panel, in the order of its buttons.
+    const char* otherGames[] = {"harvest-valley", "city-bus-driver", "snow-plough-rescue",
+                                "cargo-truck-hills", "bmx-rush"};
+    for (int i = 0; i < 5; ++i) {
+        s.declare(settings::otherGameUrls[i],
+                  std::string("https://farmtractorgame.example/games/") + otherGames[i],
+                  webAddressProblem);
+    }
     // Unit ids of the simulated ads service; a real service would take its own here.
     s.declare(settings::bannerId, "farmgame-banner", adUnitIdProblem);
     s.declare(settings::interstitialId, "farmgame-interstitial", adUnitIdProblem);

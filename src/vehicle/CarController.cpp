@@ -37,7 +37,7 @@ FG_REFLECT(CarController, b) {
     b.field("maxSpeed", &CarController::maxSpeed);
     b.field("maxReverseSpeed", &CarController::maxReverseSpeed);
     b.field("minimumCollisionForce", &CarController::minimumCollisionForce);
-    b.field("_localHealthManager", &CarController::_localHealthManager);
+    b.field("_localHealthManager", &CarController::healthManager);
     b.field("speedText", &CarController::speedText);
     b.field("engineSound", &CarController::engineSound);
     b.field("minEngineVolume", &CarController::minEngineVolume);
@@ -188,18 +188,9 @@ void CarController::onCollisionEnter(const Collision& collision) {
     if (collision.contactCount() < 1 || impact < minimumCollisionForce) {
         return;
     }
-    Component* health = _localHealthManager.get();
-    if (!health) {
-        return;
+    if (DamageReceiver* health = healthManager.get()) {
+        health->receiveDamage(impact);
     }
-    const OpInfo* op = health->classInfo().op("OnDemageReceiver", 1);
-    if (!op) {
-        log().warn("car controller: " + health->classInfo().name() +
-                   " has no operation OnDemageReceiver");
-        return;
-    }
-    const Value arg = impact;
-    op->call(*health, std::span<const Value>(&arg, 1));
 }
 
 }  // namespace fg

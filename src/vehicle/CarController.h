@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsWheel.h"
+#include "vehicle/DamageReceiver.h"
 
 namespace fg {
 
@@ -63,9 +64,8 @@ public:
     float maxReverseSpeed = 30;
     /// Collisions at least this fast (relative speed, m/s) damage the vehicle.
     float minimumCollisionForce = 5;
-    /// The vehicle's health manager: any component whose class table has an operation
-    /// "OnDemageReceiver" taking the collision speed.
-    Ref<Component> _localHealthManager;
+    /// What the vehicle's hard hits are reported to: its health manager.
+    Ref<DamageReceiver> healthManager;
 
     /// Shows the speed in whole km/h; optional.
     Ref<Text> speedText;

@@ -8,7 +8,6 @@
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 
 using namespace fg;
@@ -24,7 +23,6 @@ struct RunResult {
 
 RunResult runScript(const std::string& text, const std::string& saveDir = {},
                     const std::string& scene = {}) {
-    StaticFields::instance().resetAll();
     Script s;
     auto err = parseScript(text, s);
     EXPECT_FALSE(err) << *err;
@@ -56,6 +54,19 @@ TEST(CompareValuesTest, ComparesNumbersBoolsAndText) {
              Case{std::string("abc"), "==", std::string("abc"), true},
              Case{std::string("abc"), "!=", std::string("abd"), true},
              Case{std::string("10"), "==", 10, true},
+             // Numbers compare as numbers, where text would order them the other way round.
+             Case{10, ">", 9, true},
+             Case{9, "<", 10, true},
+             Case{100, "<=", 20, false},
+             Case{2.5f, "<", 10, true},
+             Case{10.0f, ">", 9.5f, true},
+             Case{3, "==", 3.0f, true},
+             Case{-2, "<", 1, true},
+             // Text compares as text, even when it reads like a number.
+             Case{std::string("10"), ">", std::string("9"), false},
+             Case{std::string("10"), "<", std::string("9"), true},
+             Case{std::string("3.0"), "==", std::string("3"), false},
+             Case{std::string("b"), ">", std::string("a"), true},
          }) {
         EXPECT_EQ(compareValues(c.found, c.op, c.expected), c.result)
             << toString(c.found) << " " << c.op << " " << toString(c.expected);
@@ -98,18 +109,73 @@ TEST(ScenarioRunnerTest, UntilFailsAfterItsTimeLimit) {
     EXPECT_NE(r.out.find("still after"), std::string::npos) << r.out;
 }
 
-TEST(ScenarioRunnerTest, StaticFieldsStartAfreshOnRestartButPrefsStay) {
+TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {
+    // The splash picture is hidden while the privacy notice shows; a misspelt path finds
+    // nothing. `active ... false` holds for both, `present` and `missing` tell them apart.
+    struct Case {
+        const char* check;
+        bool holds;
+    };
+    for (const Case& c : {
+             Case{"expect active Canvas/Splash false", true},
+             Case{"expect active Canvas/Splsh false", true},
+             Case{"expect present Canvas/Splash", true},
+             Case{"expect present Canvas/Splsh", false},
+             Case{"expect missing Canvas/Splsh", true},
+             Case{"expect missing Canvas/Splash", false},
+             Case{"expect present @splashscene", true},
+             Case{"expect missing @NoSuchClass", true},
+             Case{"expect present SoundPlayer", true},
+         }) {
+        RunResult r = runScript(std::string("frames 2\n") + c.check + "\n");
+        EXPECT_EQ(r.passed, c.holds ? 1 : 0) << c.check << "\n" << r.out;
+        EXPECT_EQ(r.failed, c.holds ? 0 : 1) << c.check << "\n" << r.out;
+    }
+}
+
+TEST(ScenarioRunnerTest, RestartStartsANewProcessOnTheSameSave) {
+    // A reload goes back to the start-up scene with fresh statics and an engine whose clock
+    // starts again; staying would leave the game in the main menu with the level set. The
+    // save folder is the same, so the store keeps what was written.
     std::filesystem::remove_all(::testing::TempDir() + "runner-restart");
-    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 9
+    RunResult r = runScript(R"(set pref int newpp 1
 set pref string name "kept"
-frames 1
+frames 2
+until scene MainMenu within 6
+set static GuiManagers.lvlNumber 9
 restart
 frames 1
+expect scene Splash
 expect static GuiManagers.lvlNumber == 0
 expect pref string name == "kept"
+expect pref int newpp == 1
+until scene MainMenu within 6
 )",
                             ::testing::TempDir() + "runner-restart");
     EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.passed, 6) << r.out;
+}
+
+TEST(ScenarioRunnerTest, SetActiveShowsAndHidesAnObjectAsItsPanelButtonWould) {
+    // The privacy notice of a first start, hidden and shown again; a hidden parent keeps a
+    // shown child out of sight; a misspelt path is a failed command.
+    RunResult r = runScript(R"(frames 2
+expect active Canvas/PrivacyNotice true
+set active Canvas/PrivacyNotice false
+expect active Canvas/PrivacyNotice false
+expect active Canvas/PrivacyNotice/Dialog false
+set active Canvas/PrivacyNotice/Dialog true
+expect active Canvas/PrivacyNotice/Dialog false
+set active Canvas/PrivacyNotice true
+expect active Canvas/PrivacyNotice/Dialog true
+set active Canvas/NoSuchPanel true
+)");
+    EXPECT_EQ(r.passed, 5) << r.out;
+    EXPECT_EQ(r.failed, 1) << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 10: set active Canvas/NoSuchPanel true: 'Canvas' has no "
+                         "child 'NoSuchPanel'"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(ScenarioRunnerTest, TagPathsPickTheActiveTaggedObjectFirst) {
@@ -205,7 +271,6 @@ expect speed TractorRig/Tractor/Body > 3
 
 // The browser page's probe: checks against a game whose frames another loop runs.
 TEST(ScenarioRunnerTest, ChecksAGamePlayedElsewhereWithoutPlayingIt) {
-    StaticFields::instance().resetAll();
     GameOptions options;
     options.quiet = true;
     Game game(options);

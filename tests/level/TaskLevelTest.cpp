@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsStatics.h"
 #include "ads/adInitialize.h"
 #include "audio/Bgsoundscript.h"
 #include "level/KhetCollisionScript.h"
@@ -21,7 +20,6 @@
 #include "level/hallcolliderscript.h"
 #include "level/sprayColliderScript.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
@@ -30,6 +28,7 @@
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -70,15 +69,7 @@ TEST(TaskProgressTest, PercentOfTheFieldRoundsHalfToEven) {
 class TaskLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        registerAdsStatics();
-        StaticFields::instance().resetAll();
-        Bgsoundscript::instance.reset();
-        AdsSdk::instance().reset();
-        AdsSdk::instance().setLoadDelay(0);
-        AdsSdk::instance().attach(engine);
-        LivesService::instance().reset();
-        engine.log().setQuiet(true);
+        game.ads().setLoadDelay(0);
         engine.setAsyncLoadFrames(1);
         engine.addScene("Boot", [](Scene& s) {
             GameObject* ads = s.createObject("Ads");
@@ -103,12 +94,6 @@ protected:
         engine.addScene("GamePlay", [](Scene& s) { s.createObject("Race"); });
         engine.loadScene("Boot");
         frames(2);
-    }
-    void TearDown() override {
-        StaticFields::instance().resetAll();
-        Bgsoundscript::instance.reset();
-        AdsSdk::instance().reset();
-        LivesService::instance().reset();
     }
     void buildTask(Scene& s) {
         auto hidden = [&s](const char* name) {
@@ -152,11 +137,12 @@ protected:
         }
         return n;
     }
-    bool banner(const char* slot) { return *AdsSdk::instance().adVisible(slot); }
+    bool banner(const char* slot) { return *game.ads().adVisible(slot); }
     Store& prefs() { return engine.store(); }
 
     std::function<void(Scene&)> extra;
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST_F(TaskLevelTest, StartShowsTheFullClockAndResetsTheSignalsAndTheTimeScale) {
@@ -186,7 +172,7 @@ TEST_F(TaskLevelTest, TimeOutFailsOnceAndTheCaptionGivesWayToThePanel) {
     EXPECT_EQ(prefs().getInt("faileddd"), 10);
     EXPECT_EQ(session()->timer->text, "Timer:00:00");
     EXPECT_TRUE(on("failedCaption"));
-    EXPECT_EQ(played(Bgsoundscript::Instance()->failedsound), 1);
+    EXPECT_EQ(played(Bgsoundscript::Instance(engine)->failedsound), 1);
     prefs().setInt("faileddd", 20);
     frames(1);
     EXPECT_EQ(prefs().getInt("faileddd"), 10) << "written again every frame";
@@ -194,7 +180,7 @@ TEST_F(TaskLevelTest, TimeOutFailsOnceAndTheCaptionGivesWayToThePanel) {
     EXPECT_TRUE(on("failedPanel"));
     EXPECT_FALSE(on("failedCaption"));
     seconds(3);
-    EXPECT_EQ(played(Bgsoundscript::Instance()->failedsound), 1);
+    EXPECT_EQ(played(Bgsoundscript::Instance(engine)->failedsound), 1);
     EXPECT_EQ(prefs().getInt("totalCash"), 0);
 }
 
@@ -203,7 +189,7 @@ TEST_F(TaskLevelTest, CompletionStopsTheClockPaysAndRecordsOnTheMountainCounter)
     prefs().setInt("modeselect", 3);
     prefs().setInt("carselectednow", 2);
     prefs().setInt("levels", 3);
-    LivesService::instance().setLives(1);
+    game.lives().setLives(1);
     openTask();
     session()->totalTime = 100;
     prefs().setInt("completeBG", 10);
@@ -213,7 +199,7 @@ TEST_F(TaskLevelTest, CompletionStopsTheClockPaysAndRecordsOnTheMountainCounter)
     EXPECT_TRUE(on("completeCaption"));
     EXPECT_EQ(prefs().getInt("levels"), 3) << "written again at equal value";
     EXPECT_EQ(prefs().getInt("Completedscore"), 2);
-    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(game.lives().lives(), 2);
     const float stopped = session()->totalTime;
     seconds(2.1f);
     EXPECT_TRUE(on("completePanel"));
@@ -270,9 +256,9 @@ TEST_F(TaskLevelTest, PauseFreezesTheClockAndAsksForTheInterstitialEvenAfterResu
     EXPECT_FALSE(banner("bottomleft"));
     // ...and the interstitial at its 26th.
     frames(9);
-    EXPECT_FALSE(AdsSdk::instance().interstitialShowing());
+    EXPECT_FALSE(game.ads().interstitialShowing());
     frames(2);
-    EXPECT_TRUE(AdsSdk::instance().interstitialShowing());
+    EXPECT_TRUE(game.ads().interstitialShowing());
 }
 
 TEST_F(TaskLevelTest, RestartGoesThroughTheLivesGateAndReplaysTheSameTaskLevel) {
@@ -284,12 +270,12 @@ TEST_F(TaskLevelTest, RestartGoesThroughTheLivesGateAndReplaysTheSameTaskLevel) 
     for (Case c : {Case{2, "Task", 1}, Case{0, "MainMenu", 0}}) {
         SCOPED_TRACE(c.lives);
         openTask();
-        LivesService::instance().setLives(c.lives);
+        game.lives().setLives(c.lives);
         seconds(1);
         session()->pause();
         session()->restartbtn();
         EXPECT_EQ(engine.time().timeScale, 1.0f);
-        EXPECT_EQ(LivesService::instance().lives(), c.livesAfter);
+        EXPECT_EQ(game.lives().lives(), c.livesAfter);
         frames(3);
         EXPECT_EQ(engine.activeScene().name(), c.scene);
         EXPECT_EQ(engine.find("Race"), nullptr) << "never the race that is called GamePlay";

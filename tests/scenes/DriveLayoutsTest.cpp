@@ -79,14 +79,11 @@ bool crosses(const farm::Bump& bump, Vec3 a, Vec3 b) {
 
 /// Drives level `level` (layout 1..14 for levels 1..14) and reports what happened.
 DriveResult drive(int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = "GP1";
     Game game(opt);
+    GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
     Engine& e = game.engine();
     Keys keys(e.input());
     const int layout = ((level - 1) % 14) + 1;

@@ -14,13 +14,10 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "vehicle/SteeringScriptCS.h"
 
 using namespace fg;
@@ -72,9 +69,6 @@ struct Outcome {
 };
 
 Outcome drive(const TaskRoute& route) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = route.scene;

@@ -10,15 +10,12 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 namespace fg::test {
@@ -54,14 +51,11 @@ public:
     static constexpr float kDt = 1.0f / 60;
 
     explicit FarmSession(int level) {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        GuiManagersShared::lvlNumber = level;
         GameOptions opt;
         opt.quiet = true;
         opt.startScene = "GP1";
         game_ = std::make_unique<Game>(opt);
+        GuiManagersShared::lvlNumber = level;  // in the new process, before its first frame
         keys_ = std::make_unique<Keys>(engine().input());
         harvester_ = ((level - 1) % 14) + 1 == 11;
         for (int i = 0; i < 10; ++i) {

@@ -10,7 +10,6 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
@@ -18,6 +17,7 @@
 #include "render/AdOverlay.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
+#include "services/ProcessServices.h"
 
 using namespace fg;
 
@@ -44,18 +44,15 @@ bool within(const GameObject* o, const GameObject* root) {
 class TaskScreens {
 public:
     explicit TaskScreens(const std::string& scene, int width = 1280) {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        AdsSdk::instance().setLoadDelay(0);
         GameOptions opt;
         opt.quiet = true;
         opt.startScene = scene;
         opt.screenWidth = width;
         opt.screenHeight = 720;
         game = std::make_unique<Game>(opt);
+        game->services().ads().setLoadDelay(0);
         game->engine().store().setInt("newpp", 1);
-        LivesService::instance().setLives(3);
+        game->services().lives().setLives(3);
         for (int i = 0; i < 240 && game->engine().activeScene().name() != scene; ++i) {
             frames(1);
         }
@@ -75,7 +72,7 @@ public:
         const int w = e.input().screenWidth();
         const int h = e.input().screenHeight();
         for (int s = 0; s < kBannerSlotCount; ++s) {
-            if (!everySlot && !*AdsSdk::instance().adVisible(kSlots[s])) {
+            if (!everySlot && !*game->services().ads().adVisible(kSlots[s])) {
                 continue;
             }
             const PixelRect b = bannerRect(static_cast<BannerSlot>(s), w, h);
@@ -137,7 +134,7 @@ TEST_P(TaskScreensTest, NothingAPlayerNeedsLiesUnderABanner) {
     open("Canvas/SettingsPanel/Box/CloseButton");
     open("Canvas/PauseButton");
     EXPECT_EQ(joined(t.covered("Canvas/PausePanel")), "") << "paused";
-    AdsSdk::instance().closeShowing();
+    t.game->services().ads().closeShowing();
     open("Canvas/PausePanel/Box/ResumeButton");
     e.store().setInt("completeBG", 10);
     t.frames(160);

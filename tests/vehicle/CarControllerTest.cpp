@@ -24,12 +24,12 @@ using namespace fg::test;
 namespace {
 
 /// Stands in for the vehicle's health manager: notes every damage report.
-class HealthProbe : public Component {
+class HealthProbe : public DamageReceiver {
     FG_COMPONENT(HealthProbe)
 public:
     std::vector<float> hits;
     std::vector<std::string>* journal = nullptr;
-    void OnDemageReceiver(float magnitude) {
+    void receiveDamage(float magnitude) override {
         hits.push_back(magnitude);
         if (journal) {
             journal->push_back("damage");
@@ -37,7 +37,7 @@ public:
     }
 };
 FG_REFLECT(HealthProbe, b) {
-    b.op("OnDemageReceiver", &HealthProbe::OnDemageReceiver);
+    (void)b;
 }
 
 struct Seen {
@@ -76,7 +76,7 @@ protected:
             car->maxBrakeTorque = 200;
             car->handbrakeTorque = 1000;
             health = r.root->addComponent<HealthProbe>();
-            car->_localHealthManager = health;
+            car->healthManager = health;
         });
         car->speedText = canvas->scene().createObject("Speed", canvas)->addComponent<Text>();
         runFrames(engine, 30);  // settles on its springs

@@ -84,6 +84,10 @@ public:
 
     /// A trigger reports entries (onTriggerEnter) and never pushes anything.
     bool isTrigger = false;
+    /// Whether this collider, when fixed (no body), counts as entering triggers. Ground that
+    /// every moving trigger sweeps over turns it off: triggers then pay nothing for it, and
+    /// no trigger hears of the ground. Read when the collider is placed (enabled).
+    bool entersTriggers = true;
 
     /// The Rigidbody this collider moves with, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;

@@ -45,7 +45,8 @@ enum ObjectFlag : int {
     kKinematic = 2,
     kTrigger = 4,
     kController = 8,
-    kFollower = 16,  // a trigger collider carried by a body
+    kFollower = 16,    // a trigger collider carried by a body
+    kNoTriggers = 32,  // a fixed collider that never enters a trigger (the ground)
 };
 constexpr int kMoving = kDynamic | kKinematic | kController | kFollower;
 

@@ -226,7 +226,7 @@ void Vehicle::updateFriction(btScalar dt) {
         const size_t k = static_cast<size_t>(i);
         const WheelCollider& w = *body_.wheels[k]->wheel;
         info.m_wheelsSuspensionForce = load[k];  // Bullet's side grip follows the bar's load
-        info.m_rollInfluence = w.rollInfluence;
+        info.m_rollInfluence = std::clamp(w.rollInfluence, 0.0f, 1.0f);
         float impulse = w.motorTorque / info.m_wheelsRadius * dt;
         if (capacity > 0) {
             impulse += brake * hold[k] / capacity;
@@ -301,7 +301,7 @@ void WorldImpl::syncVehicle(BodyRec& b) {
         info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
         info.m_frictionSlip = std::max(wc.friction, 0.0f);
         info.m_maxSuspensionForce = 1e9f;
-        info.m_rollInfluence = wc.rollInfluence;
+        info.m_rollInfluence = std::clamp(wc.rollInfluence, 0.0f, 1.0f);
         info.m_steering = wc.steerAngle * kDeg2Rad;
         hasAntiRoll = hasAntiRoll || wc.antiRoll > 0;
         driving = driving || wc.motorTorque != 0;

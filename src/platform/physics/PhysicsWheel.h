@@ -58,8 +58,9 @@ public:
     /// compression; the bar of an axle takes the mean of its two wheels.
     float antiRoll = 0;
     /// Height at which the side force turns the body, as a share of the height of the
-    /// contact below the centre of mass (1 = at the contact, 0 = through the centre).
-    float rollInfluence = 0.1f;
+    /// contact below the centre of mass (1 = at the contact, as a real tyre; 0 = through the
+    /// centre). A vehicle that should lean less in turns sets it lower, in its own tuning.
+    float rollInfluence = 1;
     /// Newton-metres; positive drives forward (+Z of the body).
     float motorTorque = 0;
     /// Newton-metres, against the rolling direction; never pushes backwards.

@@ -58,7 +58,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!(((*layers)[a->getUserIndex() & 31] >> (b->getUserIndex() & 31)) & 1u)) {
         return false;
     }
-    const int f = a->getUserIndex2() | b->getUserIndex2();
+    const int fa = a->getUserIndex2();
+    const int fb = b->getUserIndex2();
+    if (((fa & kTrigger) && (fb & kNoTriggers)) || ((fb & kTrigger) && (fa & kNoTriggers))) {
+        return false;  // ground that triggers do not hear of
+    }
+    const int f = fa | fb;
     if (f & kDynamic) {
         return true;
     }
@@ -489,7 +494,7 @@ void WorldImpl::place(ColliderRec& r) {
                 r.object->setCollisionFlags(
                     btCollisionObject::CF_STATIC_OBJECT |
                     (r.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-                flags = r.trigger ? kTrigger : 0;
+                flags = r.trigger ? kTrigger : (c->entersTriggers ? 0 : kNoTriggers);
             } else {
                 r.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
                 flags = kController;

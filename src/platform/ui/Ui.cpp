@@ -604,12 +604,4 @@ void UiSystem::drawFullScreen(const Sprite& sprite, Color color) {
     fullScreen_.push_back({sprite, color});
 }
 
-void UiSystem::runGuiPass() {
-    for (Component* c : world_.allComponents()) {
-        if (c->isActiveAndEnabled()) {
-            c->onGui();
-        }
-    }
-}
-
 }  // namespace fg

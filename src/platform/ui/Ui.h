@@ -305,8 +305,6 @@ public:
     /// Draws `sprite` over the whole screen in this frame's gui pass.
     void drawFullScreen(const Sprite& sprite, Color color = Color::white());
     const std::vector<FullScreenDraw>& fullScreenDraws() const { return fullScreen_; }
-    /// Calls the gui pass (onGui) of every active and enabled component, in creation order.
-    void runGuiPass();
 
     Input& input() { return input_; }
 

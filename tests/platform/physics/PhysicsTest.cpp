@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -483,6 +484,29 @@ TEST(PhysicsTest, TriggerReportsEachEntryOnceToBothSidesAndTheBody) {
     EXPECT_TRUE(zoneProbe->collisions.empty());
 }
 
+TEST(PhysicsTest, GroundThatEntersNoTriggersIsNeverReportedToThem) {
+    // A kinematic cart carries a trigger zone over two slabs; only the one that still
+    // enters triggers is heard of, and the cart's solid still rests on both.
+    Sandbox w;
+    GameObject* ground = w.box("Ground", {0, -0.5f, 0}, {20, 1, 4});
+    ground->getComponent<BoxCollider>()->entersTriggers = false;
+    w.box("Slab", {12, -0.5f, 0}, {4, 1, 4});
+    GameObject* cart = w.scene().createObject("Cart");
+    cart->transform().setPosition({-5, 0.5f, 0});
+    cart->addComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = w.box("Zone", {-5, 0.5f, 0}, {2, 2, 2}, 0, cart);
+    zone->getComponent<BoxCollider>()->isTrigger = true;
+    auto* cartProbe = cart->addComponent<ContactProbe>();
+    for (float x : {-5.0f, 0.0f, 5.0f}) {
+        cart->transform().setPosition({x, 0.5f, 0});
+        w.steps(2);
+    }
+    EXPECT_TRUE(cartProbe->triggers.empty()) << "the ground under the zone is not heard of";
+    cart->transform().setPosition({12, 0.5f, 0});
+    w.steps(2);
+    EXPECT_EQ(cartProbe->triggers, std::vector<std::string>{"Slab"});
+}
+
 TEST(PhysicsTest, CollisionReportsTheImpactSpeedOnce) {
     for (float drop : {1.0f, 3.0f}) {
         SCOPED_TRACE(drop);
@@ -730,6 +754,35 @@ TEST(PhysicsTest, SteeringRightTurnsTheCarRight) {
     EXPECT_GT(p.x, 0.5f);  // +X is right of +Z
     EXPECT_GT(c.root->transform().eulerAngles().y, 5);
     EXPECT_LT(c.root->transform().eulerAngles().y, 180);
+}
+
+TEST(PhysicsTest, ALowerRollInfluenceRollsTheBodyLessInATurn) {
+    // The same hard turn; the body's roll (its right axis tilted out of the horizontal) is
+    // what the setting changes, and a vehicle tuned low rolls a fraction of one tuned at the
+    // contact.
+    auto lean = [](float rollInfluence) {
+        Sandbox w;
+        w.ground();
+        Car c = w.car({0, 1, 0});
+        for (WheelCollider* wheel : c.wheels) {
+            wheel->rollInfluence = rollInfluence;
+        }
+        w.steps(50);
+        c.drive(1500, 0);
+        w.steps(100);
+        c.steer(25);
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.steps(1);
+            const float tilt = std::clamp(c.root->transform().right().y, -1.0f, 1.0f);
+            most = std::max(most, std::fabs(std::asin(tilt)) * 57.2958f);
+        }
+        return most;
+    };
+    const float atContact = lean(1);
+    const float low = lean(0.1f);
+    EXPECT_GT(atContact, 1.0f) << "a real tyre's side force rolls the body";
+    EXPECT_LT(low, atContact * 0.25f);
 }
 
 TEST(PhysicsTest, TyresPassNoMoreThanTheirGripToTheGround) {
