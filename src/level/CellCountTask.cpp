@@ -26,19 +26,19 @@ void CellCountTask::update() {
     if (variant_.stopsWhenTimeIsUp && prefs().getInt(keys::faileddd) == 10) {
         return;
     }
-    if (Text* t = tt.get()) {
+    if (Text* t = progressLabel.get()) {
         t->text = task::label(count, variant_.labelSeparator);
     }
-    if (onetime && task::percent(count) >= kDonePercent) {
+    if (signalPending && task::percent(count) >= kDonePercent) {
         invoke("LoadLevelSpray", 0);
-        onetime = false;
+        signalPending = false;
     }
 }
 
-void CellCountTask::LoadLevelSpray() {
-    if (!ads) {
+void CellCountTask::signalCompletion() {
+    if (!signalled) {
         prefs().setInt(keys::completeBG, 10);
-        ads = true;
+        signalled = true;
     }
 }
 

@@ -22,15 +22,15 @@ public:
     explicit CellCountTask(Variant variant) : variant_(variant) {}
 
     float count = 0;
-    Ref<Text> tt;
-    bool ads = false;     // the completion has been written
-    bool onetime = true;  // the completion is still to be scheduled
+    Ref<Text> progressLabel;
+    bool signalled = false;     // the completion has been written
+    bool signalPending = true;  // the completion is still to be scheduled
 
     void start() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
     /// Writes the completion signal once.
-    void LoadLevelSpray();
+    void signalCompletion();
 
     /// Puts the shared fields and operations into a derived class's table.
     template <class T>
@@ -44,10 +44,10 @@ template <class T>
 void CellCountTask::reflectTask(ClassBuilder<T>& b) {
     using C = CellCountTask;
     b.template field<float>("count", &C::count);
-    b.template field<Ref<Text>>("tt", &C::tt);
-    b.template field<bool>("ads", &C::ads);
-    b.template field<bool>("onetime", &C::onetime);
-    b.op("LoadLevelSpray", &C::LoadLevelSpray);
+    b.template field<Ref<Text>>("tt", &C::progressLabel);
+    b.template field<bool>("ads", &C::signalled);
+    b.template field<bool>("onetime", &C::signalPending);
+    b.op("LoadLevelSpray", &C::signalCompletion);
 }
 
 }  // namespace fg

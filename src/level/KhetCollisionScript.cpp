@@ -6,12 +6,12 @@
 namespace fg {
 
 FG_REFLECT(KhetCollisionScript, b) {
-    b.field("p", &KhetCollisionScript::p);
+    b.field("p", &KhetCollisionScript::dust);
 }
 
 void KhetCollisionScript::setEmission(bool on) {
-    for (size_t i = 0; i < p.size() && i < static_cast<size_t>(kEmitters); ++i) {
-        if (ParticleSystem* ps = p[i].get()) {
+    for (size_t i = 0; i < dust.size() && i < static_cast<size_t>(kEmitters); ++i) {
+        if (ParticleSystem* ps = dust[i].get()) {
             ps->emissionEnabled = on;
         }
     }

@@ -14,7 +14,7 @@ class KhetCollisionScript : public Component {
 public:
     static constexpr int kEmitters = 13;
 
-    std::vector<Ref<ParticleSystem>> p;
+    std::vector<Ref<ParticleSystem>> dust;
 
     void start() override;
     void onTriggerEnter(Collider& other) override;

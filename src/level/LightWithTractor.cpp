@@ -9,7 +9,7 @@ namespace fg {
 
 FG_REFLECT(LightWithTractor, b) {
     b.field("success", &LightWithTractor::success);
-    b.field("onetime", &LightWithTractor::onetime);
+    b.field("onetime", &LightWithTractor::firstPass);
     b.op("onClick", &LightWithTractor::onClick);
 }
 
@@ -28,10 +28,10 @@ void LightWithTractor::onTriggerEnter(Collider& other) {
     if (GameObject* s = success.get()) {
         s->setActive(true);
     }
-    if (!onetime) {
+    if (!firstPass) {
         return;
     }
-    onetime = false;
+    firstPass = false;
     Store& st = prefs();
     const int chosen = st.getInt(keys::levelselect);
     if (chosen >= st.getInt(keys::levels)) {

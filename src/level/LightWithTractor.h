@@ -10,7 +10,7 @@ class LightWithTractor : public Component {
     FG_COMPONENT(LightWithTractor)
 public:
     Ref<GameObject> success;
-    bool onetime = true;
+    bool firstPass = true;
 
     void start() override;
     void onTriggerEnter(Collider& other) override;

@@ -7,8 +7,8 @@
 namespace fg {
 
 FG_REFLECT(Particlecollision, b) {
-    b.field("daany", &Particlecollision::daany);
-    b.op("stoped", &Particlecollision::stoped);
+    b.field("daany", &Particlecollision::loadedGrain);
+    b.op("stoped", &Particlecollision::holdTractor);
     b.op("release", &Particlecollision::release);
 }
 
@@ -22,7 +22,7 @@ Rigidbody* bodyOf(GameObject* o) {
 }  // namespace
 
 void Particlecollision::start() {
-    if (GameObject* load = daany.get()) {
+    if (GameObject* load = loadedGrain.get()) {
         load->setActive(false);
     }
 }
@@ -36,7 +36,7 @@ void Particlecollision::onParticleCollision(GameObject& other) {
         if (ParticleSystem* ps = flow->getComponent<ParticleSystem>()) {
             ps->startSizeMultiplier -= 0.1f;
             if (ps->startSizeMultiplier < kEmptyBelow) {
-                if (GameObject* load = daany.get()) {
+                if (GameObject* load = loadedGrain.get()) {
                     load->setActive(true);
                 }
                 invoke("release", 0);
@@ -51,7 +51,7 @@ void Particlecollision::onParticleCollision(GameObject& other) {
     invoke("stoped", 0.2f);
 }
 
-void Particlecollision::stoped() {
+void Particlecollision::holdTractor() {
     // The hold that the last clump schedules comes after the release; the loaded tractor
     // is not held again.
     if (loaded_) {

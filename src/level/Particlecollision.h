@@ -13,12 +13,12 @@ public:
     /// The flow's size below which the silo counts as empty.
     static constexpr float kEmptyBelow = 0.2f;
 
-    Ref<GameObject> daany;
+    Ref<GameObject> loadedGrain;
 
     void start() override;
     void onParticleCollision(GameObject& other) override;
     /// Holds the tractor ("Tractor") in place while it is being loaded.
-    void stoped();
+    void holdTractor();
     /// Lets the loaded tractor ("Player") drive off.
     void release();
 

@@ -7,15 +7,15 @@
 namespace fg {
 
 FG_REFLECT(TractorColliderwithHall, b) {
-    b.field("onetime", &TractorColliderwithHall::onetime);
+    b.field("onetime", &TractorColliderwithHall::signalPending);
 }
 
 void TractorColliderwithHall::onTriggerEnter(Collider& other) {
     if (!other.gameObject()->compareTag("CheckPoint") || prefs().getInt(keys::faileddd) == 10 ||
-        !onetime) {
+        !signalPending) {
         return;
     }
-    onetime = false;
+    signalPending = false;
     prefs().setInt(keys::completeBG, 10);
 }
 

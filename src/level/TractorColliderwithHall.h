@@ -8,7 +8,7 @@ namespace fg {
 class TractorColliderwithHall : public Component {
     FG_COMPONENT(TractorColliderwithHall)
 public:
-    bool onetime = true;
+    bool signalPending = true;
 
     void onTriggerEnter(Collider& other) override;
 };

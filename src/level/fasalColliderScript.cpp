@@ -11,8 +11,8 @@ namespace fg {
 
 FG_REFLECT(fasalColliderScript, b) {
     b.field("count", &fasalColliderScript::count);
-    b.field("tt", &fasalColliderScript::tt);
-    b.field("onetime", &fasalColliderScript::onetime);
+    b.field("tt", &fasalColliderScript::progressLabel);
+    b.field("onetime", &fasalColliderScript::signalPending);
 }
 
 void fasalColliderScript::onTriggerEnter(Collider& other) {
@@ -30,12 +30,12 @@ void fasalColliderScript::update() {
     if (st.getInt(keys::faileddd) == 10) {
         return;
     }
-    if (Text* t = tt.get()) {
+    if (Text* t = progressLabel.get()) {
         t->text = task::label(count, "");
     }
-    if (task::percent(count) >= kDonePercent && onetime) {
+    if (task::percent(count) >= kDonePercent && signalPending) {
         st.setInt(keys::completeBG, 10);
-        onetime = false;
+        signalPending = false;
     }
 }
 

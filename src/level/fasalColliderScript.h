@@ -14,8 +14,8 @@ public:
     static constexpr int kDonePercent = 95;
 
     float count = 0;
-    Ref<Text> tt;
-    bool onetime = true;
+    Ref<Text> progressLabel;
+    bool signalPending = true;
 
     void update() override;
     void onTriggerEnter(Collider& other) override;

@@ -18,29 +18,29 @@
 namespace fg {
 
 FG_REFLECT(gameScript, b) {
-    b.field("settingPanel", &gameScript::settingPanel);
-    b.field("PausePanel", &gameScript::PausePanel);
+    b.field("settingPanel", &gameScript::settingsPanel);
+    b.field("PausePanel", &gameScript::pausePanel);
     b.field("failedPanel", &gameScript::failedPanel);
     b.field("completePanel", &gameScript::completePanel);
-    b.field("completePaneltext", &gameScript::completePaneltext);
-    b.field("failedPaneltext", &gameScript::failedPaneltext);
+    b.field("completePaneltext", &gameScript::completeCaption);
+    b.field("failedPaneltext", &gameScript::failedCaption);
     b.field("totalTime", &gameScript::totalTime);
     b.field("timer", &gameScript::timer);
-    b.field("onetime", &gameScript::onetime);
-    b.field("onetimeC", &gameScript::onetimeC);
-    b.op("setingtex", &gameScript::setingtex);
-    b.op("close", &gameScript::close);
+    b.field("onetime", &gameScript::timeUpHandled);
+    b.field("onetimeC", &gameScript::completionTaken);
+    b.op("setingtex", &gameScript::openSettings);
+    b.op("close", &gameScript::closeSettings);
     b.op("pause", &gameScript::pause);
-    b.op("resumebtn", &gameScript::resumebtn);
-    b.op("nextbtn", &gameScript::nextbtn);
-    b.op("menubtn", &gameScript::menubtn);
-    b.op("restartbtn", &gameScript::restartbtn);
+    b.op("resumebtn", &gameScript::resume);
+    b.op("nextbtn", &gameScript::next);
+    b.op("menubtn", &gameScript::toMenu);
+    b.op("restartbtn", &gameScript::restart);
     b.op("rewardedVideo", &gameScript::rewardedVideo);
-    b.op("UpdateLevelTimer", &gameScript::UpdateLevelTimer);
-    b.op("completeBGText", &gameScript::completeBGText);
-    b.op("completeBG", &gameScript::completeBG);
-    b.op("failedBGText", &gameScript::failedBGText);
-    b.op("failedBG", &gameScript::failedBG);
+    b.op("UpdateLevelTimer", &gameScript::showTime);
+    b.op("completeBGText", &gameScript::showCompleteCaption);
+    b.op("completeBG", &gameScript::showCompletePanel);
+    b.op("failedBGText", &gameScript::showFailedCaption);
+    b.op("failedBG", &gameScript::showFailedPanel);
     b.op("showPlayBanners", &gameScript::showPlayBanners);
 }
 
@@ -77,8 +77,8 @@ void gameScript::start() {
     engine().setTimeScale(1);
     prefs().setInt(keys::fieldRipe, 20);
     prefs().setInt(keys::faileddd, 20);
-    onetime = false;
-    onetimeC = false;
+    timeUpHandled = false;
+    completionTaken = false;
     applyLevelSoundSetting(engine());
     if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerMedium();
@@ -107,38 +107,38 @@ void gameScript::update() {
     // Every signal is taken, also one after the time-out, and a second one pays again.
     if (st.getInt(keys::completeBG) == 10) {
         st.setInt(keys::completeBG, 20);
-        completeBGText();
-        onetimeC = true;
+        showCompleteCaption();
+        completionTaken = true;
     }
-    if (totalTime > 0 && !onetimeC && st.getInt(keys::fieldRipe) == 20) {
+    if (totalTime > 0 && !completionTaken && st.getInt(keys::fieldRipe) == 20) {
         totalTime -= time().deltaTime;
-        UpdateLevelTimer(totalTime);
+        showTime(totalTime);
         return;
     }
-    if (totalTime <= 0 && !onetimeC) {
+    if (totalTime <= 0 && !completionTaken) {
         totalTime = 0;
         st.setInt(keys::faileddd, 10);
-        if (!onetime) {
-            onetime = true;
-            UpdateLevelTimer(0);
-            failedBGText();
+        if (!timeUpHandled) {
+            timeUpHandled = true;
+            showTime(0);
+            showFailedCaption();
         }
     }
 }
 
-void gameScript::UpdateLevelTimer(float totalSeconds) {
+void gameScript::showTime(float totalSeconds) {
     if (Text* t = timer.get()) {
         t->text = timerText(totalSeconds);
     }
 }
 
-void gameScript::setingtex() {
-    show(settingPanel, true);
+void gameScript::openSettings() {
+    show(settingsPanel, true);
     playClick(world());
 }
 
-void gameScript::close() {
-    show(settingPanel, false);
+void gameScript::closeSettings() {
+    show(settingsPanel, false);
     playClick(world());
 }
 
@@ -163,14 +163,14 @@ Routine gameScript::panelBannersAfterFrames(int frames) {
 
 void gameScript::pause() {
     startPanelAds();
-    show(PausePanel, true);
+    show(pausePanel, true);
     engine().setTimeScale(0);
     playClick(world());
 }
 
-void gameScript::resumebtn() {
+void gameScript::resume() {
     engine().setTimeScale(1);
-    show(PausePanel, false);
+    show(pausePanel, false);
     playClick(world());
     if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerbottomLeft();
@@ -183,13 +183,13 @@ void gameScript::resumebtn() {
     }
 }
 
-void gameScript::nextbtn() {
+void gameScript::next() {
     prefs().setInt(keys::completNext, 10);
     engine().loadSceneAsync(kMenuScene);
     playClick(world());
 }
 
-void gameScript::menubtn() {
+void gameScript::toMenu() {
     engine().loadSceneAsync(kMenuScene);
     playClick(world());
 }
@@ -202,7 +202,7 @@ void gameScript::rewardedVideo() {
     playClick(world());
 }
 
-void gameScript::restartbtn() {
+void gameScript::restart() {
     engine().setTimeScale(1);
     // A game always has its lives service; a level played without one costs nothing.
     LivesService* lives = world().system<LivesService>();
@@ -218,8 +218,8 @@ void gameScript::restartbtn() {
     playClick(world());
 }
 
-void gameScript::completeBGText() {
-    show(completePaneltext, true);
+void gameScript::showCompleteCaption() {
+    show(completeCaption, true);
     invoke("completeBG", 2);
     recordCaptionProgress(engine(), GuiManagersShared::lvlNumber);
     if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
@@ -227,24 +227,24 @@ void gameScript::completeBGText() {
     }
 }
 
-void gameScript::completeBG() {
-    show(completePaneltext, false);
+void gameScript::showCompletePanel() {
+    show(completeCaption, false);
     show(completePanel, true);
     // Task levels always count on the mountain counter of the chosen tractor.
     recordPanelProgress(engine(), GuiManagersShared::lvlNumber, 1);
     startPanelAds();
 }
 
-void gameScript::failedBGText() {
-    show(failedPaneltext, true);
+void gameScript::showFailedCaption() {
+    show(failedCaption, true);
     invoke("failedBG", 2);
     if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->failedsoundplayed();
     }
 }
 
-void gameScript::failedBG() {
-    show(failedPaneltext, false);
+void gameScript::showFailedPanel() {
+    show(failedCaption, false);
     show(failedPanel, true);
     startPanelAds();
 }

@@ -15,33 +15,33 @@ class gameScript : public Component {
 public:
     static constexpr float kTimeLimit = 250;
 
-    Ref<GameObject> settingPanel;
-    Ref<GameObject> PausePanel;
+    Ref<GameObject> settingsPanel;
+    Ref<GameObject> pausePanel;
     Ref<GameObject> failedPanel;
     Ref<GameObject> completePanel;
-    Ref<GameObject> completePaneltext;
-    Ref<GameObject> failedPaneltext;
+    Ref<GameObject> completeCaption;
+    Ref<GameObject> failedCaption;
     float totalTime = kTimeLimit;
     Ref<Text> timer;
-    bool onetime = false;   // the time-out has been handled
-    bool onetimeC = false;  // a completion has been taken
+    bool timeUpHandled = false;    // the time-out has been handled
+    bool completionTaken = false;  // a completion has been taken
 
     void start() override;
     void update() override;
 
-    void setingtex();
-    void close();
+    void openSettings();
+    void closeSettings();
     void pause();
-    void resumebtn();
-    void nextbtn();
-    void menubtn();
-    void restartbtn();
+    void resume();
+    void next();
+    void toMenu();
+    void restart();
     void rewardedVideo();
-    void UpdateLevelTimer(float totalSeconds);
-    void completeBGText();
-    void completeBG();
-    void failedBGText();
-    void failedBG();
+    void showTime(float totalSeconds);
+    void showCompleteCaption();
+    void showCompletePanel();
+    void showFailedCaption();
+    void showFailedPanel();
     /// Three seconds into the level: the play layout of the banners (bottom centre only).
     void showPlayBanners();
 

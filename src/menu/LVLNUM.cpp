@@ -6,11 +6,11 @@
 namespace fg {
 
 FG_REFLECT(LVLNUM, b) {
-    b.field("lvls", &LVLNUM::lvls);
+    b.field("lvls", &LVLNUM::label);
 }
 
 void LVLNUM::start() {
-    if (Text* t = lvls.get()) {
+    if (Text* t = label.get()) {
         t->text = "LVL- " + std::to_string(GuiManagersShared::lvlNumber);
     }
 }

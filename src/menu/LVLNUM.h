@@ -9,7 +9,7 @@ class Text;
 class LVLNUM : public Component {
     FG_COMPONENT(LVLNUM)
 public:
-    Ref<Text> lvls;
+    Ref<Text> label;
 
     void start() override;
 };

@@ -8,12 +8,12 @@ namespace fg {
 
 FG_REFLECT(LevelSelection, b) {
     b.field("unlockedLevels", &LevelSelection::unlockedLevels);
-    b.field("LevelsToUnlock", &LevelSelection::LevelsToUnlock);
+    b.field("LevelsToUnlock", &LevelSelection::levelButtons);
 }
 
 void LevelSelection::openButtons() {
-    for (int i = 0; i <= unlockedLevels && i < static_cast<int>(LevelsToUnlock.size()); ++i) {
-        if (GameObject* o = LevelsToUnlock[static_cast<size_t>(i)].get()) {
+    for (int i = 0; i <= unlockedLevels && i < static_cast<int>(levelButtons.size()); ++i) {
+        if (GameObject* o = levelButtons[static_cast<size_t>(i)].get()) {
             if (Button* b = o->getComponent<Button>()) {
                 b->interactable = true;
             }

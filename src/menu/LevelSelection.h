@@ -11,7 +11,7 @@ class LevelSelection : public Component {
     FG_COMPONENT(LevelSelection)
 public:
     int unlockedLevels = 0;
-    std::vector<Ref<GameObject>> LevelsToUnlock;
+    std::vector<Ref<GameObject>> levelButtons;
 
     void start() override;
     void update() override;

@@ -6,7 +6,7 @@
 namespace fg {
 
 FG_REFLECT(Levels, b) {
-    b.field("LevelNumber", &Levels::LevelNumber);
+    b.field("LevelNumber", &Levels::levelNumber);
 }
 
 void Levels::refresh() {
@@ -19,8 +19,8 @@ void Levels::refresh() {
         haveOpen_ = true;
     }
     // The grid opens buttons from "levels", so the lock reads the same counter.
-    const bool locked = shut(LevelNumber, prefs().getInt(keys::levels));
-    picture->sprite = locked ? Locked : open_;
+    const bool locked = shut(levelNumber, prefs().getInt(keys::levels));
+    picture->sprite = locked ? lockedSprite : open_;
 }
 
 void Levels::start() {

@@ -4,14 +4,14 @@
 
 namespace fg {
 
-/// The lock picture of one task-level button: the button shows `Locked` exactly while the
+/// The lock picture of one task-level button: the button shows `lockedSprite` exactly while the
 /// task grid leaves it shut, that is while its level is above "levels" + 1, and its own
 /// picture again once the counter opens it.
 class Levels : public Component {
     FG_COMPONENT(Levels)
 public:
-    int LevelNumber = 0;
-    Sprite Locked;
+    int levelNumber = 0;
+    Sprite lockedSprite;
 
     void start() override;
     void update() override;

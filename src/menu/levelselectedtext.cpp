@@ -6,11 +6,11 @@
 namespace fg {
 
 FG_REFLECT(levelselectedtext, b) {
-    b.field("levelselectedt", &levelselectedtext::levelselectedt);
+    b.field("levelselectedt", &levelselectedtext::label);
 }
 
 void levelselectedtext::update() {
-    if (Text* t = levelselectedt.get()) {
+    if (Text* t = label.get()) {
         t->text = "LEVELS : " + std::to_string(GuiManagersShared::lvlNumber);
     }
 }

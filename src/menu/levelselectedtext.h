@@ -9,7 +9,7 @@ class Text;
 class levelselectedtext : public Component {
     FG_COMPONENT(levelselectedtext)
 public:
-    Ref<Text> levelselectedt;
+    Ref<Text> label;
 
     /// Shown with its panel already filled in, not a frame later.
     void onEnable() override { update(); }

@@ -11,11 +11,11 @@ namespace fg {
 FG_REFLECT(lvlslct, b) {
     b.field("unlockedLevels", &lvlslct::unlockedLevels);
     b.field("loading", &lvlslct::loading);
-    b.field("LevelsToUnlock", &lvlslct::LevelsToUnlock);
-    b.field("lvls", &lvlslct::lvls);
+    b.field("LevelsToUnlock", &lvlslct::levelButtons);
+    b.field("lvls", &lvlslct::gridPanel);
     b.op("selection", &lvlslct::selection);
-    b.op("backbtn", &lvlslct::backbtn);
-    b.op("backbtnSS", &lvlslct::backbtnSS);
+    b.op("backbtn", &lvlslct::toFarmMenu);
+    b.op("backbtnSS", &lvlslct::closeGrid);
 }
 
 lvlslct::TaskScene lvlslct::sceneOf(int level) {
@@ -47,8 +47,8 @@ void lvlslct::openButtons() {
     unlockedLevels = prefs().getInt(keys::levels);
     // Buttons are only ever opened here, so a counter raised while the grid shows opens
     // further buttons and none closes again.
-    for (int i = 0; i <= unlockedLevels && i < static_cast<int>(LevelsToUnlock.size()); ++i) {
-        if (GameObject* o = LevelsToUnlock[static_cast<size_t>(i)].get()) {
+    for (int i = 0; i <= unlockedLevels && i < static_cast<int>(levelButtons.size()); ++i) {
+        if (GameObject* o = levelButtons[static_cast<size_t>(i)].get()) {
             if (Button* b = o->getComponent<Button>()) {
                 b->interactable = true;
             }
@@ -86,12 +86,12 @@ Routine lvlslct::loadChosenLevel() {
     }
 }
 
-void lvlslct::backbtn() {
+void lvlslct::toFarmMenu() {
     engine().loadScene(1);
 }
 
-void lvlslct::backbtnSS() {
-    menu::setShown(lvls, false);
+void lvlslct::closeGrid() {
+    menu::setShown(gridPanel, false);
 }
 
 }  // namespace fg

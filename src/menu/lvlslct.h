@@ -14,8 +14,8 @@ class lvlslct : public Component {
 public:
     int unlockedLevels = 0;
     Ref<GameObject> loading;
-    std::vector<Ref<GameObject>> LevelsToUnlock;  // element i: the button of level i + 1
-    Ref<GameObject> lvls;                         // the grid's own panel
+    std::vector<Ref<GameObject>> levelButtons;  // element i: the button of level i + 1
+    Ref<GameObject> gridPanel;                  // the grid's own panel
 
     /// Frame waits between a choice and the load of its task scene.
     static constexpr int kLoadFrames = 151;
@@ -34,9 +34,9 @@ public:
 
     void selection(int level);
     /// Back to the main menu "MainMenu" (build index 1), at once.
-    void backbtn();
+    void toFarmMenu();
     /// Closes the grid's panel.
-    void backbtnSS();
+    void closeGrid();
 
 private:
     void openButtons();

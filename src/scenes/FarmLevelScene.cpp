@@ -316,10 +316,10 @@ void addLevelLabels(Hud& h) {
     Text* hud = ui::label(h.canvas, "LevelNumber", "", ui::kTopLeft, {170, -76}, {220, 40}, 28,
                           Color(1, 0.95f, 0.6f, 1));
     hud->alignment = TextAlignment::MiddleLeft;
-    hud->gameObject()->addComponent<LVLNUM>()->lvls = hud;
+    hud->gameObject()->addComponent<LVLNUM>()->label = hud;
     Text* done = ui::label(h.completePanel, "LevelNumber", "", ui::kCentre, {0, 48}, {500, 40}, 32,
                            Color::white());
-    done->gameObject()->addComponent<levelselectedtext>()->levelselectedt = done;
+    done->gameObject()->addComponent<levelselectedtext>()->label = done;
 }
 
 /// The phone call at the start of odd levels: it hides the driving interface while it

@@ -73,7 +73,7 @@ GameObject* mountHeader(Scene& s, const BuiltVehicle& v, float width, Text* prog
     // Reaches from just over the ground to above the ears, over the head's whole width.
     volume(head, {0, 0.4f, 0.1f}, {width, 1.2f, 1.4f});
     auto* cut = head->addComponent<fasalColliderScript>();
-    cut->tt = progress;
+    cut->progressLabel = progress;
     auto* dust = head->addComponent<KhetCollisionScript>();
     for (int i = 0; i < KhetCollisionScript::kEmitters; ++i) {
         const float x = -width * 0.5f + width * (static_cast<float>(i) + 0.5f) /
@@ -86,7 +86,7 @@ GameObject* mountHeader(Scene& s, const BuiltVehicle& v, float width, Text* prog
         ps->startSizeMultiplier = 0.45f;
         ps->spreadAngle = 35;
         ps->maxParticles = 30;
-        dust->p.push_back(ps);
+        dust->dust.push_back(ps);
     }
     return head;
 }
@@ -120,7 +120,7 @@ GameObject* mountSprayer(Scene& s, const BuiltVehicle& v, float width, Text* pro
     }
     GameObject* spray = s.createObject("SprayVolume", sprayer);
     volume(spray, {0, 0.9f, -0.3f}, {width, 1.4f, 1.2f});
-    spray->addComponent<sprayColliderScript>()->tt = progress;
+    spray->addComponent<sprayColliderScript>()->progressLabel = progress;
     return sprayer;
 }
 
@@ -131,7 +131,7 @@ GameObject* mountPlough(Scene& s, const BuiltVehicle& v, float width, int shares
     props::box(s, plough, "Hitch", {0, 0.6f, 0.6f}, {0.3f, 0.2f, 1.2f},
                Color(0.8f, 0.15f, 0.1f, 1));
     volume(plough, {0, 0.55f, -0.1f}, {width, 0.8f, 1.2f});
-    plough->addComponent<hallcolliderscript>()->tt = progress;
+    plough->addComponent<hallcolliderscript>()->progressLabel = progress;
     for (int i = 0; i < shares; ++i) {
         const float x =
             -width * 0.5f + width * (static_cast<float>(i) + 0.5f) / static_cast<float>(shares);

@@ -181,12 +181,12 @@ void buildTaskMenu(Scene& s) {
         ui::label(b->gameObject(), "Name", kTaskNames[i], ui::kBottom, {0, 6}, {146, 32}, 21,
                   Color(0.95f, 0.95f, 0.85f, 1));
         auto* lockPicture = b->gameObject()->addComponent<Levels>();
-        lockPicture->LevelNumber = n;
-        lockPicture->Locked = lock;
-        grid->LevelsToUnlock.push_back(b->gameObject());
+        lockPicture->levelNumber = n;
+        lockPicture->lockedSprite = lock;
+        grid->levelButtons.push_back(b->gameObject());
     }
     selection->setActive(false);
-    grid->lvls = selection;
+    grid->gridPanel = selection;
     menu->selectionsDialogue = selection;
 
     GameObject* help = ui::panel(canvas, "HelpDialogue", Color(0, 0, 0, 0.55f));

@@ -91,7 +91,7 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
     sb->sof = off->gameObject();
     ui::button(box, "CloseButton", "CLOSE", ui::kBottom, {0, 40}, {260, 80}, session, "close", {},
                kGrey);
-    session->settingPanel = settings;
+    session->settingsPanel = settings;
 
     GameObject* paused = dialog(h.canvas, "PausePanel", kDim, 440);
     box = paused->findChild("Box");
@@ -102,15 +102,15 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
                "restartbtn", {}, kOrange);
     ui::button(box, "MenuButton", "MENU", ui::kCentre, {0, -140}, kPanelButton, session, "menubtn",
                {}, kGrey);
-    session->PausePanel = paused;
+    session->pausePanel = paused;
 
     GameObject* doneCaption = hidden(ui::panel(h.canvas, "CompleteCaption", Color::clear()));
     ui::label(doneCaption, "Text", "TASK COMPLETE!", ui::kCentre, {0, 60}, {900, 120}, 80, kGold);
-    session->completePaneltext = doneCaption;
+    session->completeCaption = doneCaption;
     GameObject* failCaption = hidden(ui::panel(h.canvas, "FailedCaption", Color::clear()));
     ui::label(failCaption, "Text", "TIME'S UP!", ui::kCentre, {0, 60}, {900, 120}, 80,
               Color(1, 0.35f, 0.25f, 1));
-    session->failedPaneltext = failCaption;
+    session->failedCaption = failCaption;
 
     GameObject* done = dialog(h.canvas, "CompletePanel", Color(0.05f, 0.2f, 0.05f, 0.6f), 520);
     box = done->findChild("Box");

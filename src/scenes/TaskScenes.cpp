@@ -356,7 +356,7 @@ void buildTrolleyTask(Scene& s) {
     TaskVehicle v = tractorAt(s, t);
     GameObject* load = nullptr;
     tasks::mountTrailer(s, v.vehicle, "troly", &load);
-    loading->daany = load;
+    loading->loadedGrain = load;
     v.vehicle.root->addComponent<TractorColliderwithHall>();
     GameObject* arrow = tasks::mountArrow(s, v.vehicle);
     GameObject* trolley = load->parent();

@@ -102,12 +102,12 @@ protected:
             return o;
         };
         auto* gs = s.createObject("Session")->addComponent<gameScript>();
-        gs->settingPanel = hidden("settings");
-        gs->PausePanel = hidden("pause");
+        gs->settingsPanel = hidden("settings");
+        gs->pausePanel = hidden("pause");
         gs->completePanel = hidden("completePanel");
         gs->failedPanel = hidden("failedPanel");
-        gs->completePaneltext = hidden("completeCaption");
-        gs->failedPaneltext = hidden("failedCaption");
+        gs->completeCaption = hidden("completeCaption");
+        gs->failedCaption = hidden("failedCaption");
         gs->timer = s.createObject("Timer")->addComponent<Text>();
         if (extra) {
             extra(s);
@@ -195,7 +195,7 @@ TEST_F(TaskLevelTest, CompletionStopsTheClockPaysAndRecordsOnTheMountainCounter)
     prefs().setInt("completeBG", 10);
     frames(1);
     EXPECT_EQ(prefs().getInt("completeBG"), 20);
-    EXPECT_TRUE(session()->onetimeC);
+    EXPECT_TRUE(session()->completionTaken);
     EXPECT_TRUE(on("completeCaption"));
     EXPECT_EQ(prefs().getInt("levels"), 3) << "written again at equal value";
     EXPECT_EQ(prefs().getInt("Completedscore"), 2);
@@ -219,7 +219,7 @@ TEST_F(TaskLevelTest, EverySignalIsTakenAlsoAfterTheTimeOutAndPaysAgain) {
     openTask();
     session()->totalTime = 0;
     frames(2);
-    EXPECT_TRUE(session()->onetime);
+    EXPECT_TRUE(session()->timeUpHandled);
     prefs().setInt("completeBG", 10);
     seconds(2.1f);
     EXPECT_TRUE(on("completePanel"));
@@ -239,7 +239,7 @@ TEST_F(TaskLevelTest, PauseFreezesTheClockAndAsksForTheInterstitialEvenAfterResu
     const float t = session()->totalTime;
     frames(10);
     EXPECT_FLOAT_EQ(session()->totalTime, t);
-    session()->resumebtn();
+    session()->resume();
     EXPECT_EQ(engine.time().timeScale, 1.0f);
     EXPECT_FALSE(on("pause"));
     EXPECT_TRUE(banner("bottomcentre"));
@@ -273,7 +273,7 @@ TEST_F(TaskLevelTest, RestartGoesThroughTheLivesGateAndReplaysTheSameTaskLevel) 
         game.lives().setLives(c.lives);
         seconds(1);
         session()->pause();
-        session()->restartbtn();
+        session()->restart();
         EXPECT_EQ(engine.time().timeScale, 1.0f);
         EXPECT_EQ(game.lives().lives(), c.livesAfter);
         frames(3);
@@ -287,14 +287,14 @@ TEST_F(TaskLevelTest, RestartGoesThroughTheLivesGateAndReplaysTheSameTaskLevel) 
 
 TEST_F(TaskLevelTest, PanelButtonsLeadToTheFarmMenu) {
     openTask();
-    session()->nextbtn();
+    session()->next();
     EXPECT_EQ(prefs().getInt("completNext"), 10);
     frames(3);
     EXPECT_EQ(engine.activeScene().name(), "MainMenu");
     openTask();
     session()->rewardedVideo();
     EXPECT_EQ(prefs().getInt("freecash"), 20);
-    session()->menubtn();
+    session()->toMenu();
     frames(3);
     EXPECT_EQ(engine.activeScene().name(), "MainMenu");
 }
@@ -326,7 +326,7 @@ TEST_F(TaskLevelTest, HarvestSignalsInTheFrameOfThe167thCropAndStopsAtTheTimeOut
     openTask([&](Scene& s) {
         f = field(s, "fasal", 176);
         head = s.createObject("Header")->addComponent<fasalColliderScript>();
-        head->tt = f.label;
+        head->progressLabel = f.label;
         s.createObject("Stone")->addComponent<BoxCollider>();
     });
     frames(1);
@@ -355,10 +355,10 @@ TEST_F(TaskLevelTest, HarvestSignalsInTheFrameOfThe167thCropAndStopsAtTheTimeOut
     EXPECT_EQ(f.label->text, "95% Done !");
     frames(1);
     EXPECT_EQ(prefs().getInt("completeBG"), 20);
-    EXPECT_FALSE(head->onetime);
+    EXPECT_FALSE(head->signalPending);
     // Once the clock has run out the head's label and signal stand still.
     prefs().setInt("faileddd", 10);
-    head->onetime = true;
+    head->signalPending = true;
     for (int i = 167; i < 176; ++i) {
         head->onTriggerEnter(*f.items[static_cast<size_t>(i)]);
     }
@@ -390,26 +390,26 @@ TEST_F(TaskLevelTest, CellTasksScheduleTheSignalForALaterFrameAtThe149thCell) {
             } else {
                 task = o->addComponent<hallcolliderscript>();
             }
-            task->tt = f.label;
+            task->progressLabel = f.label;
         });
         for (int i = 0; i < 148; ++i) {
             task->onTriggerEnter(*f.items[static_cast<size_t>(i)]);
         }
         frames(1);
         EXPECT_EQ(f.label->text, c.label148);
-        EXPECT_TRUE(task->onetime);
+        EXPECT_TRUE(task->signalPending);
         task->onTriggerEnter(*f.items[148]);
         task->update();
         EXPECT_EQ(f.label->text, c.label149);
-        EXPECT_FALSE(task->onetime);
+        EXPECT_FALSE(task->signalPending);
         EXPECT_EQ(prefs().getInt("completeBG"), 0) << "not in the frame of the 149th cell";
         EXPECT_TRUE(task->isInvoking("LoadLevelSpray"));
         frames(1);
-        EXPECT_TRUE(task->ads);
+        EXPECT_TRUE(task->signalled);
         frames(1);
         EXPECT_EQ(prefs().getInt("completeBG"), 20);
         // Written once: a second call does nothing.
-        task->LoadLevelSpray();
+        task->signalCompletion();
         EXPECT_EQ(prefs().getInt("completeBG"), 20);
     }
 }
@@ -425,7 +425,7 @@ TEST_F(TaskLevelTest, TheSprayerStillSignalsAfterTheTimeOutThePloughDoesNot) {
             GameObject* o = s.createObject("Implement");
             task = spray ? static_cast<CellCountTask*>(o->addComponent<sprayColliderScript>())
                          : o->addComponent<hallcolliderscript>();
-            task->tt = f.label;
+            task->progressLabel = f.label;
         });
         session()->totalTime = 0;
         frames(2);
@@ -465,7 +465,7 @@ TEST_F(TaskLevelTest, CheckpointCompletesOnceAndNotAfterTheTimeOut) {
     prefs().setInt("faileddd", 10);
     vehicle->onTriggerEnter(*checkpoint);
     EXPECT_EQ(prefs().getInt("completeBG"), 0);
-    EXPECT_TRUE(vehicle->onetime) << "the checkpoint still counts once the clock is reset";
+    EXPECT_TRUE(vehicle->signalPending) << "the checkpoint still counts once the clock is reset";
 }
 
 TEST_F(TaskLevelTest, DustBlowsFromTheFirstCrossingOfTheFieldsBorder) {
@@ -480,7 +480,7 @@ TEST_F(TaskLevelTest, DustBlowsFromTheFirstCrossingOfTheFieldsBorder) {
             auto* ps =
                 s.createObject("Dust" + std::to_string(i), head)->addComponent<ParticleSystem>();
             emitters.push_back(ps);
-            dust->p.push_back(ps);
+            dust->dust.push_back(ps);
         }
         GameObject* b = s.createObject("Border");
         b->setTag("khetBorder");
@@ -559,7 +559,7 @@ TEST_F(TaskLevelTest, TheEighthClumpInTheTrolleyEndsTheLoadingAndLetsTheTractorG
         s.createObject("Player", tractor);
         s.createObject("Road");
         GameObject* load = s.createObject("Load", trolley);
-        chute->daany = load;
+        chute->loadedGrain = load;
     });
     EXPECT_FALSE(on("Tractor/Trolley/Load"));
     GameObject& trolley = *engine.find("Tractor/Trolley");

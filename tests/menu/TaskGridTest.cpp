@@ -38,11 +38,12 @@ protected:
             auto* grid = s.createObject("Grid")->addComponent<lvlslct>();
             grid->loading = s.createObject("Loading");
             grid->loading->setActive(false);
-            grid->lvls = s.createObject("GridPanel");
+            grid->gridPanel = s.createObject("GridPanel");
             for (int i = 0; i < kTaskButtons; ++i) {
-                GameObject* b = s.createObject("Level" + std::to_string(i + 1), grid->lvls.get());
+                GameObject* b =
+                    s.createObject("Level" + std::to_string(i + 1), grid->gridPanel.get());
                 b->addComponent<Button>()->interactable = false;
-                grid->LevelsToUnlock.push_back(b);
+                grid->levelButtons.push_back(b);
             }
             if (more) {
                 more(s);
@@ -134,10 +135,10 @@ TEST_F(TaskGridTest, TheLevelIsReadWhenTheWaitEndsAndAnUnknownOneLoadsNothing) {
 
 TEST_F(TaskGridTest, BackButtonsCloseTheGridOrGoToTheFarmMenu) {
     openGrid();
-    grid()->backbtnSS();
+    grid()->closeGrid();
     EXPECT_FALSE(shown("GridPanel"));
     EXPECT_EQ(engine.activeScene().name(), "Main Menu");
-    grid()->backbtn();
+    grid()->toFarmMenu();
     frames(1);
     EXPECT_EQ(engine.activeScene().buildIndex(), 1);
 }
@@ -149,7 +150,7 @@ TEST_F(TaskGridTest, PlainGridOpensFromTheCounterAsItStoodAtStart) {
         for (int i = 0; i < kTaskButtons; ++i) {
             GameObject* b = s.createObject("Level" + std::to_string(i + 1), plain->gameObject());
             b->addComponent<Button>()->interactable = false;
-            plain->LevelsToUnlock.push_back(b);
+            plain->levelButtons.push_back(b);
         }
     });
     EXPECT_EQ(openButtons("Plain"), "1110000000");
@@ -169,8 +170,8 @@ TEST_F(TaskGridTest, TheLockShowsExactlyOnTheButtonsTheGridLeavesShut) {
             GameObject* b = s.find("GridPanel/Level" + std::to_string(i + 1), true);
             b->addComponent<Image>()->sprite.name = "open";
             auto* l = b->addComponent<Levels>();
-            l->LevelNumber = i + 1;
-            l->Locked = lock;
+            l->levelNumber = i + 1;
+            l->lockedSprite = lock;
         }
     });
     auto locks = [this] {
@@ -202,9 +203,9 @@ TEST_F(TaskGridTest, LabelsShowTheFarmLevelsNumber) {
     GuiManagersShared::lvlNumber = 12;
     openTaskMenu([](Scene& s) {
         auto* hud = s.createObject("Hud")->addComponent<LVLNUM>();
-        hud->lvls = s.createObject("HudText")->addComponent<Text>();
+        hud->label = s.createObject("HudText")->addComponent<Text>();
         auto* panel = s.createObject("Panel")->addComponent<levelselectedtext>();
-        panel->levelselectedt = s.createObject("PanelText")->addComponent<Text>();
+        panel->label = s.createObject("PanelText")->addComponent<Text>();
     });
     auto text = [this](const char* o) { return engine.find(o)->getComponent<Text>()->text; };
     EXPECT_EQ(text("HudText"), "LVL- 12");
@@ -238,9 +239,9 @@ TEST_F(TaskGridTest, TheTaskMenuSceneIsWiredToItsGridAndDialogues) {
     lvlslct* g = grid();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(menu->selectionsDialogue.get(), g->lvls.get());
+    EXPECT_EQ(menu->selectionsDialogue.get(), g->gridPanel.get());
     EXPECT_EQ(menu->loading.get(), g->loading.get());
-    ASSERT_EQ(g->LevelsToUnlock.size(), 10u);
+    ASSERT_EQ(g->levelButtons.size(), 10u);
     for (const char* dialogue : {"Canvas/SelectionsDialogue", "Canvas/HelpDialogue",
                                  "Canvas/QuitDialogue", "Canvas/Loading"}) {
         EXPECT_FALSE(shown(dialogue)) << dialogue;
@@ -249,11 +250,11 @@ TEST_F(TaskGridTest, TheTaskMenuSceneIsWiredToItsGridAndDialogues) {
     menu->play();
     frames(1);
     for (int i = 0; i < 10; ++i) {
-        GameObject* b = g->LevelsToUnlock[static_cast<size_t>(i)].get();
+        GameObject* b = g->levelButtons[static_cast<size_t>(i)].get();
         const UiBinding& bind = b->getComponent<Button>()->onClick.at(0);
         EXPECT_EQ(bind.op, "selection");
         EXPECT_EQ(std::get<int>(bind.arg), i + 1);
-        EXPECT_EQ(b->getComponent<Levels>()->LevelNumber, i + 1);
+        EXPECT_EQ(b->getComponent<Levels>()->levelNumber, i + 1);
         EXPECT_EQ(b->getComponent<Button>()->interactable, i <= 1) << i;
         EXPECT_EQ(b->getComponent<Image>()->sprite.name == "lock", i > 1) << i;
     }
