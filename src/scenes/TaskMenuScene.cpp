@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Ui.h"
+#include "scenes/MoreGamesPanel.h"
 #include "scenes/Props.h"
 #include "scenes/TaskWorld.h"
 #include "scenes/Widgets.h"
@@ -214,6 +215,9 @@ void buildTaskMenu(Scene& s) {
     ui::button(qb, "YesButton", "YES", ui::kBottom, {-90, 30}, {160, 76}, menu, "onYes", {}, kRed);
     ui::button(qb, "NoButton", "NO", ui::kBottom, {90, 30}, {160, 76}, menu, "onNO", {}, kGreen);
     menu->quitdialogue = quit;
+
+    // MORE GAMES opens the maker's other games here as on the farm menu.
+    buildMoreGamesPanel(canvas);
 
     GameObject* loading = ui::panel(canvas, "Loading", Color(0.06f, 0.1f, 0.06f, 1));
     ui::label(loading, "Title", "FARM TASKS", ui::kTop, {0, -100}, {800, 90}, 64, kOrange);
