@@ -59,4 +59,19 @@ bool SimulatedAds::tap(int x, int y, int screenWidth, int screenHeight) {
     return true;
 }
 
+bool SimulatedAds::key(const std::string& name) {
+    AdsSdk* ads = sdk();
+    if (!ads || !covering()) {
+        return false;
+    }
+    const bool back = name == "escape" || name == "pad:b";
+    const bool accept = name == "return" || name == "pad:a";
+    if (rewardedShowing() && rewardedSecondsLeft() == 0 && (back || accept)) {
+        ads->finishRewarded();  // watched to the end
+    } else if (back || (accept && interstitialShowing())) {
+        ads->closeShowing();
+    }
+    return true;
+}
+
 }  // namespace fg

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
 #include "scenes/TaskImplements.h"
 #include "scenes/VehicleRigs.h"
@@ -72,10 +73,18 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
     ui::label(hint, "Text", goal, ui::kBottom, {0, 4}, {630, 34}, 22, Color::white());
     hint->addComponent<handactivee>();
 
+    // A pad's Start pauses and resumes, its Back opens and closes the settings, as in the
+    // farm level.
     ui::button(h.canvas, "PauseButton", "II", ui::kTopRight, {-40, -90}, {84, 84}, session, "pause",
-               {}, kGrey);
+               {}, kGrey)
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
     ui::button(h.canvas, "SettingsButton", "SET", ui::kTopRight, {-140, -90}, {84, 84}, session,
-               "setingtex", {}, kGrey);
+               "setingtex", {}, kGrey)
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:back"};
 
     // Settings: the level's sound switch.
     GameObject* settings = dialog(h.canvas, "SettingsPanel", kDim, 340);
@@ -90,14 +99,20 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
     sb->so = on->gameObject();
     sb->sof = off->gameObject();
     ui::button(box, "CloseButton", "CLOSE", ui::kBottom, {0, 40}, {260, 80}, session, "close", {},
-               kGrey);
+               kGrey)
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:back"};
     session->settingsPanel = settings;
 
     GameObject* paused = dialog(h.canvas, "PausePanel", kDim, 440);
     box = paused->findChild("Box");
     ui::label(box, "Title", "PAUSED", ui::kTop, {0, -36}, {370, 70}, 50, kGold);
     ui::button(box, "ResumeButton", "RESUME", ui::kCentre, {0, 50}, kPanelButton, session,
-               "resumebtn", {}, kGreen);
+               "resumebtn", {}, kGreen)
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
     ui::button(box, "RestartButton", "RESTART", ui::kCentre, {0, -45}, kPanelButton, session,
                "restartbtn", {}, kOrange);
     ui::button(box, "MenuButton", "MENU", ui::kCentre, {0, -140}, kPanelButton, session, "menubtn",

@@ -108,6 +108,22 @@ bool AdsSdk::attach(Engine& engine) {
         }
         return adAt(p, engine_->input().screenWidth(), engine_->input().screenHeight());
     });
+    engine.input().setKeyFilter(
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::string& key) {
+            return !alive.expired() && keyDown(key);
+        });
+    return true;
+}
+
+bool AdsSdk::keyDown(const std::string& key) {
+    if (!interstitialShowing() && !rewardedShowing()) {
+        return false;
+    }
+    const bool back = key == "escape" || key == "pad:b";
+    const bool accept = key == "return" || key == "pad:a";
+    if (back || (accept && interstitialShowing())) {
+        closeShowing();
+    }
     return true;
 }
 

@@ -86,8 +86,9 @@ public:
     AdsSdk& operator=(const AdsSdk&) = delete;
 
     /// Lets `engine` deliver the service's events at its frame boundaries, on its clock,
-    /// and lets the ads on screen take the taps that land on them, as the views of a real
-    /// SDK do. A service serves one engine: attaching it to another is refused with false.
+    /// and lets the ads on screen take the taps that land on them and, while a full-screen
+    /// ad shows, the keys (see keyDown()), as the views of a real SDK do. A service serves
+    /// one engine: attaching it to another is refused with false.
     bool attach(Engine& engine);
 
     // --- settings ----------------------------------------------------------------------
@@ -111,6 +112,10 @@ public:
     /// The player closes the showing full-screen ad; a rewarded video closed before its
     /// end pays nothing. False when nothing is showing.
     bool closeShowing();
+    /// A key goes down while a full-screen ad may show: the back key (escape, the pad's B)
+    /// closes it, Enter or the pad's A closes an interstitial (a rewarded video plays on).
+    /// Returns whether the ad had the key: every key, while one shows.
+    bool keyDown(const std::string& key);
 
     // --- what is on screen -------------------------------------------------------------
     /// Whether a banner of that slot is on screen (shown and loaded).
