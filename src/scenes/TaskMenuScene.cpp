@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
 #include "scenes/MoreGamesPanel.h"
 #include "scenes/Props.h"
@@ -165,6 +166,8 @@ void buildTaskMenu(Scene& s) {
                "backbtn", {}, kOrange);
     GameObject* cells =
         ui::rect(selection, "Grid", ui::kTopRight, {-30, -85}, {5 * 160.0f - 10, 2 * 128.0f - 8});
+    // Keys start on the last task open, as on the farm's level grid.
+    cells->addComponent<FocusStart>()->pick = FocusStart::Pick::LastBelow;
     const Sprite lock = padlock();
     const Sprite tile = openTile();
     for (int i = 0; i < kTaskLevels; ++i) {
@@ -213,7 +216,10 @@ void buildTaskMenu(Scene& s) {
               Color::white());
     ui::label(qb, "Question2", "the game?", ui::kTop, {0, -88}, {360, 50}, 32, Color::white());
     ui::button(qb, "YesButton", "YES", ui::kBottom, {-90, 30}, {160, 76}, menu, "onYes", {}, kRed);
-    ui::button(qb, "NoButton", "NO", ui::kBottom, {90, 30}, {160, 76}, menu, "onNO", {}, kGreen);
+    // The keys start on NO, as in the other exit dialogs.
+    ui::button(qb, "NoButton", "NO", ui::kBottom, {90, 30}, {160, 76}, menu, "onNO", {}, kGreen)
+        ->gameObject()
+        ->addComponent<FocusStart>();
     menu->quitdialogue = quit;
 
     // MORE GAMES opens the maker's other games here as on the farm menu.
