@@ -39,6 +39,9 @@ void BM_PaintFrame(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const int mips = static_cast<int>(state.range(1));
     auto fresh = soil(size);
+    // The soil paints itself when first read; copies then carry its pixels, so the timing
+    // holds the painting frame and not the soil's making.
+    benchmark::DoNotOptimize(fresh->data(0));
     Texture2D t(*fresh);
     int frame = 0;
     for (auto _ : state) {
@@ -66,6 +69,7 @@ BENCHMARK(BM_PaintFrame)
 void BM_CopyTextureBytes(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     auto t = soil(size);
+    benchmark::DoNotOptimize(t->data(0));
     std::vector<uint8_t> dst(textureBytes(*t));
     for (auto _ : state) {
         size_t at = 0;
