@@ -251,6 +251,10 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
         return o;
     };
     const std::string& first = steps[0];
+    if (first[0] == '#') {
+        GameObject* tagged = objectWithTag(first.substr(1), why);
+        return tagged ? walk(tagged, 1) : nullptr;
+    }
     if (first[0] == '@') {
         std::string selector = first.substr(1);
         std::string className = selector;
@@ -318,6 +322,29 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
         why = "no object '" + first + "' at the root of the scene";
     }
     return nullptr;
+}
+
+GameObject* ScenarioRunner::objectWithTag(const std::string& tag, std::string& why) const {
+    if (tag.empty()) {
+        why = "'#' names no tag";
+        return nullptr;
+    }
+    GameObject* any = nullptr;
+    for (GameObject* o : game_->engine().activeScene().objects()) {
+        if (!o->alive() || o->tag() != tag) {
+            continue;
+        }
+        if (o->activeInHierarchy()) {
+            return o;
+        }
+        if (!any) {
+            any = o;
+        }
+    }
+    if (!any) {
+        why = "no object tagged \"" + tag + "\" in the scene";
+    }
+    return any;
 }
 
 Outcome ScenarioRunner::checkCondition(const Command& c) {
