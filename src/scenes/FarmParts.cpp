@@ -160,8 +160,8 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
         return b.build("rear tyre");
     });
     look.exhaustTop = tractorExhaustTop(design, tt);
-    BuiltVehicle tractor =
-        buildVehicle(s, r.tractorRig, tt, controls, healthBarFill, audioSources, &look);
+    BuiltVehicle tractor = buildVehicle(s, r.tractorRig, tt, controls, healthBarFill, audioSources,
+                                        DriveKind::Package, &look);
     r.tractor = tractor.root;
     tractor.body->addComponent<ChosenTractorSkin>()->textures = tractorTextures();
     // The five attachments behind the tractor, hung on its hitch: trailer, plough, sprayer,
@@ -200,7 +200,7 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
     auto harvesterParts = s.world().keep<VehicleLook>(
         "farm harvester", [&] { return std::make_shared<VehicleLook>(harvesterLook(ht)); });
     BuiltVehicle harvester = buildVehicle(s, r.harvesterRig, ht, controls, healthBarFill,
-                                          audioSources, harvesterParts.get());
+                                          audioSources, DriveKind::Package, harvesterParts.get());
     r.harvester = harvester.root;
     // The header across the front, its reel turning over the cutter bar.
     constexpr float kHeaderWidth = 4.4f;
@@ -285,7 +285,9 @@ GameObject* buildDrivenVehicle(Scene& s, GameObject* rig, const std::string& nam
     GameObject* audioSources = s.createObject("All Audio Sources");
     const RigTuning tuning =
         roadVehicleTuning(name.c_str(), body, cab, chassis, mass, wheelRadius, maxSpeed);
-    return buildVehicle(s, rig, tuning, controls, healthBarFill, audioSources, look).root;
+    return buildVehicle(s, rig, tuning, controls, healthBarFill, audioSources, DriveKind::Package,
+                        look)
+        .root;
 }
 
 void makeExplodingProp(Scene& s, GameObject* parent, const std::string& name, Vec3 pos) {

@@ -34,6 +34,7 @@
 #include "scenes/LivesPanel.h"
 #include "scenes/MoreGamesPanel.h"
 #include "scenes/Scenery.h"
+#include "scenes/TaskMenuScene.h"
 #include "scenes/TractorModel.h"
 #include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
@@ -88,11 +89,17 @@ GameObject* buildShowroom(Scene& s) {
     auto grass =
         paint(Color::white(), Texture2D::noise(64, 64, Color(0.4f, 0.62f, 0.28f, 1), 0.14f, 31));
     grass->mainTextureScale = {40, 40};
-    solid(s, "Floor", room, Mesh::plane(240, 240, 4, 4), grass, {0, 0, 0});
+    solid(s, "Grass", room, Mesh::plane(240, 240, 4, 4), grass, {0, 0, 0});
     auto gravel =
         paint(Color::white(), Texture2D::noise(64, 64, Color(0.56f, 0.53f, 0.47f, 1), 0.12f, 32));
     gravel->mainTextureScale = {5, 5};
     solid(s, "Yard", room, Mesh::cylinder(11, 0.04f, 48), gravel, {0, 0.02f, 0});
+    // The tiled floor the turntable stands on.
+    auto floorTex =
+        Texture2D::checker(64, 64, Color(0.55f, 0.56f, 0.58f, 1), Color(0.48f, 0.49f, 0.51f, 1), 8);
+    auto floorMat = paint(Color::white(), floorTex);
+    floorMat->mainTextureScale = {3, 3};
+    solid(s, "Floor", room, Mesh::cylinder(6, 0.06f, 48), floorMat, {0, 0.05f, 0});
     solid(s, "Stand", room, Mesh::cylinder(3.2f, 0.3f, 48), paint(Color(0.2f, 0.22f, 0.25f, 1)),
           {0, 0.15f, 0});
     solid(s, "StandRim", room, Mesh::cylinder(3.35f, 0.12f, 48), paint(kGold), {0, 0.06f, 0});
@@ -235,6 +242,7 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     off->gameObject()->setActive(false);
     gui->Sound_On = on->gameObject();
     gui->Sound_Off = off->gameObject();
+    addTaskLevelsButton(p);
     return p;
 }
 

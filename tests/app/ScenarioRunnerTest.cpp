@@ -79,6 +79,13 @@ TEST(ParseValueTest, ReadsWordsAsValues) {
     EXPECT_EQ(std::get<bool>(parseValue({"true", false})), true);
     EXPECT_EQ(std::get<std::string>(parseValue({"42", true})), "42");
     EXPECT_EQ(std::get<std::string>(parseValue({"Play", false})), "Play");
+    // Only the script's own decimal numbers are numbers; C's other spellings are not.
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"1e3", false})), 1000.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"2147483648", false})), 2147483648.0f);
+    EXPECT_EQ(std::get<int>(parseValue({"-2147483648", false})), INT32_MIN);
+    for (const char* word : {"nan", "inf", "0x10", "1e999"}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parseValue({word, false}))) << word;
+    }
 }
 
 TEST(ScenarioRunnerTest, CountsExpectationsAndFailedCommands) {
@@ -203,6 +210,65 @@ set active Canvas/NoSuchPanel true
                          "child 'NoSuchPanel'"),
               std::string::npos)
         << r.out;
+}
+
+TEST(ScenarioRunnerTest, TagPathsPickTheActiveTaggedObjectFirst) {
+    // The main menu's sun is tagged "dir"; the showroom camera "MainCamera".
+    RunResult r = runScript(R"(set pref int newpp 1
+until scene MainMenu within 6
+frames 1
+expect active #dir true
+expect distance #MainCamera ShowroomCamera == 0
+teleport #dir 0 40 0
+frames 1
+expect distance #dir Showroom/StandCentre > 30
+expect active #NoSuchTag false
+teleport #NoSuchTag 0 0 0
+teleport # 0 0 0
+)");
+    EXPECT_EQ(r.passed, 5) << r.out;
+    EXPECT_EQ(r.failed, 2) << r.out;
+    EXPECT_NE(r.out.find("no object tagged \"NoSuchTag\""), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, SceneIndexIsTheBuildIndexOfTheActiveScene) {
+    RunResult r = runScript(R"(set pref int newpp 1
+frames 1
+expect sceneindex == 0
+until scene MainMenu within 6
+expect sceneindex == 1
+expect sceneindex >= 2
+)");
+    EXPECT_EQ(r.passed, 3) << r.out;
+    EXPECT_EQ(r.failed, 1) << r.out;
+    EXPECT_NE(r.out.find("build index 1 (\"MainMenu\")"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, TexelReadsTheBrightnessOfTheMainTexture) {
+    // The showroom floor is a checker of 8-texel squares, light at the origin.
+    RunResult r = runScript(R"(set pref int newpp 1
+until scene MainMenu within 6
+expect texel Showroom/Floor 0 0 > 0.55
+expect texel Showroom/Floor 0 0 < 0.57
+expect texel Showroom/Floor 8 0 < 0.5
+expect texel Showroom/Floor 64 0 > 0
+expect texel Showroom 0 0 > 0
+)");
+    EXPECT_EQ(r.passed, 4) << r.out;
+    EXPECT_EQ(r.failed, 2) << r.out;
+    EXPECT_NE(r.out.find("is not on the 64 x 64 texture"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no renderer with a main texture"), std::string::npos) << r.out;
+}
+
+TEST(ScriptTest, NewConditionsAreCheckedWhenTheScriptIsRead) {
+    for (const char* bad :
+         {"expect sceneindex 1\n", "expect sceneindex == one\n", "expect texel Floor 0 0 0.5\n",
+          "expect texel Floor x 0 > 0.5\n", "expect texel Floor 0 0 ~ 0.5\n"}) {
+        Script s;
+        EXPECT_TRUE(parseScript(bad, s).has_value()) << bad;
+    }
+    Script s;
+    EXPECT_FALSE(parseScript("expect sceneindex == 8\nexpect texel #Field 3 4 <= 0.1\n", s));
 }
 
 TEST(ScenarioRunnerTest, BodiesAreCheckedForSpeedTiltAndPresence) {

@@ -11,7 +11,8 @@ mkdir -p "$work"
 opts=()
 first=$(head -n 1 "$script")
 if [[ $first == '#!farmgame '* ]]; then
-  read -r -a opts <<< "${first#'#!farmgame '}"
+  # Words as a shell reads them, so a scene name with a blank can be quoted: --scene "Level 1".
+  mapfile -t opts < <(xargs -n 1 printf '%s\n' <<< "${first#'#!farmgame '}")
   for o in "${opts[@]}"; do
     case $o in
       --scene|--dt|--seed) ;;
