@@ -20,11 +20,19 @@ float DaylightSky::dayAmount() const {
     return clampf(sun->intensity / kFullDaylight, 0, 1);
 }
 
+void DaylightSky::start() {
+    if (const RenderSettings* r = lighting.get()) {
+        day_ = {r->skyColor, r->horizonColor, r->belowHorizonColor, r->fogColor, true};
+    }
+}
+
 void DaylightSky::lateUpdate() {
     const float t = dayAmount();
     auto mix = [t](float night, float day) { return night + (day - night) * t; };
-    const Color sky{mix(nightSky.r, daySky.r), mix(nightSky.g, daySky.g), mix(nightSky.b, daySky.b),
-                    1};
+    auto blend = [&mix](Color night, Color day) {
+        return Color{mix(night.r, day.r), mix(night.g, day.g), mix(night.b, day.b), 1};
+    };
+    const Color sky = blend(nightSky, daySky);
     for (const auto& c : skies) {
         if (Camera* cam = c.get()) {
             cam->backgroundColor = sky;
@@ -32,6 +40,13 @@ void DaylightSky::lateUpdate() {
     }
     if (RenderSettings* r = lighting.get()) {
         r->ambientIntensity = mix(nightAmbient, dayAmbient);
+        if (day_.taken) {
+            r->skyColor = blend(nightZenith, day_.zenith);
+            r->horizonColor = blend(nightHorizon, day_.horizon);
+            r->belowHorizonColor = blend(nightBelow, day_.below);
+            r->fogColor = blend(nightHorizon, day_.fog);
+            r->stars = 1 - t;
+        }
     }
 }
 

@@ -64,6 +64,14 @@ namespace fg::gl {
     X(Uniform3fv, UNIFORM3FV)                                         \
     X(UniformMatrix4fv, UNIFORMMATRIX4FV)                             \
     X(DrawElements, DRAWELEMENTS)                                     \
+    X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)                   \
+    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                       \
+    X(BufferSubData, BUFFERSUBDATA)                                   \
+    X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)                     \
+    X(DrawBuffers, DRAWBUFFERS)                                       \
+    X(ReadBuffer, READBUFFER)                                         \
+    X(PolygonOffset, POLYGONOFFSET)                                   \
+    X(Uniform2f, UNIFORM2F)                                           \
     X(DrawArrays, DRAWARRAYS)                                         \
     X(GenFramebuffers, GENFRAMEBUFFERS)                               \
     X(DeleteFramebuffers, DELETEFRAMEBUFFERS)                         \

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Particles.h"
 #include "render/RendererImpl.h"
@@ -18,66 +19,11 @@ namespace {
 
 constexpr int kMaxLights = 4;
 
-const char* kLitVertex = R"(
-in vec3 aPos;
-in vec3 aNormal;
-in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-void main() {
-    vNormal = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec3 uLightDir[4];
-uniform vec3 uLightColor[4];
-// xyz: position of a spot light; w: 0 directional, 1 spot.
-uniform vec4 uLightPos[4];
-// x: cosine of the cone's half angle, y: of the start of its edge, z: range.
-uniform vec4 uLightCone[4];
-uniform int uUnlit;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor * texture(uTex, vUv);
-    if (uUnlit != 0) {
-        fragColor = base;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uLightCount) break;
-        if (uLightPos[i].w < 0.5) {
-            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
-            continue;
-        }
-        vec3 toPoint = vWorld - uLightPos[i].xyz;
-        float d = length(toPoint);
-        float k = clamp(1.0 - (d / uLightCone[i].z) * (d / uLightCone[i].z), 0.0, 1.0);
-        vec3 l = toPoint / max(d, 1e-4);
-        float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(l, uLightDir[i]));
-        light += uLightColor[i] * max(dot(n, -l), 0.0) * k * k * cone;
-    }
-    fragColor = vec4(base.rgb * light, base.a);
-}
-)";
+/// How far the sun's shadows reach from the main camera, and the map's size, by quality.
+constexpr float kShadowDistanceLow = 32;
+constexpr float kShadowDistanceHigh = 70;
+constexpr int kShadowMapLow = 1024;
+constexpr int kShadowMapHigh = 2048;
 
 struct DrawItem {
     const MeshRenderer* renderer;
@@ -111,6 +57,23 @@ const std::string& Renderer::warning() const {
     return impl_->warning;
 }
 
+bool Renderer::softwareDevice() const {
+    return impl_->software;
+}
+
+void Renderer::setQuality(RenderQuality q) {
+    Impl& d = *impl_;
+    d.quality = q;
+    if (d.ready && d.shadow.ready()) {
+        std::string why;
+        d.shadow.resize(q == RenderQuality::High ? kShadowMapHigh : kShadowMapLow, &why);
+    }
+}
+
+RenderQuality Renderer::quality() const {
+    return impl_->quality;
+}
+
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
@@ -131,23 +94,23 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     }
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     d.es = version && std::strstr(version, "OpenGL ES") != nullptr;
-    if (!d.lit.build(kLitVertex, kLitFragment, {{0, "aPos"}, {1, "aNormal"}, {2, "aUv"}}, d.es,
-                     err)) {
+    const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const std::string deviceName = device ? device : "";
+    d.software = deviceName.find("llvmpipe") != std::string::npos ||
+                 deviceName.find("softpipe") != std::string::npos;
+    d.quality = d.software ? RenderQuality::Low : RenderQuality::High;
+    d.world.setEs(d.es);
+    if (!d.world.get({}, err)) {
         return false;
     }
-    d.litLoc.model = d.lit.uniform("uModel");
-    d.litLoc.normalMatrix = d.lit.uniform("uNormalMatrix");
-    d.litLoc.viewProj = d.lit.uniform("uViewProj");
-    d.litLoc.color = d.lit.uniform("uColor");
-    d.litLoc.tex = d.lit.uniform("uTex");
-    d.litLoc.uvTransform = d.lit.uniform("uUvTransform");
-    d.litLoc.ambient = d.lit.uniform("uAmbient");
-    d.litLoc.lightCount = d.lit.uniform("uLightCount");
-    d.litLoc.lightDir = d.lit.uniform("uLightDir");
-    d.litLoc.lightColor = d.lit.uniform("uLightColor");
-    d.litLoc.lightPos = d.lit.uniform("uLightPos");
-    d.litLoc.lightCone = d.lit.uniform("uLightCone");
-    d.litLoc.unlit = d.lit.uniform("uUnlit");
+    // Without a shadow map the world is drawn without shadows, not refused.
+    std::string shadowWhy;
+    if (!d.shadow.init(d.es, &shadowWhy) ||
+        !d.shadow.resize(d.quality == RenderQuality::High ? kShadowMapHigh : kShadowMapLow,
+                         &shadowWhy)) {
+        d.warning += "no shadows: " + shadowWhy;
+    }
+    gl::GenVertexArrays(1, &d.emptyVao);
     if (!d.batch.init(d.es, err)) {
         return false;
     }
@@ -199,7 +162,11 @@ void Renderer::shutdown() {
     }
     // Every device object goes with the old inside, while the context is still current;
     // the new inside holds none, so destroying it later needs no context.
+    if (impl_->emptyVao) {
+        gl::DeleteVertexArrays(1, &impl_->emptyVao);
+    }
     auto fresh = std::make_unique<Impl>();
+    fresh->quality = impl_->quality;
     fresh->ui = impl_->ui;
     fresh->input = impl_->input;
     fresh->ads = impl_->ads;
@@ -217,6 +184,7 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     d.stats.drawCalls = 0;
     d.stats.triangles = 0;
     d.stats.uiElements = 0;
+    d.stats.shadowCasters = 0;
     d.batch.resetStats();
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -227,6 +195,9 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    d.shadowsDrawn = d.drawShadows(engine, width, height, framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, width, height);
     for (const Camera* cam : Camera::drawingOrder(engine)) {
         d.drawCamera(engine, *cam, width, height);
     }
@@ -235,6 +206,155 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     d.stats.textureUploads = d.gpu.textureUploads();
     gl::BindVertexArray(0);
     gl::UseProgram(0);
+}
+
+namespace {
+
+/// The light that casts the sun's shadows: the first shining directional light that has
+/// shadows, else nullptr.
+const Light* shadowLight(const Engine& engine) {
+    for (const Light* l : Light::activeLights(engine)) {
+        const float strength = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
+        if (l->type == LightType::Directional && l->shadows != LightShadows::None &&
+            strength > 0.01f) {
+            return l;
+        }
+    }
+    return nullptr;
+}
+
+/// The camera the shadows are fitted to: the perspective camera with the largest view.
+const Camera* mainCamera(const Engine& engine, int width, int height) {
+    const Camera* best = nullptr;
+    int bestArea = 0;
+    for (const Camera* c : Camera::drawingOrder(engine)) {
+        const PixelRect r = c->pixelRect(width, height);
+        const int area = r.width * r.height;
+        if (!c->orthographic && area > bestArea) {
+            best = c;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+/// A sphere round a renderer's mesh in the world.
+void worldSphere(const MeshRenderer& mr, const Mat4& model, Vec3& centre, float& radius) {
+    Vec3 lo, hi;
+    mr.mesh->bounds(lo, hi);
+    centre = model.transformPoint((lo + hi) * 0.5f);
+    const Vec3 s = mr.transform().lossyScale();
+    const float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    radius = (hi - lo).length() * 0.5f * k;
+}
+
+}  // namespace
+
+bool Renderer::Impl::drawShadows(const Engine& engine, int width, int height, GLuint framebuffer) {
+    sun = shadowLight(engine);
+    const Camera* cam = mainCamera(engine, width, height);
+    if (!sun || !cam || !shadow.ready()) {
+        return false;
+    }
+    const PixelRect r = cam->pixelRect(width, height);
+    const Transform& t = cam->transform();
+    const float distance =
+        std::min(quality == RenderQuality::High ? kShadowDistanceHigh : kShadowDistanceLow,
+                 cam->farClipPlane);
+    shadow.fit(t.position(), t.forward(), t.up(), cam->fieldOfView,
+               r.height > 0 ? static_cast<float>(r.width) / static_cast<float>(r.height) : 1.0f,
+               distance, sun->direction());
+    shadow.begin();
+    for (const MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->isVisible() || !mr->castShadows || !cam->drawsLayer(mr->gameObject()->layer())) {
+            continue;
+        }
+        const Transform& mt = mr->transform();
+        const Mat4 model = Mat4::trs(mt.position(), mt.rotation(), mt.lossyScale());
+        Vec3 centre;
+        float radius = 0;
+        worldSphere(*mr, model, centre, radius);
+        if (!shadow.touches(centre, radius)) {
+            continue;
+        }
+        const auto& mats = mr->sharedMaterials();
+        const int slots = std::min(static_cast<int>(mats.size()), mr->mesh->subMeshCount());
+        const GpuMesh& gm = gpu.mesh(*mr->mesh);
+        gl::BindVertexArray(gm.vao);
+        const bool mirrored = determinant3(model) < 0;
+        bool drew = false;
+        for (int i = 0; i < slots; ++i) {
+            const Material* m = mats[static_cast<size_t>(i)].get();
+            const SubMesh range = mr->mesh->subMesh(i);
+            // See-through surfaces and lamps that light themselves throw no shadow.
+            if (!m || m->transparent || m->unlit || range.indexCount == 0 ||
+                static_cast<size_t>(range.indexStart) + range.indexCount >
+                    mr->mesh->indices.size()) {
+                continue;
+            }
+            shadow.draw(model, static_cast<GLsizei>(range.indexCount),
+                        reinterpret_cast<void*>(static_cast<uintptr_t>(range.indexStart) *
+                                                sizeof(uint32_t)),
+                        mirrored);
+            ++stats.drawCalls;
+            drew = true;
+        }
+        stats.shadowCasters += drew ? 1 : 0;
+    }
+    gl::BindVertexArray(0);
+    shadow.end(framebuffer, width, height);
+    return true;
+}
+
+void Renderer::Impl::drawSky(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
+    std::string err;
+    ShaderProgram* p = world.sky(&err);
+    const RenderSettings* rs = RenderSettings::active(engine);
+    if (!p || !rs) {
+        // No sky to draw: the camera's background colour.
+        Color c = cam.backgroundColor;
+        gl::ClearColor(c.r, c.g, c.b, c.a);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    p->use();
+    const Mat4 inv = viewProj.inverse();
+    gl::UniformMatrix4fv(p->uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
+    auto colour = [p](const char* name, Color c) {
+        gl::Uniform3f(p->uniform(name), c.r, c.g, c.b);
+    };
+    colour("uZenith", rs->skyColor);
+    colour("uHorizon", rs->horizonColor);
+    colour("uBelow", rs->belowHorizonColor);
+    colour("uFogColor", rs->fogColor);
+    gl::Uniform1f(p->uniform("uFogAmount"), rs->fog ? 0.6f : 0.0f);
+    // The sun's disc where its light comes from, while it shines.
+    const Light* disc = sun;
+    if (!disc) {
+        for (const Light* l : Light::activeLights(engine)) {
+            if (l->type == LightType::Directional) {
+                disc = l;
+                break;
+            }
+        }
+    }
+    const float shine = disc ? clampf(disc->intensity, 0, 1) : 0;
+    const Vec3 dir = disc ? disc->direction().normalized() : Vec3{0, -1, 0};
+    gl::Uniform3f(p->uniform("uSunDir"), dir.x, dir.y, dir.z);
+    const Color sc = disc ? disc->color : Color::black();
+    gl::Uniform3f(p->uniform("uSunColor"), sc.r * shine, sc.g * (0.95f * shine),
+                  sc.b * (0.85f * shine));
+    gl::Uniform1f(p->uniform("uSunCos"), std::cos(clampf(rs->sunSize, 0.1f, 20) * 0.5f * kDeg2Rad));
+    gl::Uniform1f(p->uniform("uStars"), clampf(rs->stars, 0, 1));
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(emptyVao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int width, int height) {
@@ -247,17 +367,19 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(r.x, r.y, r.width, r.height);
     gl::DepthMask(GL_TRUE);
+    const Mat4 view = cam.viewMatrix();
+    const Mat4 viewProj = cam.projectionMatrix(cam.aspect(width, height)) * view;
+    const Vec3 eye = cam.transform().position();
     if (cam.clearFlags == CameraClear::SolidColor) {
         Color c = cam.backgroundColor;
         gl::ClearColor(c.r, c.g, c.b, c.a);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClear::DepthOnly) {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClear::Sky) {
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        drawSky(engine, cam, viewProj);
     }
-
-    const Mat4 view = cam.viewMatrix();
-    const Mat4 viewProj = cam.projectionMatrix(cam.aspect(width, height)) * view;
-    const Vec3 eye = cam.transform().position();
 
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
@@ -294,19 +416,23 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     gl::FrontFace(GL_CW);  // meshes wind clockwise seen from the front
     gl::Disable(GL_BLEND);
 
-    lit.use();
-    gl::UniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, viewProj.m);
-    gl::Uniform1i(litLoc.tex, 0);
-    Color amb = RenderSettings::ambient(engine);
-    gl::Uniform3f(litLoc.ambient, amb.r, amb.g, amb.b);
+    // The frame's lights, the same for every program.
+    const Color amb = RenderSettings::ambient(engine);
+    const Color ground = RenderSettings::groundAmbient(engine);
+    const RenderSettings* settings = RenderSettings::active(engine);
+    const bool fog = settings && settings->fog;
     float dirs[kMaxLights * 3] = {};
     float cols[kMaxLights * 3] = {};
     float pos[kMaxLights * 4] = {};
     float cones[kMaxLights * 4] = {};
     int count = 0;
+    int sunIndex = -1;
     for (const Light* l : Light::activeLights(engine)) {
         if (count == kMaxLights) {
             break;
+        }
+        if (l == sun && shadowsDrawn) {
+            sunIndex = count;
         }
         Vec3 dir = l->direction().normalized();
         dirs[count * 3] = dir.x;
@@ -328,27 +454,107 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         }
         ++count;
     }
-    gl::Uniform1i(litLoc.lightCount, count);
-    gl::Uniform3fv(litLoc.lightDir, kMaxLights, dirs);
-    gl::Uniform3fv(litLoc.lightColor, kMaxLights, cols);
-    gl::Uniform4fv(litLoc.lightPos, kMaxLights, pos);
-    gl::Uniform4fv(litLoc.lightCone, kMaxLights, cones);
+    const int taps = sunIndex < 0 ? 0 : quality == RenderQuality::High ? 9 : 4;
+    // Each program gets the frame's uniforms once, the first time this camera uses it.
+    std::vector<WorldProgram*> prepared;
+    auto programFor = [&](const Material& m) -> WorldProgram* {
+        WorldVariant v;
+        v.shadowTaps = taps;
+        v.fog = fog;
+        v.terrain = m.blend && m.blend->map ? (quality == RenderQuality::High ? 2 : 1) : 0;
+        std::string err;
+        WorldProgram* p = world.get(v, &err);
+        if (!p) {
+            if (warning.find(err) == std::string::npos) {
+                warning += err;
+            }
+            p = world.get({}, &err);
+            if (!p) {
+                return nullptr;
+            }
+        }
+        if (std::find(prepared.begin(), prepared.end(), p) != prepared.end()) {
+            return p;
+        }
+        prepared.push_back(p);
+        p->program.use();
+        gl::UniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);
+        gl::Uniform3f(p->ambient, amb.r, amb.g, amb.b);
+        gl::Uniform3f(p->groundAmbient, ground.r, ground.g, ground.b);
+        gl::Uniform1i(p->lightCount, count);
+        gl::Uniform3fv(p->lightDir, kMaxLights, dirs);
+        gl::Uniform3fv(p->lightColor, kMaxLights, cols);
+        gl::Uniform4fv(p->lightPos, kMaxLights, pos);
+        gl::Uniform4fv(p->lightCone, kMaxLights, cones);
+        gl::Uniform1i(p->sun, sunIndex);
+        if (v.shadowTaps > 0) {
+            gl::UniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, shadow.textureMatrix().m);
+            gl::Uniform4f(p->shadow, 1.0f / static_cast<float>(std::max(shadow.size(), 1)),
+                          clampf(sun->shadowStrength, 0, 1), shadow.texelSize() * 1.5f, 0);
+        }
+        if (v.fog) {
+            gl::Uniform3f(p->eye, eye.x, eye.y, eye.z);
+            gl::Uniform3f(p->fogColor, settings->fogColor.r, settings->fogColor.g,
+                          settings->fogColor.b);
+            gl::Uniform2f(p->fog, settings->fogStart, settings->fogEnd);
+        }
+        return p;
+    };
+    if (taps > 0) {
+        gl::ActiveTexture(GL_TEXTURE0 + WorldShaders::kShadowUnit);
+        gl::BindTexture(GL_TEXTURE_2D, shadow.texture());
+    }
     gl::ActiveTexture(GL_TEXTURE0);
 
+    auto bindTexture = [this](int unit, const std::shared_ptr<Texture2D>& t) {
+        GLuint id = t ? gpu.texture(*t) : whiteTexture();
+        gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        gl::BindTexture(GL_TEXTURE_2D, id);
+        gl::ActiveTexture(GL_TEXTURE0);
+    };
     auto draw = [&](const DrawItem& it) {
         const GpuMesh& gm = gpu.mesh(*it.mesh);
         const Material& m = *it.material;
+        WorldProgram* p = programFor(m);
+        if (!p) {
+            return;
+        }
         GLuint tex = m.mainTexture ? gpu.texture(*m.mainTexture) : whiteTexture();
+        if (const SurfaceBlend* b = m.blend.get(); b && b->map) {
+            bindTexture(WorldShaders::kMapUnit, b->map);
+            for (int i = 0; i < 3 && quality == RenderQuality::High; ++i) {
+                bindTexture(WorldShaders::kLayerUnit + i, b->layers[static_cast<size_t>(i)]);
+            }
+        }
         // gpu.mesh/texture may bind other objects while uploading; bind ours afterwards.
-        lit.use();
+        p->program.use();
         gl::BindTexture(GL_TEXTURE_2D, tex);
+        if (const SurfaceBlend* b = m.blend.get(); b && b->map) {
+            gl::Uniform4f(p->mapTransform, b->mapScale.x, b->mapScale.y, b->mapOffset.x,
+                          b->mapOffset.y);
+            gl::Uniform4f(p->tiling, b->tiling[0], b->tiling[1], b->tiling[2], b->tiling[3]);
+            float lc[9];
+            for (int i = 0; i < 3; ++i) {
+                const Color c = b->layerColors[static_cast<size_t>(i)];
+                lc[i * 3] = c.r, lc[i * 3 + 1] = c.g, lc[i * 3 + 2] = c.b;
+            }
+            gl::Uniform3fv(p->layerColor, 3, lc);
+            float brightness = 0.7f;
+            if (m.mainTexture) {
+                const Texture2D& t = *m.mainTexture;
+                const Color avg = t.getPixel(0, 0, t.mipmapCount() - 1);
+                brightness = (avg.r + avg.g + avg.b) / 3;
+            }
+            gl::Uniform1f(p->baseBrightness, brightness);
+        }
         Mat4 normalMatrix = it.model.inverse().transposed();
-        gl::UniformMatrix4fv(litLoc.model, 1, GL_FALSE, it.model.m);
-        gl::UniformMatrix4fv(litLoc.normalMatrix, 1, GL_FALSE, normalMatrix.m);
-        gl::Uniform4f(litLoc.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        gl::Uniform4f(litLoc.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y,
+        gl::UniformMatrix4fv(p->model, 1, GL_FALSE, it.model.m);
+        gl::UniformMatrix4fv(p->normalMatrix, 1, GL_FALSE, normalMatrix.m);
+        gl::Uniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+        gl::Uniform4f(p->uvTransform, m.mainTextureScale.x, m.mainTextureScale.y,
                       m.mainTextureOffset.x, m.mainTextureOffset.y);
-        gl::Uniform1i(litLoc.unlit, m.unlit ? 1 : 0);
+        gl::Uniform1i(p->unlit, m.unlit ? 1 : 0);
+        gl::Uniform1i(p->receive, it.renderer->receiveShadows ? 1 : 0);
         gl::FrontFace(it.mirrored ? GL_CCW : GL_CW);
         gl::BindVertexArray(gm.vao);
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount), GL_UNSIGNED_INT,

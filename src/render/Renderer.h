@@ -16,11 +16,18 @@ class Engine;
 class Input;
 class UiSystem;
 
+/// How much the renderer spends on looks: low suits a renderer that draws on the CPU (one
+/// soft lookup of a smaller shadow map over a shorter distance, the ground's surfaces as
+/// colours on one texture), high a real GPU (nine lookups, the surfaces' own textures).
+enum class RenderQuality { Low, High };
+
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
     int uiElements = 0;
+    /// Shapes drawn into the sun's shadow map this frame (0: no shadows were drawn).
+    int shadowCasters = 0;
     /// Texture uploads since the renderer started (a re-sent painted field counts each time).
     uint64_t textureUploads = 0;
 };
@@ -38,6 +45,13 @@ public:
     bool init(gl::ProcLookup lookup, std::string* err);
     bool ready() const;
     const std::string& warning() const;
+
+    /// Whether the device draws on the CPU (Mesa's llvmpipe or softpipe); known after init().
+    bool softwareDevice() const;
+    /// The quality of the frames from now on; after init() it is low on a software device
+    /// and high on a GPU until set.
+    void setQuality(RenderQuality q);
+    RenderQuality quality() const;
 
     /// Where the UI comes from; without it no UI is drawn. `input` gives the screen size
     /// the UI is laid out for (it is stretched to the framebuffer).

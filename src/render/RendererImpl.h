@@ -16,12 +16,15 @@
 #include "render/GpuCache.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
+#include "render/ShadowMap.h"
 #include "render/SpriteBatch.h"
+#include "render/WorldShaders.h"
 
 namespace fg {
 
 class Engine;
 class Input;
+class Light;
 class UiSystem;
 
 /// Turns of a UI element and its ancestors, each about its own pivot, applied innermost
@@ -54,11 +57,14 @@ struct Renderer::Impl {
     std::string warning;
     GpuCache gpu;
     SpriteBatch batch;
-    ShaderProgram lit;
-    struct {
-        GLint model, normalMatrix, viewProj, color, tex, uvTransform, ambient, lightCount, lightDir,
-            lightColor, lightPos, lightCone, unlit;
-    } litLoc{};
+    WorldShaders world;
+    ShadowMap shadow;
+    RenderQuality quality = RenderQuality::High;
+    bool software = false;
+    // This frame's sun and whether the shadow map holds its shadows.
+    const Light* sun = nullptr;
+    bool shadowsDrawn = false;
+    GLuint emptyVao = 0;  // the sky's triangle needs no vertices
     std::shared_ptr<Texture2D> white;
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     // The UI's rounded shapes: a sharp disc (its quarters are the corners of a rounded
@@ -81,6 +87,9 @@ struct Renderer::Impl {
     std::unordered_map<const Sprite::Pixels*, SpriteTexture> spriteTextures;
 
     void drawCamera(const Engine& engine, const Camera& cam, int width, int height);
+    /// The sun's shadows into the shadow map, for the main camera; false when there are none.
+    bool drawShadows(const Engine& engine, int width, int height, GLuint framebuffer);
+    void drawSky(const Engine& engine, const Camera& cam, const Mat4& viewProj);
     void drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj);
 
     /// Everything 2D, in screen pixels of the UI's screen mapped over the framebuffer.

@@ -9,6 +9,7 @@
 #include "scenes/BusShowroomScene.h"
 #include "scenes/FarmLevelScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/Outdoors.h"
 #include "scenes/RaceMenuScene.h"
 #include "scenes/RaceScene.h"
 #include "scenes/SceneBuilders.h"
@@ -40,6 +41,14 @@ SceneBuilder taskSceneBuilder(const std::string& name) {
     return {};
 }
 
+/// A scene under the open sky: built, then lit as outdoors.
+SceneBuilder outdoors(SceneBuilder build, OutdoorLook look) {
+    return [build = std::move(build), look](Scene& s) {
+        build(s);
+        dressOutdoors(s, look);
+    };
+}
+
 }  // namespace
 
 const std::vector<std::string>& sceneNames() {
@@ -65,22 +74,27 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
     for (const std::string& name : sceneNames()) {
         if (name == kStartup) {
             continue;
-        } else if (name == kMainMenu) {
-            engine.addScene(name, buildMainMenu);
+        }
+        // The haze: far off on the big farm, nearer round the menus' yards and the tasks'
+        // fields.
+        const OutdoorLook farm{90, 520, true};
+        const OutdoorLook yard{70, 360, true};
+        if (name == kMainMenu) {
+            engine.addScene(name, outdoors(buildMainMenu, yard));
         } else if (name == kFarmLevel) {
-            engine.addScene(name, buildFarmLevel);
+            engine.addScene(name, outdoors(buildFarmLevel, farm));
         } else if (name == kBusLevel) {
-            engine.addScene(name, buildBusLevel);
+            engine.addScene(name, outdoors(buildBusLevel, farm));
         } else if (name == kRace) {
-            engine.addScene(name, buildRace);
+            engine.addScene(name, outdoors(buildRace, farm));
         } else if (name == kRaceMenu) {
-            engine.addScene(name, buildRaceMenu);
+            engine.addScene(name, outdoors(buildRaceMenu, yard));
         } else if (name == kBusShowroom) {
-            engine.addScene(name, buildBusShowroom);
+            engine.addScene(name, outdoors(buildBusShowroom, yard));
         } else if (name == kTaskMenu) {
-            engine.addScene(name, buildTaskMenu);
+            engine.addScene(name, outdoors(buildTaskMenu, yard));
         } else if (SceneBuilder task = taskSceneBuilder(name)) {
-            engine.addScene(name, std::move(task));
+            engine.addScene(name, outdoors(std::move(task), yard));
         } else {
             engine.addScene(name, placeholder);
         }

@@ -95,7 +95,9 @@ GameObject* groundPiece(Scene& s, GameObject* parent, const std::string& name, V
     });
     GameObject* g = s.createObject(name, parent);
     g->transform().setPosition(origin);
-    g->addComponent<MeshRenderer>(data->mesh, props::colour(Color(0.36f, 0.6f, 0.25f, 1)));
+    // The ground takes shadows and throws none of its own.
+    g->addComponent<MeshRenderer>(data->mesh, props::colour(Color(0.36f, 0.6f, 0.25f, 1)))
+        ->castShadows = false;
     auto* ground = g->addComponent<HeightfieldCollider>();
     ground->heightfield = data->field;
     // The actors' touch zones and the vehicles' triggers sweep over it all the time.
@@ -298,7 +300,7 @@ GameObject* buildGroundPiece(Scene& s, GameObject* parent, const std::string& na
     auto mesh = std::make_shared<Mesh>();
     static_cast<MeshData&>(*mesh) = field->toMesh();
     mesh->name = name;
-    g->addComponent<MeshRenderer>(mesh, std::move(material));
+    g->addComponent<MeshRenderer>(mesh, std::move(material))->castShadows = false;
     g->addComponent<HeightfieldCollider>()->heightfield = std::move(field);
     return g;
 }
@@ -311,7 +313,7 @@ GameObject* buildGroundStrip(Scene& s, GameObject* parent, const std::string& na
     // The same strip on every load of the level: made once per game.
     auto mesh = s.world().keep<Mesh>("farm strip " + keyOf(name, line, width),
                                      [&] { return drape(line, width, 0.04f, origin); });
-    o->addComponent<MeshRenderer>(mesh, props::colour(c));
+    o->addComponent<MeshRenderer>(mesh, props::colour(c))->castShadows = false;
     return o;
 }
 
@@ -346,7 +348,7 @@ GameObject* buildGroundPatch(Scene& s, GameObject* parent, const std::string& na
             m->recalculateNormals();
             return m;
         });
-    o->addComponent<MeshRenderer>(mesh, props::colour(c));
+    o->addComponent<MeshRenderer>(mesh, props::colour(c))->castShadows = false;
     return o;
 }
 

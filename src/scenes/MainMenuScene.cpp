@@ -90,16 +90,19 @@ GameObject* buildShowroom(Scene& s) {
         paint(Color::white(), Texture2D::noise(64, 64, Color(0.4f, 0.62f, 0.28f, 1), 0.14f, 31));
     grass->mainTextureScale = {40, 40};
     solid(s, "Grass", room, Mesh::plane(240, 240, 4, 4), grass, {0, 0, 0});
+    room->findChild("Grass")->getComponent<MeshRenderer>()->castShadows = false;
     auto gravel =
         paint(Color::white(), Texture2D::noise(64, 64, Color(0.56f, 0.53f, 0.47f, 1), 0.12f, 32));
     gravel->mainTextureScale = {5, 5};
     solid(s, "Yard", room, Mesh::cylinder(11, 0.04f, 48), gravel, {0, 0.02f, 0});
+    room->findChild("Yard")->getComponent<MeshRenderer>()->castShadows = false;
     // The tiled floor the turntable stands on.
     auto floorTex =
         Texture2D::checker(64, 64, Color(0.55f, 0.56f, 0.58f, 1), Color(0.48f, 0.49f, 0.51f, 1), 8);
     auto floorMat = paint(Color::white(), floorTex);
     floorMat->mainTextureScale = {3, 3};
     solid(s, "Floor", room, Mesh::cylinder(6, 0.06f, 48), floorMat, {0, 0.05f, 0});
+    room->findChild("Floor")->getComponent<MeshRenderer>()->castShadows = false;
     solid(s, "Stand", room, Mesh::cylinder(3.2f, 0.3f, 48), paint(Color(0.2f, 0.22f, 0.25f, 1)),
           {0, 0.15f, 0});
     solid(s, "StandRim", room, Mesh::cylinder(3.35f, 0.12f, 48), paint(kGold), {0, 0.06f, 0});

@@ -163,6 +163,7 @@ RaceCourse buildRaceCourse(Scene& s, bool solid) {
     auto grassMat = std::make_shared<Material>(
         Color::white(), Texture2D::noise(128, 128, Color(0.34f, 0.58f, 0.24f, 1), 0.3f, 3));
     GameObject* ground = meshObject(s, c.root, "Ground", groundMesh(), grassMat);
+    ground->getComponent<MeshRenderer>()->castShadows = false;
     if (solid) {
         auto* col = ground->addComponent<MeshCollider>();
         col->mesh = ground->getComponent<MeshRenderer>()->mesh;

@@ -424,3 +424,46 @@ TEST_F(OffscreenRenderTest, APressedButtonDiffersFromAReleasedOneAndItsCornersAr
     draw();
     EXPECT_TRUE(close(at(320, 160), toColor(released), 3)) << "let go, it looks as before";
 }
+
+TEST_F(OffscreenRenderTest, TheSunThrowsASoftShadowOnlyWhileItShines) {
+    // Looking straight down on a white floor with a box standing on it; the sun high in
+    // front of it, so the shadow falls behind the box (towards +z, up the screen).
+    Camera* cam = camera({0, 15, 0});
+    cam->transform().setEulerAngles({90, 0, 0});
+    GameObject* sunObject = scene().createObject("Sun");
+    sunObject->transform().setEulerAngles({60, 0, 0});
+    Light* sun = sunObject->addComponent<Light>();
+    sun->shadows = LightShadows::Soft;
+    sun->shadowStrength = 1;
+    auto* rs = scene().createObject("Lighting")->addComponent<RenderSettings>();
+    rs->ambientColor = Color(0.25f, 0.25f, 0.25f, 1);
+    MeshRenderer* floor = object(Mesh::plane(40, 40), std::make_shared<Material>(Color::white()));
+    floor->castShadows = false;
+    object(Mesh::box({2, 2, 2}), std::make_shared<Material>(Color{0.2f, 0.2f, 1, 1}), {0, 1, 0});
+    auto brightness = [](Color32 p) { return p.r + p.g + p.b; };
+    // 15 m below the camera 1 m of floor is 180 / (15 tan 30) pixels.
+    const float perMetre = (kH / 2.0f) / (15 * std::tan(30 * kDeg2Rad));
+    auto floorAt = [&](float x, float z) {
+        return at(kW / 2 + static_cast<int>(x * perMetre), kH / 2 + static_cast<int>(z * perMetre));
+    };
+
+    draw();
+    ASSERT_GT(gfx_->renderer().stats().shadowCasters, 0);
+    const int shaded = brightness(floorAt(0, 1.6f));
+    const int lit = brightness(floorAt(3, 1.6f));
+    EXPECT_LT(shaded + 150, lit) << "the floor behind the box is in its shadow";
+    EXPECT_GT(shaded, 60) << "the sky still lights it";
+    // The edge is soft: between the shadow and the light there are shades of both.
+    int between = 0;
+    for (float x = 0; x < 2.5f; x += 1.0f / perMetre) {
+        const int b = brightness(floorAt(x, 1.6f));
+        between += b > shaded + 40 && b < lit - 40;
+    }
+    EXPECT_GT(between, 0);
+
+    // At night the sun is out and so are the shadows.
+    sun->intensity = 0;
+    draw();
+    EXPECT_LE(std::abs(brightness(floorAt(0, 1.6f)) - brightness(floorAt(3, 1.6f))), 6);
+    EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 0);
+}

@@ -32,6 +32,7 @@ struct PixelRect {
 enum class CameraClear {
     SolidColor,  // fill with the background colour and clear depth
     DepthOnly,   // keep what earlier cameras drew, clear depth
+    Sky,         // draw the scene's sky (see RenderSettings) and clear depth
     Nothing,
 };
 

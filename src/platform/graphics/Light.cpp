@@ -46,6 +46,10 @@ float Light::attenuationAt(Vec3 worldPoint) const {
 
 FG_REFLECT(RenderSettings, b) {
     b.field("ambientIntensity", &RenderSettings::ambientIntensity);
+    b.field("fog", &RenderSettings::fog);
+    b.field("fogStart", &RenderSettings::fogStart);
+    b.field("fogEnd", &RenderSettings::fogEnd);
+    b.field("stars", &RenderSettings::stars);
 }
 
 std::vector<Light*> Light::activeLights(const World& world) {
@@ -58,13 +62,28 @@ std::vector<Light*> Light::activeLights(const World& world) {
     return out;
 }
 
-Color RenderSettings::ambient(const World& world) {
+const RenderSettings* RenderSettings::active(const World& world) {
     const RenderSettings* s = world.findObjectOfType<RenderSettings>();
-    if (!s || !s->isActiveAndEnabled()) {
+    return s && s->isActiveAndEnabled() ? s : nullptr;
+}
+
+Color RenderSettings::ambient(const World& world) {
+    const RenderSettings* s = active(world);
+    if (!s) {
         return kDefaultAmbient;
     }
     float k = s->ambientIntensity;
     return {s->ambientColor.r * k, s->ambientColor.g * k, s->ambientColor.b * k, 1};
+}
+
+Color RenderSettings::groundAmbient(const World& world) {
+    const RenderSettings* s = active(world);
+    if (!s || s->groundAmbientColor.a <= 0) {
+        return ambient(world);
+    }
+    float k = s->ambientIntensity;
+    return {s->groundAmbientColor.r * k, s->groundAmbientColor.g * k, s->groundAmbientColor.b * k,
+            1};
 }
 
 }  // namespace fg

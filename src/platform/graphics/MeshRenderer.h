@@ -21,6 +21,10 @@ public:
     std::shared_ptr<Mesh> mesh;
     /// Off: the renderer stays but is not drawn (the component's enabled flag also hides it).
     bool visible = true;
+    /// Whether it throws a shadow from the sun and shows the shadows falling on it (the
+    /// ground only takes them).
+    bool castShadows = true;
+    bool receiveShadows = true;
 
     /// Material of slot 0 as shared with other renderers; nullptr when there is none.
     const std::shared_ptr<Material>& sharedMaterial() const;
