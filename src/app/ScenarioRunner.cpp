@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/QualitySetting.h"
 #include "app/ScriptNumbers.h"
 #include "app/SimulatedAds.h"
 #include "platform/core/Component.h"
@@ -398,6 +399,7 @@ Failure ScenarioRunner::screenshot(const std::string& file) {
         }
     }
     Engine& e = engine();
+    followQualitySetting(shots_->renderer(), e.settings());
     shotAds_ = std::make_unique<SimulatedAds>(e);
     shots_->renderer().setAdOverlay(shotAds_.get());
     bool ok = shots_->capture(e, file, &why);

@@ -21,6 +21,7 @@
 #include "app/FramePacer.h"
 #include "app/GamePads.h"
 #include "app/Launcher.h"
+#include "app/QualitySetting.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
@@ -242,6 +243,7 @@ public:
         w_->renderer.setAdOverlay(&ads_);
         engine.drawHook = [this, &engine] {
             ads_.update();
+            followQualitySetting(w_->renderer, engine.settings());
             w_->renderer.render(engine, feeder_.drawableWidth(), feeder_.drawableHeight(), 0);
 #ifdef FG_DEV_OVERLAY
             w_->overlay.draw(engine);
@@ -506,6 +508,7 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         }
         ads = std::make_unique<SimulatedAds>(engine);
         gfx.renderer().setAdOverlay(ads.get());
+        followQualitySetting(gfx.renderer(), engine.settings());
         if (!gfx.capture(engine, file, &why)) {
             err << "farmgame: cannot make a screenshot: " << why << "\n";
             return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menu/DaylightSky.h"
+#include "menu/GraphicsQuality.h"
 #include "menu/LightSwitch.h"
 #include "menu/RAINACTIVE.h"
 #include "menu/changedriver.h"
@@ -26,6 +27,7 @@
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmParts.h"
 #include "scenes/Props.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -151,7 +153,8 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
 
     auto* opener = s.createObject("Settings")->addComponent<controlchangers>();
     openButton->addBinding(opener, "setingtex");
-    GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0.05f, 0.08f, 0.12f, 0.85f));
+    GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0, 0, 0, 0.55f));
+    ui::card(panel, "Card", ui::kCentre, {0, -20}, {760, 560});
     opener->settingPanel = panel;
     ui::title(panel, "Title", "SETTINGS", ui::kCentre, {0, 200}, {600, 80}, 56);
     auto* lights = panel->addComponent<LightSwitch>();
@@ -175,7 +178,12 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     choice->charselected = {male, female, herTick, himTick};
     choice->turns = turns;
     Button* close =
-        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
+        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -230}, {300, 80}, nullptr, "");
+    // How much the drawing spends on looks, kept for the next game.
+    auto* quality = panel->addComponent<GraphicsQuality>();
+    Button* graphics = ui::button(panel, "GraphicsButton", "GRAPHICS: LOW", ui::kCentre, {0, -120},
+                                  {500, 80}, quality, "Toggle", {}, ui::style::kNeutral);
+    quality->label = graphics->gameObject()->findChild("Text")->getComponent<Text>();
     close->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
     Ref<GameObject> panelRef = panel;
     close->addListener([panelRef] {

@@ -91,6 +91,9 @@ void declareGameSettings(Settings& s) {
     s.declare(settings::bannerId, "farmgame-banner", adUnitIdProblem);
     s.declare(settings::interstitialId, "farmgame-interstitial", adUnitIdProblem);
     s.declare(settings::rewardedId, "farmgame-rewarded", adUnitIdProblem);
+    s.declare(settings::graphicsQuality, "auto", [](std::string_view v) -> std::string {
+        return v == "auto" || v == "low" || v == "high" ? "" : "the quality is low, high or auto";
+    });
     s.declare(settings::windowWidth, std::to_string(kDefaultWindowWidth), windowSideProblem);
     s.declare(settings::windowHeight, std::to_string(kDefaultWindowHeight), windowSideProblem);
     s.declare(settings::windowX, "", windowPlaceProblem);

@@ -22,6 +22,9 @@ inline constexpr const char* windowHeight = "window_height";
 inline constexpr const char* windowX = "window_x";  // empty: centred on the display
 inline constexpr const char* windowY = "window_y";
 inline constexpr const char* windowFullscreen = "window_fullscreen";
+/// How much the drawing spends on looks: "low", "high", or "auto" (low where the frames
+/// are drawn on the CPU, high on a GPU).
+inline constexpr const char* graphicsQuality = "graphics_quality";
 /// The store pages of the maker's five other games, "other_game_1_url" to "..._5_url".
 inline constexpr const char* otherGameUrls[] = {"other_game_1_url", "other_game_2_url",
                                                 "other_game_3_url", "other_game_4_url",

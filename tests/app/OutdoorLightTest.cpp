@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Game.h"
+#include "app/QualitySetting.h"
 #include "menu/LightSwitch.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,7 @@
 #include "scenes/Outdoors.h"
 #include "scenes/Scenery.h"
 #include "services/ProcessServices.h"
+#include "state/GameSettings.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -167,4 +169,24 @@ TEST_F(OutdoorLightTest, TheHazeMakesAFarTreePalerThanANearOne) {
     const auto [clearNear, clearFar] = treeColours(false, fog);
     EXPECT_LT(std::fabs(brightness(clearFar) - brightness(clearNear)), 0.08f)
         << "without the haze far and near look alike";
+}
+
+TEST_F(OutdoorLightTest, TheQualitySettingReachesTheDrawing) {
+    Engine e;
+    e.log().setQuiet(true);
+    declareGameSettings(e.settings());
+    Renderer& r = gfx_->renderer();
+    followQualitySetting(r, e.settings());
+    const RenderQuality device = r.softwareDevice() ? RenderQuality::Low : RenderQuality::High;
+    EXPECT_EQ(r.quality(), device) << "auto: what the device suits";
+    EXPECT_EQ(e.settings().get(settings::graphicsQuality),
+              device == RenderQuality::Low ? "low" : "high")
+        << "the settings panel shows the quality in use";
+    e.settings().set(settings::graphicsQuality, "high");
+    followQualitySetting(r, e.settings());
+    EXPECT_EQ(r.quality(), RenderQuality::High);
+    e.settings().set(settings::graphicsQuality, "low");
+    followQualitySetting(r, e.settings());
+    EXPECT_EQ(r.quality(), RenderQuality::Low);
+    r.setQuality(device);
 }

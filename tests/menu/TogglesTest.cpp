@@ -166,12 +166,21 @@ TEST_F(TogglesTest, TheNightDarkensTheSkyAndTheAmbientLight) {
     EXPECT_FLOAT_EQ(sky->dayAmount(), 0);
     EXPECT_LT(brightness(cam->backgroundColor), 0.1f) << "a night sky";
     EXPECT_NEAR(RenderSettings::ambient(engine).r, RenderSettings::kDefaultAmbient.r * 0.2f, 1e-4f);
+    // The sky the cameras draw goes dark too, with its stars out and the haze dark.
+    const RenderSettings* rs = RenderSettings::active(engine);
+    const Color daySky = RenderSettings().skyColor;
+    EXPECT_LT(brightness(rs->skyColor), 0.1f);
+    EXPECT_LT(brightness(rs->horizonColor), 0.15f);
+    EXPECT_LT(brightness(rs->fogColor), 0.15f);
+    EXPECT_FLOAT_EQ(rs->stars, 1);
 
     call(engine.findObjectOfType<LightSwitch>(), "Switch");  // lamps off, daylight 0.6
     frames(1);
     EXPECT_FLOAT_EQ(sky->dayAmount(), 1);
     EXPECT_GT(brightness(cam->backgroundColor), 0.6f);
     EXPECT_FLOAT_EQ(RenderSettings::ambient(engine).r, RenderSettings::kDefaultAmbient.r);
+    EXPECT_EQ(rs->skyColor, daySky) << "the day's sky as the scene was built";
+    EXPECT_FLOAT_EQ(rs->stars, 0);
 }
 
 TEST_F(TogglesTest, LampsSwapAgainstDaylightAndTheLastLampDecides) {

@@ -77,6 +77,7 @@ void Settings::declare(std::string key, std::string defaultValue, Check check) {
 }
 
 void Settings::load(const std::string& file, Log& log) {
+    file_ = file;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return;  // no overrides: the defaults hold

@@ -27,8 +27,11 @@ public:
     /// Declares a setting with its default value; only declared keys can be overridden,
     /// and with a `check` only by values it accepts.
     void declare(std::string key, std::string defaultValue, Check check = {});
-    /// Reads overrides from `file` if it exists; problems are logged, never fatal.
+    /// Reads overrides from `file` if it exists; problems are logged, never fatal. The
+    /// file is remembered as the one the game's own changes are saved into.
     void load(const std::string& file, Log& log);
+    /// The file load() read (or would have read), empty before any.
+    const std::string& file() const { return file_; }
     /// Reads overrides from the text of a settings file; `name` names it in the log.
     void loadText(std::string_view text, const std::string& name, Log& log);
     /// Writes the values of `keys` into `file`: their lines are rewritten where they are (a
@@ -46,6 +49,7 @@ public:
     bool isSettingValue(std::string_view value) const;
 
 private:
+    std::string file_;
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, Check, std::less<>> checks_;
 };

@@ -1,0 +1,21 @@
+#include "app/QualitySetting.h"
+
+#include "platform/store/Settings.h"
+#include "render/Renderer.h"
+#include "state/GameSettings.h"
+
+namespace fg {
+
+void followQualitySetting(Renderer& renderer, Settings& settings) {
+    std::string q = settings.get(settings::graphicsQuality);
+    if (q != "low" && q != "high") {
+        q = renderer.softwareDevice() ? "low" : "high";
+        settings.set(settings::graphicsQuality, q);
+    }
+    const RenderQuality want = q == "high" ? RenderQuality::High : RenderQuality::Low;
+    if (renderer.quality() != want) {
+        renderer.setQuality(want);
+    }
+}
+
+}  // namespace fg

@@ -1,0 +1,14 @@
+#pragma once
+// The drawing follows the quality setting: "low" and "high" as the player chose them in the
+// settings panel or in settings.ini, "auto" by the device (low on a software renderer).
+
+namespace fg {
+
+class Renderer;
+class Settings;
+
+/// Sets `renderer`'s quality from `settings`; an "auto" setting is resolved, in memory
+/// only, to what the device suits, so the settings panel shows the quality in use.
+void followQualitySetting(Renderer& renderer, Settings& settings);
+
+}  // namespace fg
