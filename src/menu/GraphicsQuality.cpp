@@ -41,7 +41,7 @@ void GraphicsQuality::Toggle() {
 void GraphicsQuality::show() {
     if (Text* t = label.get()) {
         const std::string q = quality();
-        t->text = q == "high" ? "GRAPHICS: HIGH" : q == "low" ? "GRAPHICS: LOW" : "GRAPHICS: AUTO";
+        t->text = q == "high" ? "GRAPHICS HIGH" : q == "low" ? "GRAPHICS LOW" : "GRAPHICS AUTO";
     }
 }
 

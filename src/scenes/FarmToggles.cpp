@@ -154,7 +154,7 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     auto* opener = s.createObject("Settings")->addComponent<controlchangers>();
     openButton->addBinding(opener, "setingtex");
     GameObject* panel = ui::panel(canvas, "SettingsPanel", Color(0, 0, 0, 0.55f));
-    ui::card(panel, "Card", ui::kCentre, {0, -20}, {760, 560});
+    ui::card(panel, "Card", ui::kCentre, {0, 20}, {760, 480});
     opener->settingPanel = panel;
     ui::title(panel, "Title", "SETTINGS", ui::kCentre, {0, 200}, {600, 80}, 56);
     auto* lights = panel->addComponent<LightSwitch>();
@@ -178,11 +178,12 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     choice->charselected = {male, female, herTick, himTick};
     choice->turns = turns;
     Button* close =
-        ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -230}, {300, 80}, nullptr, "");
+        ui::button(panel, "CloseButton", "Close", ui::kCentre, {200, -130}, {300, 80}, nullptr, "");
     // How much the drawing spends on looks, kept for the next game.
     auto* quality = panel->addComponent<GraphicsQuality>();
-    Button* graphics = ui::button(panel, "GraphicsButton", "GRAPHICS: LOW", ui::kCentre, {0, -120},
-                                  {500, 80}, quality, "Toggle", {}, ui::style::kNeutral);
+    Button* graphics =
+        ui::button(panel, "GraphicsButton", "GRAPHICS LOW", ui::kCentre, {-200, -130}, {300, 80},
+                   quality, "Toggle", {}, ui::style::kNeutral);
     quality->label = graphics->gameObject()->findChild("Text")->getComponent<Text>();
     close->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
     Ref<GameObject> panelRef = panel;

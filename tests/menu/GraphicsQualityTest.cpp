@@ -40,15 +40,15 @@ TEST(GraphicsQualityTest, TheSwitchShowsSwitchesAndKeepsTheQuality) {
     auto* q = panel->addComponent<GraphicsQuality>();
     q->label = s.createObject("Label", panel)->addComponent<Text>();
     g.engine.runFrame(1.0f / 60);
-    EXPECT_EQ(q->label->text, "GRAPHICS: AUTO") << "nothing has drawn a frame yet";
+    EXPECT_EQ(q->label->text, "GRAPHICS AUTO") << "nothing has drawn a frame yet";
 
     // The drawing resolved it to low, as on a software renderer.
     g.engine.settings().set(settings::graphicsQuality, "low");
     g.engine.runFrame(1.0f / 60);
-    EXPECT_EQ(q->label->text, "GRAPHICS: LOW");
+    EXPECT_EQ(q->label->text, "GRAPHICS LOW");
     q->Toggle();
     EXPECT_EQ(q->quality(), "high");
-    EXPECT_EQ(q->label->text, "GRAPHICS: HIGH");
+    EXPECT_EQ(q->label->text, "GRAPHICS HIGH");
     std::string kept = readFile(file);
     EXPECT_NE(kept.find("graphics_quality = high"), std::string::npos) << kept;
     EXPECT_NE(kept.find("rate_url = https://example.org/rate"), std::string::npos) << kept;
