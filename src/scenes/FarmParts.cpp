@@ -124,20 +124,16 @@ DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
     return d;
 }
 
-Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill) {
-    Rigs r;
-    GameObject* audioSources = s.createObject("All Audio Sources");
-
-    r.tractorRig = s.createObject("TractorRig");
-    // The tractor chosen in the garage, in its own shape; its body wears the paint of that
-    // tractor on a material of its own, which the cab's panels share.
+VehicleLook chosenTractorLook(Scene& s, int paint) {
     const RigTuning tt = tractorTuning();
     int chosen = s.engine().store().getInt(keys::carselectednow);
     chosen = chosen >= 0 && chosen < keys::kTractorCount ? chosen : 0;
     const TractorDesign design = tractorDesign(chosen);
     VehicleLook look;
-    look.materials =
-        tractorMaterials(std::make_shared<Material>(Color::white(), bodyTexture(0)), design);
+    // The body wears its paint on a material of its own, which the cab's panels share.
+    look.materials = tractorMaterials(
+        std::make_shared<Material>(Color::white(), bodyTexture(paint < 0 ? chosen : paint)),
+        design);
     const std::string key = "farm tractor " + std::to_string(chosen);
     look.body = s.world().keep<Mesh>(key + " body", [&] {
         MeshBuilder b;
@@ -160,6 +156,23 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
         return b.build("rear tyre");
     });
     look.exhaustTop = tractorExhaustTop(design, tt);
+    return look;
+}
+
+std::shared_ptr<const VehicleLook> farmHarvesterLook(Scene& s) {
+    return s.world().keep<VehicleLook>("farm harvester", [] {
+        return std::make_shared<VehicleLook>(harvesterLook(harvesterTuning()));
+    });
+}
+
+Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill) {
+    Rigs r;
+    GameObject* audioSources = s.createObject("All Audio Sources");
+
+    r.tractorRig = s.createObject("TractorRig");
+    // The tractor chosen in the garage, in its own shape.
+    const RigTuning tt = tractorTuning();
+    VehicleLook look = chosenTractorLook(s, 0);
     BuiltVehicle tractor = buildVehicle(s, r.tractorRig, tt, controls, healthBarFill, audioSources,
                                         DriveKind::Package, &look);
     r.tractor = tractor.root;
@@ -197,8 +210,7 @@ Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarF
 
     r.harvesterRig = s.createObject("HarvesterRig");
     const RigTuning ht = harvesterTuning();
-    auto harvesterParts = s.world().keep<VehicleLook>(
-        "farm harvester", [&] { return std::make_shared<VehicleLook>(harvesterLook(ht)); });
+    auto harvesterParts = farmHarvesterLook(s);
     BuiltVehicle harvester = buildVehicle(s, r.harvesterRig, ht, controls, healthBarFill,
                                           audioSources, DriveKind::Package, harvesterParts.get());
     r.harvester = harvester.root;

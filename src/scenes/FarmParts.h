@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the farm level scene that carry the driving, damage and civilian components.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct FarmCivilians {
 };
 
 DrivingControls buildDrivingControls(Scene& s, GameObject* controlsPanel);
+/// The look of the tractor chosen in the garage: its shape, and the body paint of tractor
+/// `paint` (-1: the chosen one's).
+VehicleLook chosenTractorLook(Scene& s, int paint);
+/// The harvester's look, made once per game.
+std::shared_ptr<const VehicleLook> farmHarvesterLook(Scene& s);
 /// Both rigs, each with its vehicle, follow camera and minimap camera.
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill);
 /// A driver sitting on `seat` (a vehicle's "Driver").

@@ -1,5 +1,7 @@
 #include "scenes/TaskSceneKit.h"
 
+#include "scenes/FarmParts.h"
+
 #include "audio/soundsbtn.h"
 #include "flow/handactivee.h"
 #include "level/gameScript.h"
@@ -162,9 +164,14 @@ TaskVehicle placeVehicle(Scene& s, const TaskHud& hud, DriveKind drive, Vec3 pos
     t.rig = s.createObject(harvester ? "HarvesterRig" : "TractorRig");
     t.rig->transform().setPosition(pos);
     t.rig->transform().setRotation(Quat::euler(0, yaw, 0));
-    // The farm level's own rigs and tuning, on the wheel-collider drive.
-    t.vehicle = buildVehicle(s, t.rig, harvester ? harvesterTuning() : tractorTuning(), hud.driving,
-                             nullptr, nullptr, drive);
+    // The farm level's own rigs, tuning and looks (the tractor the player chose), on the
+    // wheel-collider drive.
+    const VehicleLook tractorLook = harvester ? VehicleLook{} : chosenTractorLook(s, -1);
+    const std::shared_ptr<const VehicleLook> harvesterParts =
+        harvester ? farmHarvesterLook(s) : nullptr;
+    t.vehicle =
+        buildVehicle(s, t.rig, harvester ? harvesterTuning() : tractorTuning(), hud.driving,
+                     nullptr, nullptr, drive, harvester ? harvesterParts.get() : &tractorLook);
     // The player at the wheel: the grain chute holds and lets go of "Player".
     seatDriver(s, t.vehicle, "Player");
     // The work lies ahead of the vehicle: the camera rides higher than on the farm's roads

@@ -43,6 +43,23 @@ std::optional<Sprite> iconFor(const std::string& caption) {
     return std::nullopt;
 }
 
+/// The icon that stands for a short caption on a square button (a pause button's "II").
+std::optional<Sprite> iconInsteadOf(const std::string& caption) {
+    if (caption == "II") {
+        return scenes::icon(scenes::Icon::Pause);
+    }
+    if (caption == "SET") {
+        return scenes::icon(scenes::Icon::Settings);
+    }
+    if (caption == "ON") {
+        return scenes::icon(scenes::Icon::SoundOn);
+    }
+    if (caption == "OFF") {
+        return scenes::icon(scenes::Icon::SoundOff);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 GameObject* canvas(Scene& scene, const std::string& name, int sortOrder) {
@@ -135,7 +152,10 @@ Button* button(GameObject* parent, const std::string& name, const std::string& c
     if (target) {
         b->addBinding(target, op, std::move(arg));
     }
-    if (!caption.empty()) {
+    if (auto icon = iconInsteadOf(caption); icon && size.x < size.y * 1.5f) {
+        const float side = std::min(size.x, size.y) * 0.66f;
+        picture(o, "Icon", *icon, kCentre, {0, 0}, {side, side}, style::kText);
+    } else if (!caption.empty()) {
         GameObject* c = o->scene().createObject("Text", o);
         c->addComponent<RectTransform>()->stretch();
         auto* t = c->addComponent<Text>();
