@@ -14,6 +14,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "platform/physics/Physics.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/Props.h"
@@ -349,6 +350,138 @@ GameObject* buildGroundPatch(Scene& s, GameObject* parent, const std::string& na
             return m;
         });
     o->addComponent<MeshRenderer>(mesh, props::colour(c))->castShadows = false;
+    return o;
+}
+
+namespace {
+
+/// Repeatable hash noise in 0..1.
+float grain(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+float segmentDistance(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a;
+    ab.y = 0;
+    Vec3 ap = p - a;
+    ap.y = 0;
+    const float t = clampf(dot(ap, ab) / std::max(ab.sqrLength(), 1e-6f), 0, 1);
+    return (ap - ab * t).length();
+}
+
+constexpr int kMapWidth = 1024;
+constexpr int kMapHeight = 256;
+
+}  // namespace
+
+std::shared_ptr<const SurfaceBlend> farmGroundBlend(World& w) {
+    return w.keep<SurfaceBlend>("farm ground blend", [] {
+        auto b = std::make_shared<SurfaceBlend>();
+        b->map = Texture2D::painted(kMapWidth, kMapHeight, [](Texture2D& t) {
+            std::vector<std::vector<Vec3>> roads;
+            for (int l = 1; l <= farm::kLayoutCount; ++l) {
+                roads.push_back(farm::roadOf(l));
+            }
+            for (int y = 0; y < t.height(); ++y) {
+                for (int x = 0; x < t.width(); ++x) {
+                    const float wx =
+                        kWest + (static_cast<float>(x) + 0.5f) / kMapWidth * (kEast - kWest);
+                    const float wz = kSouthEdge + (static_cast<float>(y) + 0.5f) / kMapHeight *
+                                                      (kNorthEdge - kSouthEdge);
+                    const Vec3 p{wx, 0, wz};
+                    const float n = grain(x, y, 17) - 0.5f;
+                    float road = 1e9f;
+                    for (const auto& line : roads) {
+                        for (size_t i = 0; i + 1 < line.size(); ++i) {
+                            road = std::min(road, segmentDistance(p, line[i], line[i + 1]));
+                        }
+                    }
+                    float yard = 1e9f;
+                    float field = 0;
+                    for (int r = 0; r < farm::kRegionCount; ++r) {
+                        yard = std::min(
+                            yard, distance(p, farm::parkingCentreOf(r * 2 + 1) + Vec3{-6, 0, 6}));
+                        const Vec3 f = farm::regionOrigin(r) + Vec3{80, 0, 90};
+                        const float inside =
+                            std::min(33 - std::fabs(wx - f.x), 48 - std::fabs(wz - f.z));
+                        field = std::max(field, clampf(inside / 4, 0, 1));
+                    }
+                    // Earth along the tracks and round the yards, ragged at its edges.
+                    const float half = farm::kRoadWidth * 0.5f;
+                    const float gravel =
+                        clampf((half + 1.5f - road) / 2.0f + n * 0.3f, 0, 1) * 0.85f;
+                    float earth =
+                        std::max(clampf((half + 4 - road) / 3.0f + n * 0.6f, 0, 1) * 0.45f,
+                                 clampf((22 - yard) / 8.0f + n * 0.5f, 0, 1) * 0.7f);
+                    float soil = field * (0.9f + 0.1f * n);
+                    // The three share what is there; what is left is the landscape.
+                    const float sum = earth + soil + gravel;
+                    if (sum > 1) {
+                        earth /= sum, soil /= sum;
+                    }
+                    t.setPixel(x, y,
+                               {clampf(earth, 0, 1), clampf(soil, 0, 1), clampf(gravel, 0, 1), 1});
+                }
+            }
+        });
+        b->map->name = "farm ground map";
+        b->map->wrapMode = WrapMode::Clamp;
+        b->mapScale = {kRepeat / (kEast - kWest), kRepeat / (kNorthEdge - kSouthEdge)};
+        auto surface = [](Color c, float amount, uint32_t seed, const char* name) {
+            auto t = Texture2D::noise(64, 64, c, amount, seed);
+            t->name = name;
+            return t;
+        };
+        const Color earth{0.44f, 0.35f, 0.24f, 1};
+        const Color soil{0.36f, 0.26f, 0.17f, 1};
+        const Color gravel{0.5f, 0.47f, 0.4f, 1};
+        b->layers = {surface(earth, 0.18f, 41, "earth"), surface(soil, 0.2f, 42, "soil"),
+                     surface(gravel, 0.25f, 43, "gravel")};
+        b->layerColors = {earth, soil, gravel};
+        b->tiling = {kGroundTiling, 14, 18, 22};
+        return b;
+    });
+}
+
+GameObject* buildRoad(Scene& s, GameObject* parent, const std::string& name,
+                      const std::vector<Vec3>& line, float width) {
+    GameObject* o = buildGroundStrip(s, parent, name, line, width, Color::white());
+    auto mat = s.world().keep<Material>("farm road", [] {
+        auto tex = Texture2D::painted(64, 64, [](Texture2D& t) {
+            for (int y = 0; y < t.height(); ++y) {
+                for (int x = 0; x < t.width(); ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / 64;
+                    const float n = grain(x, y, 5) - 0.5f;
+                    Color c{0.56f + 0.06f * n, 0.46f + 0.05f * n, 0.33f + 0.04f * n, 1};
+                    // Two ruts worn by the wheels, darker and smoother.
+                    for (float rut : {0.3f, 0.7f}) {
+                        const float d = std::fabs(u - rut);
+                        const float k = clampf(1 - d / 0.07f, 0, 1);
+                        c = {c.r * (1 - 0.22f * k), c.g * (1 - 0.22f * k), c.b * (1 - 0.2f * k), 1};
+                    }
+                    // A crown of grass between them.
+                    const float crown = clampf(1 - std::fabs(u - 0.5f) / 0.08f, 0, 1) *
+                                        (0.4f + 0.6f * grain(x / 2, y / 3, 9));
+                    c = {c.r + (0.38f - c.r) * crown * 0.6f, c.g + (0.56f - c.g) * crown * 0.6f,
+                         c.b + (0.24f - c.b) * crown * 0.6f, 1};
+                    // The edges fade into the verge, raggedly.
+                    const float edge = std::min(u, 1 - u) / 0.1f + n * 0.5f;
+                    c.a = clampf(edge, 0, 1);
+                    t.setPixel(x, y, c);
+                }
+            }
+        });
+        tex->name = "farm road";
+        tex->wrapMode = WrapMode::Repeat;
+        auto m = std::make_shared<Material>(Color::white(), tex);
+        m->name = "farm road";
+        m->transparent = true;
+        return m;
+    });
+    o->getComponent<MeshRenderer>()->setSharedMaterial(mat);
     return o;
 }
 

@@ -15,6 +15,8 @@ namespace fg {
 class GameObject;
 class Material;
 class Scene;
+struct SurfaceBlend;
+class World;
 
 namespace scenes {
 
@@ -39,6 +41,18 @@ GameObject* buildGroundStrip(Scene& s, GameObject* parent, const std::string& na
 /// A rectangle of `size` (x, z) lying on the ground around the plan point `centre`.
 GameObject* buildGroundPatch(Scene& s, GameObject* parent, const std::string& name, Vec3 centre,
                              Vec2 size, Color c);
+/// The surfaces of the farm ground blended by a map: bare earth round the yards and along
+/// the tracks, tilled soil under the crop fields and gravel on the roads' shoulders, laid
+/// over the landscape's own surface (the material's texture). Made once per game; the map
+/// is painted the first time the ground is drawn.
+std::shared_ptr<const SurfaceBlend> farmGroundBlend(World& w);
+/// How many times the landscape's texture repeats per unit of the ground's texture
+/// coordinates (one unit is 50 m).
+inline constexpr float kGroundTiling = 10;
+/// A farm road `width` wide along the plan points `line`: packed earth with two wheel ruts
+/// and a grassy crown, its edges fading into the verge.
+GameObject* buildRoad(Scene& s, GameObject* parent, const std::string& name,
+                      const std::vector<Vec3>& line, float width);
 /// What stands where a road meets a bump: the kerb's slab, the cattle grid, or the culvert
 /// walls and the water of the ditch (the ditch itself is in the ground).
 GameObject* buildBump(Scene& s, GameObject* parent, const farm::Bump& bump);

@@ -104,7 +104,7 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
     GameObject* env = s.createObject("Layout" + std::to_string(layout), parent);
     env->setActive(false);
     const auto road = farm::roadOf(layout);
-    buildGroundStrip(s, env, "Road", road, farm::kRoadWidth, kRoad);
+    buildRoad(s, env, "Road", road, farm::kRoadWidth);
     // The bumps of the road: a kerb, a cattle grid and the crossing of a ditch.
     const auto bumps = farm::bumpsOf(layout);
     for (const farm::Bump& b : bumps) {

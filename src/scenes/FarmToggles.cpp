@@ -69,7 +69,10 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
     auto* mr = ground->getComponent<MeshRenderer>();
     // Before any mode is chosen the farm is a meadow. Every piece of ground shares the one
     // material, so the skin reaches them all.
-    mr->setSharedMaterial(std::make_shared<Material>(Color::white(), meadow));
+    auto groundMaterial = std::make_shared<Material>(Color::white(), meadow);
+    // Earth, soil and gravel laid over the landscape where the farm's map says.
+    groundMaterial->blend = farmGroundBlend(s.world());
+    mr->setSharedMaterial(groundMaterial);
     for (GameObject* piece : alsoGround) {
         piece->getComponent<MeshRenderer>()->setSharedMaterial(mr->sharedMaterial());
     }
