@@ -40,6 +40,7 @@ namespace fg::gl {
     X(DeleteVertexArrays, DELETEVERTEXARRAYS)                         \
     X(BindVertexArray, BINDVERTEXARRAY)                               \
     X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)               \
+    X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)             \
     X(VertexAttribPointer, VERTEXATTRIBPOINTER)                       \
     X(CreateShader, CREATESHADER)                                     \
     X(ShaderSource, SHADERSOURCE)                                     \

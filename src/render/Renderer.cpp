@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/graphics/InstancedMeshRenderer.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -164,6 +165,9 @@ void Renderer::shutdown() {
     // the new inside holds none, so destroying it later needs no context.
     if (impl_->emptyVao) {
         gl::DeleteVertexArrays(1, &impl_->emptyVao);
+    }
+    if (impl_->instanceBuffer) {
+        gl::DeleteBuffers(1, &impl_->instanceBuffer);
     }
     auto fresh = std::make_unique<Impl>();
     fresh->quality = impl_->quality;
@@ -457,10 +461,11 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     const int taps = sunIndex < 0 ? 0 : quality == RenderQuality::High ? 9 : 4;
     // Each program gets the frame's uniforms once, the first time this camera uses it.
     std::vector<WorldProgram*> prepared;
-    auto programFor = [&](const Material& m) -> WorldProgram* {
+    auto programFor = [&](const Material& m, bool instanced) -> WorldProgram* {
         WorldVariant v;
         v.shadowTaps = taps;
         v.fog = fog;
+        v.instanced = instanced;
         v.terrain = m.blend && m.blend->map ? (quality == RenderQuality::High ? 2 : 1) : 0;
         std::string err;
         WorldProgram* p = world.get(v, &err);
@@ -512,10 +517,10 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         gl::BindTexture(GL_TEXTURE_2D, id);
         gl::ActiveTexture(GL_TEXTURE0);
     };
-    auto draw = [&](const DrawItem& it) {
+    auto draw = [&](const DrawItem& it, uint32_t instances) {
         const GpuMesh& gm = gpu.mesh(*it.mesh);
         const Material& m = *it.material;
-        WorldProgram* p = programFor(m);
+        WorldProgram* p = programFor(m, instances > 0);
         if (!p) {
             return;
         }
@@ -554,24 +559,88 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         gl::Uniform4f(p->uvTransform, m.mainTextureScale.x, m.mainTextureScale.y,
                       m.mainTextureOffset.x, m.mainTextureOffset.y);
         gl::Uniform1i(p->unlit, m.unlit ? 1 : 0);
-        gl::Uniform1i(p->receive, it.renderer->receiveShadows ? 1 : 0);
+        gl::Uniform1i(p->receive, !it.renderer || it.renderer->receiveShadows ? 1 : 0);
         gl::FrontFace(it.mirrored ? GL_CCW : GL_CW);
         gl::BindVertexArray(gm.vao);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<uintptr_t>(it.range.indexStart) *
-                                                 sizeof(uint32_t)));
+        const void* first =
+            reinterpret_cast<void*>(static_cast<uintptr_t>(it.range.indexStart) * sizeof(uint32_t));
+        if (instances > 0) {
+            // The copies' matrices, four columns from the instance buffer, one per copy.
+            gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (unsigned c = 0; c < 4; ++c) {
+                const unsigned loc = WorldShaders::kInstanceLocation + c;
+                gl::EnableVertexAttribArray(loc);
+                gl::VertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                                        reinterpret_cast<void*>(c * 4 * sizeof(float)));
+                gl::VertexAttribDivisor(loc, 1);
+            }
+            gl::DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount),
+                                      GL_UNSIGNED_INT, first, static_cast<GLsizei>(instances));
+            for (unsigned c = 0; c < 4; ++c) {
+                gl::DisableVertexAttribArray(WorldShaders::kInstanceLocation + c);
+            }
+            stats.triangles += static_cast<int>(it.range.indexCount / 3 * instances);
+        } else {
+            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount),
+                             GL_UNSIGNED_INT, first);
+            stats.triangles += static_cast<int>(it.range.indexCount / 3);
+        }
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(it.range.indexCount / 3);
     };
     for (const DrawItem& it : opaque) {
-        draw(it);
+        draw(it, 0);
+    }
+    // Copies of one mesh, all of a renderer's that are near enough in one call.
+    const Vec3 ahead = cam.transform().forward();
+    for (const InstancedMeshRenderer* ir : engine.findObjectsOfType<InstancedMeshRenderer>()) {
+        if (!ir->isVisible() || !cam.drawsLayer(ir->gameObject()->layer()) ||
+            ir->material->transparent) {
+            continue;
+        }
+        const Transform& t = ir->transform();
+        const Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+        Vec3 lo, hi;
+        ir->mesh->bounds(lo, hi);
+        const float reach = (hi - lo).length();
+        // On low quality the copies reach half as far: the field's texture stands in beyond.
+        const float reachOut = ir->drawDistance * (quality == RenderQuality::Low ? 0.5f : 1.0f);
+        const float far2 = ir->drawDistance > 0 ? reachOut * reachOut : 1e30f;
+        instanceData.clear();
+        for (const Mat4& local : ir->instances) {
+            const Vec3 at = model.transformPoint({local.at(0, 3), local.at(1, 3), local.at(2, 3)});
+            const Vec3 d = at - eye;
+            if (d.sqrLength() > far2 || dot(d, ahead) < -reach) {
+                continue;  // too far, or behind the camera
+            }
+            instanceData.insert(instanceData.end(), local.m, local.m + 16);
+        }
+        const auto n = static_cast<uint32_t>(instanceData.size() / 16);
+        if (n == 0) {
+            continue;
+        }
+        if (!instanceBuffer) {
+            gl::GenBuffers(1, &instanceBuffer);
+        }
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                       instanceData.data(), GL_STREAM_DRAW);
+        for (int i = 0; i < ir->mesh->subMeshCount(); ++i) {
+            const SubMesh range = ir->mesh->subMesh(i);
+            if (range.indexCount == 0) {
+                continue;
+            }
+            draw(DrawItem{nullptr, ir->mesh.get(), ir->material.get(), range, model, 0,
+                          determinant3(model) < 0},
+                 n);
+        }
     }
     if (!transparent.empty()) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
         for (const DrawItem& it : transparent) {
-            draw(it);
+            draw(it, 0);
         }
         gl::DepthMask(GL_TRUE);
     }
@@ -584,6 +653,7 @@ void Renderer::Impl::drawParticles(const Engine& engine, const Camera& cam, cons
     struct Billboard {
         const Particle* p;
         float depth;
+        float streak;
     };
     std::vector<Billboard> all;
     const Vec3 eye = cam.transform().position();
@@ -595,7 +665,7 @@ void Renderer::Impl::drawParticles(const Engine& engine, const Camera& cam, cons
         for (const Particle& p : ps->particles()) {
             float depth = dot(p.position - eye, forward);
             if (depth > 0 && p.color.a > 0 && p.size > 0) {
-                all.push_back({&p, depth});
+                all.push_back({&p, depth, ps->streak});
             }
         }
     }
@@ -618,6 +688,16 @@ void Renderer::Impl::drawParticles(const Engine& engine, const Camera& cam, cons
         const Particle& p = *b.p;
         Vec3 r = right * (p.size * 0.5f);
         Vec3 u = up * (p.size * 0.5f);
+        if (b.streak > 0) {
+            // A streak: long along its motion as the camera sees it, thin across.
+            Vec3 along = p.velocity * b.streak;
+            along = along - forward * dot(along, forward);
+            if (along.sqrLength() > 1e-8f) {
+                u = along * 0.5f;
+                const Vec3 side = cross(forward, along).normalized();
+                r = side * (p.size * 0.4f);
+            }
+        }
         Color c = p.color;
         auto v = [&](Vec3 q, float tu, float tv) {
             return SpriteVertex{q.x, q.y, q.z, tu, tv, c.r, c.g, c.b, c.a};

@@ -64,7 +64,9 @@ struct Renderer::Impl {
     // This frame's sun and whether the shadow map holds its shadows.
     const Light* sun = nullptr;
     bool shadowsDrawn = false;
-    GLuint emptyVao = 0;  // the sky's triangle needs no vertices
+    GLuint emptyVao = 0;        // the sky's triangle needs no vertices
+    GLuint instanceBuffer = 0;  // the matrices of the copies an instanced renderer draws
+    std::vector<float> instanceData;
     std::shared_ptr<Texture2D> white;
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     // The UI's rounded shapes: a sharp disc (its quarters are the corners of a rounded

@@ -12,6 +12,9 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
+#if INSTANCED
+in mat4 aInstance;
+#endif
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -23,10 +26,16 @@ uniform vec4 uShadow;
 out vec3 vShadow;
 #endif
 void main() {
+#if INSTANCED
+    // A copy turned and scaled alike on every axis: its own matrix turns the normal.
+    vNormal = (uNormalMatrix * (aInstance * vec4(aNormal, 0.0))).xyz;
+    vec4 world = uModel * (aInstance * vec4(aPos, 1.0));
+#else
     vNormal = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
+    vec4 world = uModel * vec4(aPos, 1.0);
+#endif
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vRawUv = aUv;
-    vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
 #if SHADOW_TAPS > 0
     // Looked up a little off the surface along its normal: no surface shadows itself.
@@ -218,7 +227,8 @@ void main() {
 
 std::string defines(const WorldVariant& v) {
     return "#define SHADOW_TAPS " + std::to_string(v.shadowTaps) + "\n#define FOG " +
-           std::to_string(v.fog ? 1 : 0) + "\n#define TERRAIN " + std::to_string(v.terrain) + "\n";
+           std::to_string(v.fog ? 1 : 0) + "\n#define TERRAIN " + std::to_string(v.terrain) +
+           "\n#define INSTANCED " + std::to_string(v.instanced ? 1 : 0) + "\n";
 }
 
 }  // namespace
@@ -232,8 +242,10 @@ WorldProgram* WorldShaders::get(const WorldVariant& v, std::string* err) {
     const std::string head = defines(v);
     const std::string vs = head + kWorldVertex;
     const std::string fs = head + kWorldFragment;
-    if (!p->program.build(vs.c_str(), fs.c_str(), {{0, "aPos"}, {1, "aNormal"}, {2, "aUv"}}, es_,
-                          err)) {
+    if (!p->program.build(
+            vs.c_str(), fs.c_str(),
+            {{0, "aPos"}, {1, "aNormal"}, {2, "aUv"}, {kInstanceLocation, "aInstance"}}, es_,
+            err)) {
         programs_.erase(v);
         return nullptr;
     }

@@ -17,7 +17,8 @@ namespace fg {
 struct WorldVariant {
     int shadowTaps = 0;  // 0: no shadows, 1, 4 or 9 lookups of the shadow map
     bool fog = false;
-    int terrain = 0;  // 0: none, 1: layers as colours, 2: layers as textures
+    int terrain = 0;         // 0: none, 1: layers as colours, 2: layers as textures
+    bool instanced = false;  // copies placed by a matrix each (attribute kInstanceLocation)
     auto operator<=>(const WorldVariant&) const = default;
 };
 
@@ -34,6 +35,8 @@ struct WorldProgram {
 
 class WorldShaders {
 public:
+    /// The first of the four attribute locations of an instance's matrix.
+    static constexpr unsigned kInstanceLocation = 3;
     /// Texture units: the surface's texture, the shadow map, the terrain's map and layers.
     static constexpr int kTexUnit = 0;
     static constexpr int kShadowUnit = 1;

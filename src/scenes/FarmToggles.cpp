@@ -1,6 +1,7 @@
 #include "scenes/FarmToggles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "menu/DaylightSky.h"
 #include "menu/GraphicsQuality.h"
@@ -14,12 +15,17 @@
 #include "menu/rainonoff.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/InstancedMeshRenderer.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/graphics/TextureFollower.h"
 #include "platform/physics/Particles.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
@@ -56,8 +62,20 @@ std::shared_ptr<Texture2D> landscape(Color base, uint32_t seed) {
 }  // namespace
 
 void buildWeather(Scene& s, GameObject* cameraRig) {
-    GameObject* rain = weather(s, cameraRig, "Rain", Color(0.6f, 0.7f, 0.9f, 0.7f), 12);
-    GameObject* snow = weather(s, cameraRig, "Snowfall", Color(1, 1, 1, 0.9f), 2);
+    // Rain in long grey streaks, thick enough to see; snow in bright flakes drifting down.
+    GameObject* rain = weather(s, cameraRig, "Rain", Color(0.78f, 0.84f, 0.95f, 0.75f), 14);
+    auto* rainDrops = rain->getComponent<ParticleSystem>();
+    rainDrops->streak = 0.05f;
+    rainDrops->rateOverTime = 320;
+    rainDrops->startSizeMultiplier = 0.11f;
+    rainDrops->startLifetime = 1.6f;
+    rainDrops->spreadAngle = 50;
+    GameObject* snow = weather(s, cameraRig, "Snowfall", Color(1, 1, 1, 0.95f), 2);
+    auto* flakes = snow->getComponent<ParticleSystem>();
+    flakes->rateOverTime = 200;
+    flakes->startSizeMultiplier = 0.2f;
+    flakes->startLifetime = 8;
+    flakes->spreadAngle = 80;
     s.createObject("RainCycle")->addComponent<rainonoff>()->rainobjectz = rain;
     s.createObject("SnowCycle")->addComponent<RAINACTIVE>()->RAINGO = snow;
 }
@@ -103,12 +121,48 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
     skin->CITYENVOR = city;
 
     // The crop fields beside each road change colour with the level: wheat, corn, rape, hay.
+    // Their crops stand in rows, one clump drawn many times over; the clumps wear the crop
+    // of the field's skin, a little brighter than the ground between the rows.
     auto fieldMaterial = std::make_shared<Material>(Color::white());
+    auto cropMaterial = std::make_shared<Material>(Color(1.35f, 1.35f, 1.15f, 1));
+    auto clump = s.world().keep<Mesh>("crop clump", [] {
+        // Stalks leaning out from the foot of the clump, each a thin blade to a point.
+        MeshBuilder b;
+        for (int i = 0; i < 5; ++i) {
+            const float yaw = static_cast<float>(i) * 72.0f;
+            const float lean = 8.0f + 6.0f * static_cast<float>(i % 3);
+            const float tall = 0.75f + 0.12f * static_cast<float>((i * 5) % 4);
+            b.push({}, Quat::euler(0, yaw, 0) * Quat::euler(lean, 0, 0));
+            b.extrude({{-0.08f, 0}, {0.08f, 0}, {0, tall}}, 0.035f);
+            b.pop();
+        }
+        return b.build("crop clump");
+    });
     for (int r = 0; r < farm::kRegionCount; ++r) {
-        GameObject* f =
-            buildGroundPatch(s, world, "Field" + std::to_string(r + 1),
-                             farm::regionOrigin(r) + Vec3{80, 0, 90}, {60, 90}, Color::white());
+        const Vec3 centre = farm::regionOrigin(r) + Vec3{80, 0, 90};
+        GameObject* f = buildGroundPatch(s, world, "Field" + std::to_string(r + 1), centre,
+                                         {60, 90}, Color::white());
         f->getComponent<MeshRenderer>()->setSharedMaterial(fieldMaterial);
+        GameObject* rows = s.createObject("Crops", f);
+        auto* crops = rows->addComponent<InstancedMeshRenderer>();
+        crops->mesh = clump;
+        crops->material = cropMaterial;
+        crops->drawDistance = 130;
+        const Vec3 origin = f->transform().position();
+        for (float x = -28; x <= 28; x += 1.8f) {
+            for (float z = -43; z <= 43; z += 1.7f) {
+                const float jitter = std::sin(x * 12.9898f + z * 78.233f) * 0.3f;
+                const Vec3 at{centre.x + x, 0, centre.z + z + jitter};
+                crops->instances.push_back(
+                    Mat4::trs(farm::onGround(at) - origin, Quat::euler(0, jitter * 150, 0),
+                              Vec3::one() * (0.9f + 0.25f * (jitter + 0.3f))));
+            }
+        }
+        if (r == 0) {
+            auto* follow = rows->addComponent<TextureFollower>();
+            follow->source = f->getComponent<MeshRenderer>();
+            follow->target = cropMaterial;
+        }
         if (r == 0) {
             auto* ls = f->addComponent<landscapetexture>();
             ls->textures = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),

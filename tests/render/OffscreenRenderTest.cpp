@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/InstancedMeshRenderer.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Particles.h"
@@ -466,4 +467,30 @@ TEST_F(OffscreenRenderTest, TheSunThrowsASoftShadowOnlyWhileItShines) {
     draw();
     EXPECT_LE(std::abs(brightness(floorAt(0, 1.6f)) - brightness(floorAt(3, 1.6f))), 6);
     EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 0);
+}
+
+TEST_F(OffscreenRenderTest, InstancedCopiesAreDrawnInOneCallUpToTheirDistance) {
+    camera();
+    GameObject* sun = scene().createObject("Sun");
+    sun->addComponent<Light>();
+    GameObject* row = scene().createObject("Row");
+    row->transform().setPosition({0, 0.5f, 0});  // the copies stand in the object's space
+    auto* ir = row->addComponent<InstancedMeshRenderer>();
+    ir->mesh = Mesh::box({0.6f, 0.6f, 0.6f});
+    ir->material = std::make_shared<Material>(Color{1, 0, 0, 1});
+    ir->drawDistance = 30;
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        ir->instances.push_back(Mat4::trs({x, -0.5f, 0}, Quat::euler(0, 45, 0), Vec3::one()));
+    }
+    ir->instances.push_back(Mat4::translation({0, 0, 200}));  // past the draw distance
+    draw();
+    const float perMetre = (kH / 2.0f) / (5 * std::tan(30 * kDeg2Rad));
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        const Color32 p = at(kW / 2 + static_cast<int>(x * perMetre), kH / 2);
+        EXPECT_GT(p.r, 150) << x;
+        EXPECT_LT(p.g, 60) << x;
+    }
+    EXPECT_TRUE(close(at(kW / 2 + static_cast<int>(1 * perMetre), kH / 2), kSky)) << "between";
+    EXPECT_EQ(gfx_->renderer().stats().triangles, 3 * 12) << "the far copy is left out";
+    EXPECT_EQ(gfx_->renderer().stats().drawCalls, 1) << "all of them in one call";
 }

@@ -39,6 +39,9 @@ public:
     float spreadAngle = 25;
     Color startColor;
     int maxParticles = 1000;
+    /// Drawn stretched along its motion, this many seconds of it long (rain falls as
+    /// streaks); 0 draws round puffs.
+    float streak = 0;
     /// Particles stop at colliders and report onParticleCollision.
     bool collisionEnabled = false;
     LayerMask collisionLayers = kAllLayers;
