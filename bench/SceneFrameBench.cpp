@@ -14,9 +14,11 @@
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
 #include "platform/engine/Engine.h"
+#include "platform/graphics/Light.h"
 #include "platform/store/Store.h"
 #include "render/Gl.h"
 #include "render/OffscreenRenderer.h"
+#include "render/Renderer.h"
 #include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
@@ -38,12 +40,14 @@ OffscreenRenderer* renderer() {
     return r.get();
 }
 
-void runScene(benchmark::State& state, const std::string& scene, int level) {
+void runScene(benchmark::State& state, const std::string& scene, int level, RenderQuality quality,
+              bool shadows = true) {
     OffscreenRenderer* gfx = renderer();
     if (!gfx) {
         state.SkipWithError("no OpenGL context");
         return;
     }
+    gfx->renderer().setQuality(quality);
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = scene;
@@ -57,6 +61,11 @@ void runScene(benchmark::State& state, const std::string& scene, int level) {
         game.runFrame(1.0f / 60);
         game.services().ads().closeShowing();
         gfx->draw(game.engine(), &err);
+    }
+    if (!shadows) {
+        for (Light* l : Light::activeLights(game.engine())) {
+            l->shadows = LightShadows::None;
+        }
     }
     gl::Finish();
     std::vector<double> ms;
@@ -76,21 +85,37 @@ void runScene(benchmark::State& state, const std::string& scene, int level) {
         state.counters["worst_ms"] = ms.back();
     }
     state.counters["draw_calls"] = gfx->renderer().stats().drawCalls;
+    state.counters["triangles"] = gfx->renderer().stats().triangles;
+    state.counters["shadow_casters"] = gfx->renderer().stats().shadowCasters;
 }
 
+// Each scene at both qualities: low is what a software renderer gets, high a GPU.
 void BM_StartupFrame(benchmark::State& state) {
-    runScene(state, "", 0);
+    runScene(state, "", 0, RenderQuality::Low);
 }
-void BM_MainMenuFrame(benchmark::State& state) {
-    runScene(state, "MainMenu", 0);
+void BM_MainMenuFrameLow(benchmark::State& state) {
+    runScene(state, "MainMenu", 0, RenderQuality::Low);
 }
-void BM_FarmLevelFrame(benchmark::State& state) {
-    runScene(state, "GP1", 14);
+void BM_MainMenuFrameHigh(benchmark::State& state) {
+    runScene(state, "MainMenu", 0, RenderQuality::High);
+}
+void BM_FarmLevelFrameLow(benchmark::State& state) {
+    runScene(state, "GP1", 14, RenderQuality::Low);
+}
+void BM_FarmLevelFrameHigh(benchmark::State& state) {
+    runScene(state, "GP1", 14, RenderQuality::High);
+}
+// Beside it, the same level with the sun's shadows off: what the shadows cost.
+void BM_FarmLevelFrameLowNoShadows(benchmark::State& state) {
+    runScene(state, "GP1", 14, RenderQuality::Low, false);
 }
 
 BENCHMARK(BM_StartupFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_FarmLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_MainMenuFrameLow)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_MainMenuFrameHigh)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_FarmLevelFrameLow)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_FarmLevelFrameHigh)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_FarmLevelFrameLowNoShadows)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 

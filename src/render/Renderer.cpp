@@ -315,11 +315,8 @@ void Renderer::Impl::drawSky(const Engine& engine, const Camera& cam, const Mat4
     ShaderProgram* p = world.sky(&err);
     const RenderSettings* rs = RenderSettings::active(engine);
     if (!p || !rs) {
-        // No sky to draw: the camera's background colour.
-        Color c = cam.backgroundColor;
-        gl::ClearColor(c.r, c.g, c.b, c.a);
-        gl::Clear(GL_COLOR_BUFFER_BIT);
-        return;
+        (void)cam;
+        return;  // the camera's background colour was cleared in
     }
     p->use();
     const Mat4 inv = viewProj.inverse();
@@ -350,7 +347,9 @@ void Renderer::Impl::drawSky(const Engine& engine, const Camera& cam, const Mat4
                   sc.b * (0.85f * shine));
     gl::Uniform1f(p->uniform("uSunCos"), std::cos(clampf(rs->sunSize, 0.1f, 20) * 0.5f * kDeg2Rad));
     gl::Uniform1f(p->uniform("uStars"), clampf(rs->stars, 0, 1));
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far end of the depth range, drawn only where nothing nearer is.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
@@ -381,8 +380,11 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     } else if (cam.clearFlags == CameraClear::DepthOnly) {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClear::Sky) {
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        drawSky(engine, cam, viewProj);
+        // The sky goes in after the opaque world, only where nothing stands; without one
+        // the background colour is the sky.
+        Color c = cam.backgroundColor;
+        gl::ClearColor(c.r, c.g, c.b, c.a);
+        gl::Clear(GL_DEPTH_BUFFER_BIT | (RenderSettings::active(engine) ? 0 : GL_COLOR_BUFFER_BIT));
     }
 
     std::vector<DrawItem> opaque;
@@ -458,7 +460,8 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         }
         ++count;
     }
-    const int taps = sunIndex < 0 ? 0 : quality == RenderQuality::High ? 9 : 4;
+    // Low: one filtered lookup (a blend of four comparisons, so the edge is still soft).
+    const int taps = sunIndex < 0 ? 0 : quality == RenderQuality::High ? 9 : 1;
     // Each program gets the frame's uniforms once, the first time this camera uses it.
     std::vector<WorldProgram*> prepared;
     auto programFor = [&](const Material& m, bool instanced) -> WorldProgram* {
@@ -589,6 +592,12 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     };
     for (const DrawItem& it : opaque) {
         draw(it, 0);
+    }
+    if (cam.clearFlags == CameraClear::Sky) {
+        drawSky(engine, cam, viewProj);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::Enable(GL_CULL_FACE);
+        gl::DepthMask(GL_TRUE);
     }
     // Copies of one mesh, all of a renderer's that are near enough in one call.
     const Vec3 ahead = cam.transform().forward();

@@ -13,6 +13,7 @@
 #include "flow/introo.h"
 #include "level/GameManager.h"
 #include "level/Level2Enable.h"
+#include "level/RegionScenery.h"
 #include "level/failedreason.h"
 #include "level/landmineactivittt.h"
 #include "menu/LVLNUM.h"
@@ -174,7 +175,7 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
     return env;
 }
 
-void buildRegionScenery(Scene& s, GameObject* parent, int region) {
+GameObject* buildRegionScenery(Scene& s, GameObject* parent, int region) {
     GameObject* r = s.createObject("Region" + std::to_string(region + 1), parent);
     Vec3 o = farm::regionOrigin(region);
     // Fences on every side keep the region apart from its neighbours.
@@ -226,6 +227,7 @@ void buildRegionScenery(Scene& s, GameObject* parent, int region) {
             farm::onGround(yard + Vec3{x, 0, 45.0f + 3.0f * static_cast<float>(i % 2)}, -0.1f),
             treeKindFor(i + region), 1.0f + 0.12f * static_cast<float>((i + region) % 3), i);
     }
+    return r;
 }
 
 struct Hud {
@@ -420,8 +422,9 @@ void buildFarmLevel(Scene& s) {
     FarmGround ground = buildFarmGround(s);
 
     GameObject* world = s.createObject("World");
+    auto* regions = world->addComponent<RegionScenery>();
     for (int r = 0; r < farm::kRegionCount; ++r) {
-        buildRegionScenery(s, world, r);
+        regions->regions.push_back(buildRegionScenery(s, world, r));
     }
 
     auto* gm = s.createObject("GameManager")->addComponent<GameManager>();

@@ -26,6 +26,7 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/ui/FocusStart.h"
@@ -70,6 +71,14 @@ GameObject* solid(Scene& s, const std::string& name, GameObject* parent, std::sh
     return o;
 }
 
+/// Flat ground between two radii, facing up: the yard's rings lie side by side, none over
+/// another, so no pixel of ground is drawn twice.
+std::shared_ptr<Mesh> ring(float inner, float outer) {
+    MeshBuilder b;
+    b.lathe({{outer, 0}, {inner, 0}}, 48, true, false);
+    return b.build("ground ring");
+}
+
 std::shared_ptr<Material> paint(Color c, std::shared_ptr<Texture2D> tex = nullptr) {
     return std::make_shared<Material>(c, std::move(tex));
 }
@@ -89,12 +98,12 @@ GameObject* buildShowroom(Scene& s) {
     auto grass =
         paint(Color::white(), Texture2D::noise(64, 64, Color(0.4f, 0.62f, 0.28f, 1), 0.14f, 31));
     grass->mainTextureScale = {40, 40};
-    solid(s, "Grass", room, Mesh::plane(240, 240, 4, 4), grass, {0, 0, 0});
+    solid(s, "Grass", room, ring(11, 130), grass, {0, 0, 0});
     room->findChild("Grass")->getComponent<MeshRenderer>()->castShadows = false;
     auto gravel =
         paint(Color::white(), Texture2D::noise(64, 64, Color(0.56f, 0.53f, 0.47f, 1), 0.12f, 32));
     gravel->mainTextureScale = {5, 5};
-    solid(s, "Yard", room, Mesh::cylinder(11, 0.04f, 48), gravel, {0, 0.02f, 0});
+    solid(s, "Yard", room, ring(6, 11), gravel, {0, 0.02f, 0});
     room->findChild("Yard")->getComponent<MeshRenderer>()->castShadows = false;
     // The tiled floor the turntable stands on.
     auto floorTex =

@@ -93,4 +93,33 @@ TEST(FarmSkinsTest, AHeadlessFarmPaintsNoSkinUntilItIsLookedAt) {
     EXPECT_GT(stripe.r + stripe.g + stripe.b, grain.r + grain.g + grain.b) << "a light stripe";
 }
 
+// Only the region being played shows its fences, farmstead and trees: the tractor stands in
+// it, and the other regions' scenery (far off in the haze) is not drawn.
+TEST(FarmSkinsTest, OnlyTheRegionBeingPlayedShowsItsScenery) {
+    struct Case {
+        int level;
+        int region;  // 1 first
+    };
+    for (Case c : {Case{1, 1}, Case{2, 1}, Case{4, 2}, Case{14, 7}, Case{15, 1}, Case{27, 7}}) {
+        GameOptions opt;
+        opt.quiet = true;
+        opt.startScene = "GP1";
+        Game game(opt);
+        GuiManagersShared::lvlNumber = c.level;
+        for (int i = 0; i < 3; ++i) {
+            game.runFrame(1.0f / 60);
+        }
+        Engine& e = game.engine();
+        for (int r = 1; r <= 7; ++r) {
+            GameObject* region = e.find("World/Region" + std::to_string(r), true);
+            ASSERT_NE(region, nullptr) << r;
+            EXPECT_EQ(region->activeSelf(), r == c.region)
+                << "level " << c.level << " region " << r;
+        }
+        // The region shown is the one the tractor starts in (regions lie 400 m apart).
+        const float x = e.find("TractorRig/Tractor", true)->transform().position().x;
+        EXPECT_NEAR(x, 400.0f * static_cast<float>(c.region - 1), 200.0f) << "level " << c.level;
+    }
+}
+
 }  // namespace
