@@ -1,6 +1,8 @@
 #pragma once
-// The bicycles of the race and its menu: a frame, two wheels with spokes, a fork that
-// steers, a crank with pedals and a rider in the frame's colour.
+// The bicycles of the race and its menu: a frame of round tubes with its chain and saddle,
+// two spoked wheels on tyres, a fork that steers with the bar, a crank with pedals, and a
+// rider in a jersey of the frame's colour whose feet stay on the pedals and hands on the
+// grips.
 
 #include <string>
 
