@@ -146,4 +146,49 @@ TEST(RaceRideTest, ACleanRideBeatsBothOpponentsOnItsWheels) {
     EXPECT_GT(ride.topSpeed, 9);
 }
 
+// The racer rides the bicycle, not beside it: through a turn of the crank and with the bar
+// turned, each sole stays on its pedal and each palm on its grip.
+TEST(RaceRideTest, TheRidersFeetStayOnThePedalsAndHandsOnTheGrips) {
+    RaceRide r(2);
+    Keys keys(r.engine().input());
+    BicycleRider* b = r.rider();
+    ASSERT_NE(b, nullptr);
+    GameObject* bike = b->gameObject();
+    GameObject* figure = bike->findChild("Model/Cyclist/Figure");
+    ASSERT_NE(figure, nullptr);
+    for (int frame = 0; frame < 60 * 8 && r.session()->timer2 >= 0; ++frame) {
+        r.frames(1);  // the countdown
+    }
+    float worstFoot = 0, worstHand = 0, lowestFoot = 10, highestFoot = -10;
+    keys.set("up", true);
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        keys.set("right", frame > 60 * 4);  // the bar turned at the end
+        r.frames(1);
+        for (const char* side : {"L", "R"}) {
+            GameObject* shin = figure->findChild(std::string("Leg") + side + "/Shin");
+            GameObject* pedal = bike->findChild(std::string("Model/Crank/Foot") + side);
+            GameObject* arm = figure->findChild(std::string("Arm") + side);
+            GameObject* grip = bike->findChild(std::string("Model/Fork/Hand") + side);
+            ASSERT_TRUE(shin && pedal && arm && grip) << side;
+            // The sole is 0.41 m down the shin, the palm 0.57 m down the arm.
+            const Vec3 sole = shin->transform().transformPoint({0, -0.41f, 0});
+            const Vec3 palm = arm->transform().transformPoint({0, -0.57f, 0});
+            // Across the bicycle the feet sit a few centimetres inside the pedals.
+            Vec3 toPedal =
+                bike->transform().inverseTransformDirection(pedal->transform().position() - sole);
+            toPedal.x = 0;
+            worstFoot = std::max(worstFoot, toPedal.length());
+            worstHand = std::max(worstHand, distance(palm, grip->transform().position()));
+            const float up = bike->transform().inverseTransformPoint(sole).y;
+            lowestFoot = std::min(lowestFoot, up);
+            highestFoot = std::max(highestFoot, up);
+        }
+    }
+    EXPECT_GT(b->speed, 3) << "the bicycle was ridden";
+    EXPECT_GT(std::fabs(b->steer), 2) << "the bar was turned";
+    EXPECT_LT(worstFoot, 0.06f) << "a foot left its pedal";
+    EXPECT_LT(worstHand, 0.05f) << "a hand left its grip";
+    EXPECT_GT(highestFoot - lowestFoot, 0.28f) << "the feet go round with the crank";
+}
+
 }  // namespace
