@@ -256,12 +256,23 @@ Sprite draw(Icon which) {
         case Icon::Tractor:
             tractor(a);
             break;
+        case Icon::Left:
+        case Icon::Right: {
+            // A broad arrow head with a rounded tip, pointing the way the handlebar turns.
+            const float d = which == Icon::Left ? -1.0f : 1.0f;
+            auto x = [d](float v) { return 0.5f + d * (v - 0.5f); };
+            a.polygon({{x(0.26f), 0.16f}, {x(0.8f), 0.5f}, {x(0.26f), 0.84f}, {x(0.38f), 0.5f}},
+                      kWhite);
+            a.circle({x(0.76f), 0.5f}, 0.05f, kWhite);
+            break;
+        }
     }
     static const char* const names[] = {
         "pause icon", "settings icon", "sound on icon", "sound off icon", "back icon",
         "home icon",  "restart icon",  "next icon",     "lights icon",    "horn icon",
         "lock icon",  "gas pedal",     "brake pedal",   "handbrake",      "steering wheel",
-        "mountain",   "city",          "desert",        "snow",           "tractor"};
+        "mountain",   "city",          "desert",        "snow",           "tractor",
+        "left icon",  "right icon"};
     return a.sprite(names[static_cast<int>(which)]);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game's icons, drawn as shapes (see platform/ui/VectorArt.h): the driving controls
 // (pedals, steering wheel, handbrake), the buttons of the screens (pause, settings, sound,
-// back, home, restart, next, lights, horn, lock) and the pictures of the four modes and of
-// the title. Each is drawn once per game and shared.
+// back, home, restart, next, lights, horn, lock, left and right) and the pictures of the four modes
+// and of the title. Each is drawn once per game and shared.
 
 #include "platform/ui/Ui.h"
 
@@ -29,6 +29,8 @@ enum class Icon {
     Desert,
     Snow,
     Tractor,
+    Left,
+    Right,
 };
 
 /// The board the title sits on: a green plate with a golden rim, hills and the sun, of

@@ -25,10 +25,12 @@
 #include "race/clicksPlay.h"
 #include "race/landmines.h"
 #include "scenes/Bicycles.h"
+#include "scenes/Icons.h"
 #include "scenes/Props.h"
 #include "scenes/RaceCourse.h"
 #include "scenes/RaceTrack.h"
 #include "scenes/RoadsideActors.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/RMCSmoothFollow.h"
@@ -49,18 +51,29 @@ Color dim(Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
-/// A press-and-hold control of the bicycle with its desktop keys.
-PedalButton* holdButton(GameObject* parent, const std::string& name, const std::string& caption,
-                        Vec2 anchor, Vec2 pos, Vec2 size, Color c, const char* key1,
+/// A press-and-hold control of the bicycle with its desktop keys: the pedal pictures of the
+/// farm's controls, or (with a `plate` colour) an icon on a button of the game's style.
+PedalButton* holdButton(GameObject* parent, const std::string& name, const Sprite& picture,
+                        Color plate, Vec2 anchor, Vec2 pos, Vec2 size, const char* key1,
                         const char* key2, const char* padKey) {
     GameObject* o = ui::rect(parent, name, anchor, pos, size);
-    o->addComponent<Image>()->color = c;
+    auto* img = o->addComponent<Image>();
+    if (plate.a > 0) {
+        img->color = plate;
+        img->cornerRadius = std::min(size.x, size.y) * 0.5f;
+        img->gradient = ui::style::kGradient;
+        img->outlineColor = ui::style::rimOf(plate);
+        img->outlineWidth = ui::style::kRim * 1.5f;
+        img->shadow = ui::style::kButtonShadow;
+        const float side = std::min(size.x, size.y) * 0.56f;
+        ui::picture(o, "Icon", picture, ui::kCentre, {0, 0}, {side, side}, ui::style::kText);
+    } else {
+        img->sprite = picture;
+    }
     auto* p = o->addComponent<PedalButton>();
     p->primaryKey = key1;
     p->secondaryKey = key2;
     p->padKey = padKey;
-    ui::label(o, "Text", caption, ui::kCentre, {0, 0}, size,
-              static_cast<int>(std::min(size.x, size.y) * 0.24f));
     return p;
 }
 
@@ -77,8 +90,13 @@ struct CycleSet {
 
 GameObject* banner(GameObject* canvas, const std::string& name, const std::string& text, Color c) {
     GameObject* b = ui::rect(canvas, name, ui::kCentre, {0, 150}, {900, 150});
-    b->addComponent<Image>()->color = Color(0, 0, 0, 0.45f);
-    ui::label(b, "Text", text, ui::kCentre, {0, 0}, {880, 140}, 96, c);
+    auto* plate = b->addComponent<Image>();
+    plate->color = Color(0, 0, 0, 0.45f);
+    plate->cornerRadius = ui::style::kCardRadius;
+    Text* t = ui::label(b, "Text", text, ui::kCentre, {0, 0}, {880, 140}, 96, c);
+    t->outlineColor = ui::style::kText;
+    t->outlineWidth = 3;
+    t->shadowColor = ui::style::kTextShadow;
     b->setActive(false);
     return b;
 }
@@ -140,23 +158,28 @@ CycleSet buildCycle(Scene& s, GameObject* canvas, int cycle, GameObject* session
 
     // Controls: steering on the left, pedal and brake on the right, clear of the banners.
     c.controls = ui::panel(canvas, "Controls" + std::to_string(cycle), Color::clear());
-    const Color pad = Color(colour.r, colour.g, colour.b, 0.75f);
-    rider->left = holdButton(c.controls, "LeftButton", "<", ui::kBottomLeft, {40, 105}, {150, 150},
-                             pad, "left", "a", "pad:left");
-    rider->right = holdButton(c.controls, "RightButton", ">", ui::kBottomLeft, {215, 105},
-                              {150, 150}, pad, "right", "d", "pad:right");
+    const Color pad = Color(colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 0.9f);
+    rider->left = holdButton(c.controls, "LeftButton", icon(Icon::Left), pad, ui::kBottomLeft,
+                             {40, 105}, {150, 150}, "left", "a", "pad:left");
+    rider->right = holdButton(c.controls, "RightButton", icon(Icon::Right), pad, ui::kBottomLeft,
+                              {215, 105}, {150, 150}, "right", "d", "pad:right");
     rider->pedal =
-        holdButton(c.controls, "PedalButton", "PEDAL", ui::kBottomRight, {-40, 105}, {170, 210},
-                   Color(0.2f, 0.6f, 0.2f, 0.85f), "up", "w", "pad:righttrigger");
+        holdButton(c.controls, "PedalButton", icon(Icon::Gas), Color::clear(), ui::kBottomRight,
+                   {-40, 105}, {150, 210}, "up", "w", "pad:righttrigger");
     rider->brake =
-        holdButton(c.controls, "BrakeButton", "BRAKE", ui::kBottomRight, {-235, 105}, {150, 150},
-                   Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s", "pad:lefttrigger");
+        holdButton(c.controls, "BrakeButton", icon(Icon::Brake), Color::clear(), ui::kBottomRight,
+                   {-215, 105}, {150, 170}, "down", "s", "pad:lefttrigger");
 
     // HUD: the race clock at the top, between the top banners.
     c.hud = ui::panel(canvas, "HUD" + std::to_string(cycle), Color::clear());
     GameObject* clockBox = ui::rect(c.hud, "Clock", ui::kTop, {-45, -10}, {200, 66});
-    clockBox->addComponent<Image>()->color =
+    auto* clockPlate = clockBox->addComponent<Image>();
+    clockPlate->color =
         Color(dim(colour, 0.35f).r, dim(colour, 0.35f).g, dim(colour, 0.35f).b, 0.85f);
+    clockPlate->cornerRadius = ui::style::kButtonRadius;
+    clockPlate->gradient = ui::style::kGradient * 0.5f;
+    clockPlate->outlineColor = ui::style::kCardRim;
+    clockPlate->outlineWidth = ui::style::kRim;
     ui::label(clockBox, "Caption", "TIME", ui::kLeft, {14, 0}, {70, 60}, 22, kGold)->alignment =
         TextAlignment::MiddleLeft;
     c.clock = ui::label(clockBox, "Value", "200", ui::kRight, {-14, 0}, {110, 60}, 40);
@@ -165,6 +188,11 @@ CycleSet buildCycle(Scene& s, GameObject* canvas, int cycle, GameObject* session
     // The countdown belongs to the colour's controls, so the other colours' never show.
     c.countdown =
         ui::label(c.controls, "Countdown", "4", ui::kCentre, {0, 60}, {500, 220}, 170, colour);
+    // A white rim and a drop shadow keep the figures readable over road and sky.
+    c.countdown->outlineColor = ui::style::kText;
+    c.countdown->outlineWidth = 4;
+    c.countdown->shadowColor = ui::style::kTextShadow;
+    c.countdown->shadowOffset = {4, -5};
     c.win = banner(canvas, "WinBanner" + std::to_string(cycle), "YOU WIN!", colour);
     c.lose = banner(canvas, "LoseBanner" + std::to_string(cycle), "YOU LOSE", colour);
     c.timeUp = banner(canvas, "TimeUpBanner" + std::to_string(cycle), "TIME UP", colour);
