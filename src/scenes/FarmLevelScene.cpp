@@ -373,9 +373,10 @@ Hud buildHud(Scene& s, GameManager* gm) {
 /// The level's number where the player looks for it: under the health bar while driving,
 /// and on the complete panel.
 void addLevelLabels(Hud& h) {
-    Text* hud = ui::label(h.canvas, "LevelNumber", "", ui::kTopLeft, {170, -76}, {220, 40}, 28,
+    Text* hud = ui::label(h.canvas, "LevelNumber", "", ui::kTopLeft, {24, -148}, {220, 40}, 28,
                           Color(1, 0.95f, 0.6f, 1));
     hud->alignment = TextAlignment::MiddleLeft;
+    hud->shadowColor = ui::style::kTextShadow;
     hud->gameObject()->addComponent<LVLNUM>()->label = hud;
     Text* done = ui::label(h.completePanel, "LevelNumber", "", ui::kCentre, {0, 48}, {500, 40}, 32,
                            Color::white());

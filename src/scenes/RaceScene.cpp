@@ -176,10 +176,7 @@ CycleSet buildCycle(Scene& s, GameObject* canvas, int cycle, GameObject* session
     auto* clockPlate = clockBox->addComponent<Image>();
     clockPlate->color =
         Color(dim(colour, 0.35f).r, dim(colour, 0.35f).g, dim(colour, 0.35f).b, 0.85f);
-    clockPlate->cornerRadius = ui::style::kButtonRadius;
-    clockPlate->gradient = ui::style::kGradient * 0.5f;
-    clockPlate->outlineColor = ui::style::kCardRim;
-    clockPlate->outlineWidth = ui::style::kRim;
+    ui::roundOff(clockPlate, ui::style::kButtonRadius);
     ui::label(clockBox, "Caption", "TIME", ui::kLeft, {14, 0}, {70, 60}, 22, kGold)->alignment =
         TextAlignment::MiddleLeft;
     c.clock = ui::label(clockBox, "Value", "200", ui::kRight, {-14, 0}, {110, 60}, 40);

@@ -58,19 +58,25 @@ TaskHud buildHud(Scene& s, const std::string& title, const std::string& goal, bo
     // The clock and the progress sit in the top-left corner, below where the start's
     // banners show, leaving the middle of the screen to the work ahead.
     GameObject* clock = ui::rect(h.canvas, "TimerPanel", ui::kTopLeft, {24, -90}, {250, 54});
-    clock->addComponent<Image>()->color = kPanel;
+    auto* clockPlate = clock->addComponent<Image>();
+    clockPlate->color = kPanel;
+    ui::roundOff(clockPlate, 14);
     h.timer = ui::label(clock, "Timer", gameScript::timerText(gameScript::kTimeLimit), ui::kCentre,
                         {0, 0}, {240, 50}, 32, Color::white());
     session->timer = h.timer;
     if (counted) {
         GameObject* bar = ui::rect(h.canvas, "ProgressPanel", ui::kTopLeft, {24, -150}, {250, 50});
-        bar->addComponent<Image>()->color = kPanel;
+        auto* barPlate = bar->addComponent<Image>();
+        barPlate->color = kPanel;
+        ui::roundOff(barPlate, 14);
         h.progress =
             ui::label(bar, "Progress", "0% Done !", ui::kCentre, {0, 0}, {240, 46}, 30, kGold);
     }
     // What to do, for the first seconds, under the top banners.
     GameObject* hint = ui::rect(h.canvas, "Goal", ui::kTop, {0, -90}, {640, 76});
-    hint->addComponent<Image>()->color = Color(0, 0, 0, 0.45f);
+    auto* hintPlate = hint->addComponent<Image>();
+    hintPlate->color = Color(0, 0, 0, 0.45f);
+    ui::roundOff(hintPlate, 18);
     ui::label(hint, "Title", title, ui::kTop, {0, -4}, {630, 34}, 28, kGold);
     ui::label(hint, "Text", goal, ui::kBottom, {0, 4}, {630, 34}, 22, Color::white());
     hint->addComponent<handactivee>();
