@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/LampBeam.h"
 #include "menu/DaylightSky.h"
 #include "menu/GraphicsQuality.h"
 #include "menu/LightSwitch.h"
@@ -188,6 +189,25 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
         l->range = 40;
         l->spotAngle = 50;
         l->setEnabled(false);
+        // The beam in the night air: glowing cones, brightest at the lamp where they overlap,
+        // fading as they widen.
+        auto beamMesh = s.world().keep<Mesh>("headlamp beam", [] {
+            MeshBuilder b;
+            for (float length : {3.5f, 7.0f, 11.0f}) {
+                b.cylinder({0, 0, 0.05f}, {0, 0, length}, 0.14f, length * 0.36f, 18, false);
+            }
+            return b.build("headlamp beam");
+        });
+        auto beamLook = s.world().keep<Material>("headlamp beam", [] {
+            auto m = std::make_shared<Material>(Color(1, 0.93f, 0.72f, 0.07f));
+            m->transparent = true;
+            m->unlit = true;
+            return m;
+        });
+        GameObject* beam = s.createObject("Beam", lamp);
+        auto* mr = beam->addComponent<MeshRenderer>(beamMesh, beamLook);
+        mr->castShadows = false;
+        lamp->addComponent<LampBeam>()->beam = beam;
     }
     // At night the sky and the ambient light go dark with the daylight.
     auto* sky = s.createObject("Sky")->addComponent<DaylightSky>();

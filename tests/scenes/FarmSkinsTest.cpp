@@ -10,6 +10,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
@@ -120,6 +121,40 @@ TEST(FarmSkinsTest, OnlyTheRegionBeingPlayedShowsItsScenery) {
         const float x = e.find("TractorRig/Tractor", true)->transform().position().x;
         EXPECT_NEAR(x, 400.0f * static_cast<float>(c.region - 1), 200.0f) << "level " << c.level;
     }
+}
+
+// The headlamps' beams glow in the air only while the lamps are on: the settings panel's
+// Lights button switches both together.
+TEST(FarmSkinsTest, TheHeadlampBeamsShowWhileTheLampsAreOn) {
+    GameOptions opt;
+    opt.quiet = true;
+    opt.startScene = "GP1";
+    Game game(opt);
+    GuiManagersShared::lvlNumber = 2;
+    Engine& e = game.engine();
+    auto run = [&game](int n) {
+        for (int i = 0; i < n; ++i) {
+            game.runFrame(1.0f / 60);
+        }
+    };
+    run(3);
+    auto shown = [&e](const char* lamp) {
+        GameObject* beam = e.find(std::string("TractorRig/Tractor/") + lamp + "/Beam", true);
+        EXPECT_NE(beam, nullptr) << lamp;
+        return beam && beam->activeInHierarchy();
+    };
+    EXPECT_FALSE(shown("HeadlampLeft")) << "by day";
+    EXPECT_FALSE(shown("HeadlampRight"));
+    GameObject* lights = e.find("Canvas/SettingsPanel/LightsButton", true);
+    ASSERT_NE(lights, nullptr);
+    lights->getComponent<Button>()->invokeClick();
+    run(2);
+    EXPECT_TRUE(shown("HeadlampLeft")) << "at night, the lamps on";
+    EXPECT_TRUE(shown("HeadlampRight"));
+    lights->getComponent<Button>()->invokeClick();
+    run(2);
+    EXPECT_FALSE(shown("HeadlampLeft")) << "switched off again";
+    EXPECT_FALSE(shown("HeadlampRight"));
 }
 
 }  // namespace
