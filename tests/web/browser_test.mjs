@@ -154,6 +154,29 @@ const medianFrameMs = (frames) =>
     };
     requestAnimationFrame(step);
   }), frames);
+/** Times animation frames in the page's background while the test plays on: a wait for a
+ * number of frames with a finger on the pedal would let the tractor drive on for as long as
+ * those frames take, which on a slow machine is to the end of the level. */
+const startFrameClock = () =>
+  page.evaluate(() => {
+    const clock = { times: [], on: true };
+    window.fgTestFrameClock = clock;
+    const step = (t) => {
+      if (!clock.on) return;
+      clock.times.push(t);
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+/** Stops the clock: the median time between the frames it saw, or null with too few. */
+const stopFrameClock = () =>
+  page.evaluate(() => {
+    const clock = window.fgTestFrameClock;
+    if (!clock) return null;
+    clock.on = false;
+    const d = clock.times.slice(1).map((v, i) => v - clock.times[i]).sort((a, b) => a - b);
+    return d.length >= 5 ? d[Math.floor(d.length / 2)] : null;
+  });
 /** Median milliseconds the game itself worked per frame in the current scene. */
 const workMs = () =>
   page.evaluate(() => {
@@ -305,19 +328,14 @@ try {
   check('the tractor is in the level', start !== null);
   if (gas && start) {
     const c = centre(gas);
+    await startFrameClock();
     await page.touchscreen.touchStart(c.x, c.y);
-    const deadline = Date.now() + 30000;
-    let frameMs = null;
-    while (Date.now() < deadline) {
-      const p = await position('TractorRig/Tractor');
-      moved = p ? Math.hypot(p[0] - start[0], p[2] - start[2]) : 0;
-      if (moved > 3) break;
-      if (frameMs === null) frameMs = await medianFrameMs(60);
-      await new Promise((ok) => setTimeout(ok, 100));
-    }
+    // The pedal is held until the tractor has gone its few metres, however long the frames
+    // take: the yard is 110 m up the valley, and reaching it would end the level.
+    const p = await travel(start, 3.1);
+    moved = p ? Math.hypot(p[0] - start[0], p[2] - start[2]) : 0;
     await shot('5-driving');
     await page.touchscreen.touchEnd();
-    figures.farmLevelFrameMs = frameMs === null ? null : +frameMs.toFixed(1);
     check('holding the gas pedal drove the tractor more than 3 m', moved > 3, `${moved.toFixed(2)} m`);
 
     // Two fingers, as on a phone: one holds the gas, the other turns the wheel clockwise.
@@ -359,8 +377,12 @@ try {
       }
     }
     await gasFinger.end();
+    const frameMs = await stopFrameClock();
+    figures.farmLevelFrameMs = frameMs === null ? null : +frameMs.toFixed(1);
+    // The level is still being played: a won level pays its life back.
     await expectNow('scene GP1');
     await expectNow('static GameManager.gameover == false');
+    await expectNow('static GameManager.gamewin == false');
     figures.farmLevelWorkMs = await workMs();
   }
   await noteMemory();
