@@ -332,7 +332,7 @@ try {
     await page.touchscreen.touchStart(c.x, c.y);
     // The pedal is held until the tractor has gone its few metres, however long the frames
     // take: the yard is 110 m up the valley, and reaching it would end the level.
-    const p = await travel(start, 3.1);
+    const p = (await travel(start, 3.1)) ?? (await position('TractorRig/Tractor'));
     moved = p ? Math.hypot(p[0] - start[0], p[2] - start[2]) : 0;
     await shot('5-driving');
     await page.touchscreen.touchEnd();
