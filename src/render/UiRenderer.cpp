@@ -237,7 +237,9 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
     if (!ui || !input) {
         return;
     }
-    for (const UiElement& e : ui->elements()) {
+    // One layout for the drawing and the focus ring: nothing here changes the UI.
+    const UiSystem::LayoutHold hold(*ui);
+    for (const UiElement& e : ui->laidOut()) {
         const GameObject& o = *e.object;
         Color tint = Color::white();
         if (const Button* b = o.getComponent<Button>(); b && b->enabled() && !b->interactable) {
