@@ -64,7 +64,7 @@ void BM_UiLayoutPass(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(n);
 }
 
-/// The focus as the renderer reads it once a drawn frame.
+/// The focus read on its own (the automation's look at it): it lays the UI out itself.
 void BM_FocusView(benchmark::State& state) {
     UiSystem& ui = grid().ui();
     for (auto _ : state) {
@@ -73,8 +73,21 @@ void BM_FocusView(benchmark::State& state) {
     }
 }
 
+/// What the drawing of the UI reads in a frame: the layout of every element, and the focus
+/// ring's place worked out on that same layout.
+void BM_DrawnLayoutAndFocus(benchmark::State& state) {
+    UiSystem& ui = grid().ui();
+    for (auto _ : state) {
+        const UiSystem::LayoutHold hold(ui);
+        benchmark::DoNotOptimize(ui.laidOut().size());
+        UiFocus::View v = ui.focus().view();
+        benchmark::DoNotOptimize(v);
+    }
+}
+
 BENCHMARK(BM_UiLayoutPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FocusView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnLayoutAndFocus)->Unit(benchmark::kMicrosecond);
 
 // --- what a held key costs a frame ---------------------------------------------------------
 

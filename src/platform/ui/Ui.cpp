@@ -326,8 +326,16 @@ void UiSystem::rootCanvases(std::vector<const Canvas*>& out) const {
             }
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // By sort order, keeping the order above among equals; an insertion sort, as there are
+    // only a few and a frame should allocate nothing for them.
+    for (size_t i = 1; i < out.size(); ++i) {
+        const Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = c;
+    }
 }
 
 LaidOut UiSystem::canvasLayout(const Canvas& canvas) const {
@@ -408,20 +416,16 @@ const Canvas* UiSystem::rootCanvasOf(const GameObject& object) const {
     return root;
 }
 
+LaidOut UiSystem::layoutDown(const GameObject& object, const Canvas& root) const {
+    if (&object == root.gameObject()) {
+        return canvasLayout(root);
+    }
+    return layoutOf(object, layoutDown(*object.parent(), root));
+}
+
 Rect UiSystem::screenRect(const GameObject& object) const {
     const Canvas* root = rootCanvasOf(object);
-    if (!root) {
-        return {};
-    }
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o != root->gameObject(); o = o->parent()) {
-        chain.push_back(o);
-    }
-    LaidOut layout = canvasLayout(*root);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        layout = layoutOf(**it, layout);
-    }
-    return layout.screen();
+    return root ? layoutDown(object, *root).screen() : Rect{};
 }
 
 bool UiSystem::takesTaps(const GameObject& object) {

@@ -254,9 +254,9 @@ public:
 template <class T>
 T* uiPart(Component* component) {
     static_assert(std::is_final_v<T>, "only a class without subclasses is told by its table");
-    return &component->classInfo() == &T::staticClassInfo() && component->alive()
-               ? static_cast<T*>(component)
-               : nullptr;
+    static const ClassInfo* const info = &T::staticClassInfo();
+    return &component->classInfo() == info && component->alive() ? static_cast<T*>(component)
+                                                                 : nullptr;
 }
 template <class T>
 const T* uiPart(const Component* component) {
@@ -408,6 +408,8 @@ private:
                  std::vector<UiElement>& out) const;
     LaidOut layoutOf(const GameObject& object, const LaidOut& parent) const;
     LaidOut canvasLayout(const Canvas& canvas) const;
+    /// The layout of `object`, from its root canvas `root` down.
+    LaidOut layoutDown(const GameObject& object, const Canvas& root) const;
     const Canvas* rootCanvasOf(const GameObject& object) const;
     static bool takesTaps(const GameObject& object);
     static bool handlesPointer(const GameObject& object);
