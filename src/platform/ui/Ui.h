@@ -1,8 +1,8 @@
 #pragma once
 // The user interface model: canvases, anchored rectangles, texts, images, buttons, sliders
 // and pointer-event triggers on scene objects, and the system that routes pointer events to
-// them. It works without a window; a renderer only reads it (elements() in drawing order,
-// fullScreenDraws() for the gui pass).
+// them. It works without a window; a renderer only reads it (laidOut() in drawing order under
+// a LayoutHold, fullScreenDraws() for the gui pass).
 //
 // The UI hierarchy is the object hierarchy: an element is an object under an object with a
 // Canvas. Positions follow UiLayout.h (pixels, origin bottom-left, y up).
