@@ -79,6 +79,13 @@ TEST(ParseValueTest, ReadsWordsAsValues) {
     EXPECT_EQ(std::get<bool>(parseValue({"true", false})), true);
     EXPECT_EQ(std::get<std::string>(parseValue({"42", true})), "42");
     EXPECT_EQ(std::get<std::string>(parseValue({"Play", false})), "Play");
+    // Only the script's own decimal numbers are numbers; C's other spellings are not.
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"1e3", false})), 1000.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"2147483648", false})), 2147483648.0f);
+    EXPECT_EQ(std::get<int>(parseValue({"-2147483648", false})), INT32_MIN);
+    for (const char* word : {"nan", "inf", "0x10", "1e999"}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parseValue({word, false}))) << word;
+    }
 }
 
 TEST(ScenarioRunnerTest, CountsExpectationsAndFailedCommands) {

@@ -296,8 +296,9 @@ TEST(PhysicsTest, DragAndGravitySettingsShapeTheFlight) {
     };
     const Case cases[] = {
         {0, false, 10, 0},
-        {1, false, 10 * std::pow(1 / 1.02f, 50), 0},  // each step keeps 1 / (1 + drag dt)
-        {5, false, 10 * std::pow(1 / 1.1f, 50), 0},
+        // Each step keeps 1 / (1 + drag dt) of the speed.
+        {1, false, static_cast<float>(10 * std::pow(1 / 1.02f, 50)), 0},
+        {5, false, static_cast<float>(10 * std::pow(1 / 1.1f, 50)), 0},
         {0, true, 10, -9.81f},
     };
     for (const Case& c : cases) {
