@@ -86,9 +86,10 @@ bool isComparison(std::string_view s) {
 
 bool isNumberSlot(std::string_view s) {
     static const std::vector<std::string_view> numbers = {
-        "N",  "S",      "X",       "Y",          "Z",       "DX",
-        "DY", "DZ",     "YAW",     "PITCH",      "ROLL",    "V",
-        "I",  "METRES", "DEGREES", "BRIGHTNESS", "SECONDS", "METRES_PER_SECOND"};
+        "N",      "S",      "X",       "Y",          "Z",       "DX",
+        "DY",     "DZ",     "YAW",     "PITCH",      "ROLL",    "V",
+        "I",      "METRES", "DEGREES", "BRIGHTNESS", "SECONDS", "METRES_PER_SECOND",
+        "FINGER", "WIDTH",  "HEIGHT"};
     return std::find(numbers.begin(), numbers.end(), s) != numbers.end();
 }
 

@@ -1,6 +1,8 @@
 // Commands that act as the player: taps on UI elements and screen pixels, keys, and calls
 // of the operations that buttons reach.
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,19 +38,52 @@ Failure runTap(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
-Failure runTouchDown(ScenarioRunner& r, const CommandArgs& a) {
-    r.engine().input().queuePointerDown(a.real(0), a.real(1));
+/// The finger of `touch down|move|up X Y [FINGER]`: 0 (the mouse, the first finger)
+/// unless given.
+std::optional<int> finger(const CommandArgs& a, std::string& why) {
+    if (a.size() < 3) {
+        return 0;
+    }
+    const double id = a.number(2);
+    if (id != std::floor(id) || id < 0 || id >= Input::kFirstVirtualPointerId) {
+        why = "a finger is a whole number from 0 to " +
+              std::to_string(Input::kFirstVirtualPointerId - 1) + ", not " + a.text(2);
+        return std::nullopt;
+    }
+    return static_cast<int>(id);
+}
+
+Failure runTouch(ScenarioRunner& r, const CommandArgs& a, PointerAction action) {
+    std::string why;
+    const std::optional<int> id = finger(a, why);
+    if (!id) {
+        return why;
+    }
+    Input& in = r.engine().input();
+    switch (action) {
+        case PointerAction::Down:
+            in.queuePointerDown(a.real(0), a.real(1), *id);
+            break;
+        case PointerAction::Move:
+            in.queuePointerMove(a.real(0), a.real(1), *id);
+            break;
+        case PointerAction::Up:
+            in.queuePointerUp(a.real(0), a.real(1), *id);
+            break;
+    }
     return std::nullopt;
+}
+
+Failure runTouchDown(ScenarioRunner& r, const CommandArgs& a) {
+    return runTouch(r, a, PointerAction::Down);
 }
 
 Failure runTouchMove(ScenarioRunner& r, const CommandArgs& a) {
-    r.engine().input().queuePointerMove(a.real(0), a.real(1));
-    return std::nullopt;
+    return runTouch(r, a, PointerAction::Move);
 }
 
 Failure runTouchUp(ScenarioRunner& r, const CommandArgs& a) {
-    r.engine().input().queuePointerUp(a.real(0), a.real(1));
-    return std::nullopt;
+    return runTouch(r, a, PointerAction::Up);
 }
 
 /// A key going down (`down`) and up (`up`) as the command asks.
@@ -108,13 +143,17 @@ Failure runCall(ScenarioRunner& r, const CommandArgs& a) {
 void addPlayerCommands(std::vector<CommandEntry>& t) {
     t.push_back({.name = "click", .forms = {"PATH"}, .run = runClick});
     t.push_back({.name = "tap", .forms = {"X Y"}, .run = runTap});
-    t.push_back({.name = "touch down", .forms = {"X Y"}, .run = runTouchDown});
-    t.push_back({.name = "touch move", .forms = {"X Y"}, .run = runTouchMove});
-    t.push_back({.name = "touch up", .forms = {"X Y"}, .run = runTouchUp});
+    t.push_back({.name = "touch down", .forms = {"X Y [FINGER]"}, .run = runTouchDown});
+    t.push_back({.name = "touch move", .forms = {"X Y [FINGER]"}, .run = runTouchMove});
+    t.push_back({.name = "touch up", .forms = {"X Y [FINGER]"}, .run = runTouchUp});
     t.push_back({.name = "key", .forms = {"NAME"}, .run = runKey});
     t.push_back({.name = "hold", .forms = {"NAME"}, .run = runHold});
     t.push_back({.name = "release", .forms = {"NAME"}, .run = runRelease});
-    t.push_back({.name = "call", .forms = {"CLASS.OPERATION [ARG...]"}, .run = runCall});
+    // A call acts on the world without input: a recording of a scripted run writes it down.
+    t.push_back({.name = "call",
+                 .forms = {"CLASS.OPERATION [ARG...]"},
+                 .run = runCall,
+                 .recordAsWritten = true});
 }
 
 }  // namespace fg

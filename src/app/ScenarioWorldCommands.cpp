@@ -109,6 +109,30 @@ Failure runWallclockAdvance(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
+/// `wallclock at SECONDS`: the lives' clock reads that Unix time, then goes on with the
+/// frames as before.
+Failure runWallclockAt(ScenarioRunner& r, const CommandArgs& a) {
+    const double s = std::round(a.number(0));
+    if (!(s >= 0 && s <= static_cast<double>(LivesService::kLatestTime))) {
+        return "the wall clock reads from 0 to " + std::to_string(LivesService::kLatestTime) +
+               " seconds since 1970, not " + a.text(0);
+    }
+    r.setClock(static_cast<int64_t>(s));
+    return std::nullopt;
+}
+
+/// `screen WIDTH HEIGHT`: the screen changes size, as a window resized or made full screen.
+Failure runScreen(ScenarioRunner& r, const CommandArgs& a) {
+    const double w = a.number(0);
+    const double h = a.number(1);
+    if (w != std::floor(w) || h != std::floor(h) || w < 320 || h < 240 || w > 7680 || h > 4320) {
+        return "a screen is whole pixels, from 320 x 240 to 7680 x 4320, not " + a.text(0) + " x " +
+               a.text(1);
+    }
+    r.setScreen(static_cast<int>(w), static_cast<int>(h));
+    return std::nullopt;
+}
+
 Failure runLives(ScenarioRunner& r, const CommandArgs& a) {
     r.services().lives().setLives(a.integer(0));
     return std::nullopt;
@@ -141,19 +165,40 @@ Failure runAdsClose(ScenarioRunner& r, const CommandArgs&) {
 }  // namespace
 
 void addWorldCommands(std::vector<CommandEntry>& t) {
-    t.push_back({.name = "set pref int", .forms = {"KEY N"}, .run = runSetPrefInt});
-    t.push_back({.name = "set pref string", .forms = {"KEY VALUE"}, .run = runSetPrefString});
-    t.push_back({.name = "set static", .forms = {"CLASS.FIELD VALUE"}, .run = runSetStatic});
-    t.push_back({.name = "set field", .forms = {"CLASS.FIELD VALUE"}, .run = runSetField});
-    t.push_back({.name = "set active", .forms = {"PATH true|false"}, .run = runSetActive});
+    // Changes of the world a recording of a scripted run writes down as they stand; the
+    // clock, the ads the player closes and the screen it records as it sees them.
+    t.push_back({.name = "set pref int",
+                 .forms = {"KEY N"},
+                 .run = runSetPrefInt,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set pref string",
+                 .forms = {"KEY VALUE"},
+                 .run = runSetPrefString,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set static",
+                 .forms = {"CLASS.FIELD VALUE"},
+                 .run = runSetStatic,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set field",
+                 .forms = {"CLASS.FIELD VALUE"},
+                 .run = runSetField,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set active",
+                 .forms = {"PATH true|false"},
+                 .run = runSetActive,
+                 .recordAsWritten = true});
     t.push_back(
         {.name = "teleport",
          .forms = {"PATH X Y Z [YAW]", "PATH to PATH2", "PATH by DX DY DZ [YAW PITCH ROLL]"},
-         .run = runTeleport});
+         .run = runTeleport,
+         .recordAsWritten = true});
     t.push_back({.name = "wallclock advance", .forms = {"S"}, .run = runWallclockAdvance});
-    t.push_back({.name = "lives", .forms = {"N"}, .run = runLives});
-    t.push_back({.name = "ads fill", .forms = {"on|off"}, .run = runAdsFill});
-    t.push_back({.name = "ads delay", .forms = {"S"}, .run = runAdsDelay});
+    t.push_back({.name = "wallclock at", .forms = {"SECONDS"}, .run = runWallclockAt});
+    t.push_back({.name = "screen", .forms = {"WIDTH HEIGHT"}, .run = runScreen});
+    t.push_back({.name = "lives", .forms = {"N"}, .run = runLives, .recordAsWritten = true});
+    t.push_back(
+        {.name = "ads fill", .forms = {"on|off"}, .run = runAdsFill, .recordAsWritten = true});
+    t.push_back({.name = "ads delay", .forms = {"S"}, .run = runAdsDelay, .recordAsWritten = true});
     t.push_back({.name = "ads finish", .forms = {}, .run = runAdsFinish});
     t.push_back({.name = "ads close", .forms = {}, .run = runAdsClose});
 }

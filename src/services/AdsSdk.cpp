@@ -133,6 +133,9 @@ bool AdsSdk::finishRewarded() {
     note("finish rewarded");
     showing_ = 0;
     rewarded->finishedByPlayer();
+    if (playerListener_) {
+        playerListener_("finish");
+    }
     return true;
 }
 
@@ -147,6 +150,9 @@ bool AdsSdk::closeShowing() {
         interstitial->closedByPlayer();
     } else if (auto* rewarded = dynamic_cast<RewardedAd*>(ad)) {
         rewarded->closedByPlayer();
+    }
+    if (playerListener_) {
+        playerListener_("close");
     }
     return true;
 }

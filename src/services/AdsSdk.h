@@ -94,7 +94,8 @@ public:
     /// Whether loads find an ad (on by default); a load without fill fails with "No fill.".
     void setFill(bool on) { fill_ = on; }
     bool fill() const { return fill_; }
-    /// Real seconds a load takes (default 0.5).
+    static constexpr double kDefaultLoadDelay = 0.5;
+    /// Real seconds a load takes (default kDefaultLoadDelay).
     void setLoadDelay(double seconds) { loadDelay_ = seconds < 0 ? 0 : seconds; }
     double loadDelay() const { return loadDelay_; }
     /// The next `count` loads fail with `message`, whatever the fill.
@@ -111,6 +112,11 @@ public:
     /// The player closes the showing full-screen ad; a rewarded video closed before its
     /// end pays nothing. False when nothing is showing.
     bool closeShowing();
+    /// What the player did to a full-screen ad: "finish" (finishRewarded) or "close"
+    /// (closeShowing); told after each that took effect, for a recording of the run.
+    void setPlayerListener(std::function<void(std::string_view action)> listener) {
+        playerListener_ = std::move(listener);
+    }
 
     // --- what is on screen -------------------------------------------------------------
     /// Whether a banner of that slot is on screen (shown and loaded).
@@ -168,12 +174,13 @@ private:
     uint64_t nextSerial_ = 1;
     uint64_t nextSeq_ = 1;
     bool fill_ = true;
-    double loadDelay_ = 0.5;
+    double loadDelay_ = kDefaultLoadDelay;
     int forcedLoadFailures_ = 0;
     std::string forcedLoadMessage_;
     std::optional<std::string> forcedShowFailure_;
     std::string rewardType_ = "Reward";
     double rewardAmount_ = 1;
+    std::function<void(std::string_view)> playerListener_;
 
     friend class SimulatedAd;
     friend class BannerView;

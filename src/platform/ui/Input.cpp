@@ -51,12 +51,20 @@ std::optional<std::string> Input::keyName(std::string_view name) {
 
 // --- feeders -------------------------------------------------------------------------------
 
+void Input::queue(Event e) {
+    queue_.push_back(std::move(e));
+    if (observer_) {
+        const Event& q = queue_.back();
+        observer_({q.kind, q.key, q.pointerId, q.position});
+    }
+}
+
 bool Input::queueKeyDown(std::string_view key) {
     auto name = keyName(key);
     if (!name) {
         return false;
     }
-    queue_.push_back({EventKind::KeyDown, std::move(*name), 0, {}});
+    queue({EventKind::KeyDown, std::move(*name), 0, {}});
     return true;
 }
 
@@ -65,20 +73,20 @@ bool Input::queueKeyUp(std::string_view key) {
     if (!name) {
         return false;
     }
-    queue_.push_back({EventKind::KeyUp, std::move(*name), 0, {}});
+    queue({EventKind::KeyUp, std::move(*name), 0, {}});
     return true;
 }
 
 void Input::queuePointerDown(float x, float y, int pointerId) {
-    queue_.push_back({EventKind::PointerDown, {}, pointerId, {x, y}});
+    queue({EventKind::PointerDown, {}, pointerId, {x, y}});
 }
 
 void Input::queuePointerMove(float x, float y, int pointerId) {
-    queue_.push_back({EventKind::PointerMove, {}, pointerId, {x, y}});
+    queue({EventKind::PointerMove, {}, pointerId, {x, y}});
 }
 
 void Input::queuePointerUp(float x, float y, int pointerId) {
-    queue_.push_back({EventKind::PointerUp, {}, pointerId, {x, y}});
+    queue({EventKind::PointerUp, {}, pointerId, {x, y}});
 }
 
 int Input::freePointerId() const {

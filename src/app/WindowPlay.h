@@ -1,0 +1,94 @@
+#pragma once
+// The game played through a window's events: the window's events reach the game (the mouse
+// as a finger, keys by their names, taps on full-screen ads), a recording writes them down
+// when one runs, and each frame() polls the events and plays one frame. Drawing, sound and
+// pacing belong to whoever shows the window; without them (a hidden window) this is the
+// whole of a window run, which tests drive with events pushed onto SDL's queue.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Game.h"
+
+namespace fg {
+
+class DevOverlay;
+class Recorder;
+class SimulatedAds;
+class WindowInput;
+
+class WindowPlay {
+public:
+    /// The lives' wall clock of the window's game, Unix seconds (the system clock).
+    using Clock = std::function<int64_t()>;
+
+    /// A game on `window`. `clock` is read once before every frame, and the game sees that
+    /// reading throughout the frame (so a recording holds what it saw); empty: the system
+    /// clock. `onGame` is told of each game made, the first and any that replaces it.
+    WindowPlay(SDL_Window* window, const GameOptions& options, Clock clock = {},
+               std::function<void(Game&)> onGame = {});
+    ~WindowPlay();
+    WindowPlay(const WindowPlay&) = delete;
+    WindowPlay& operator=(const WindowPlay&) = delete;
+
+    Game& game() { return *game_; }
+    SimulatedAds& ads() { return *ads_; }
+    /// The overlay that takes F1 and the events over its windows; nullptr for none.
+    void setOverlay(DevOverlay* overlay) { overlay_ = overlay; }
+
+    /// Takes every waiting event of SDL's queue, then plays one frame of `dt` real seconds
+    /// (also while the game has quit; see running()).
+    void frame(float dt);
+    /// False once the window was closed or the game quit.
+    bool running() const;
+
+    // --- recording -----------------------------------------------------------------------
+    /// Records the game from its first frame into `path` (call before the first frame).
+    bool record(const std::string& path, std::string* why);
+    /// Asks for a recording from the next frame on: the game starts again from its first
+    /// frame on the same save folder, as a player quitting and coming back, and the
+    /// recording goes into the save folder's recordings/ (see recordingFolder()).
+    void requestRecording() { recordRequested_ = true; }
+    /// Asks for the recording to end before the next frame (the overlay asks while the
+    /// frame is drawn, and a recording ends between frames).
+    void requestStop() { stopRequested_ = true; }
+    /// Ends the recording with the hash of the last frame.
+    void stopRecording();
+    /// The recording running or the last one (see Recorder::recording()), or nullptr.
+    const Recorder* recorder() const;
+    /// Why the last recording could not start, empty when it could.
+    const std::string& recordingError() const { return recordingError_; }
+    /// Where the overlay's recordings go: `saveDir`/recordings, else the working folder.
+    static std::string recordingFolder(const std::string& saveDir);
+
+    /// Ends the run: a recording gets its last hash, the store commits.
+    void finish();
+
+private:
+    void handle(const SDL_Event& e);
+    void makeGame();
+    void startRequestedRecording();
+
+    SDL_Window* window_;
+    GameOptions options_;
+    Clock clock_;
+    std::function<void(Game&)> onGame_;
+    int64_t frameClock_ = 0;  // the clock's reading for the frame being played
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<WindowInput> feeder_;
+    std::unique_ptr<SimulatedAds> ads_;
+    std::unique_ptr<Recorder> recorder_;
+    DevOverlay* overlay_ = nullptr;
+    std::string recordingError_;
+    bool recordRequested_ = false;
+    bool stopRequested_ = false;
+    bool fullscreen_ = false;
+    bool closed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace fg
