@@ -33,6 +33,21 @@ std::string point(Vec2 p, int pointerId) {
 
 }  // namespace
 
+void PlayedClock::set(double at, double played) {
+    const double w = std::floor(at);
+    whole = static_cast<int64_t>(w);
+    fraction = at - w;
+    since = played;
+}
+
+int64_t PlayedClock::read(double played) const {
+    return whole + static_cast<int64_t>(std::floor(fraction + (played - since)));
+}
+
+double PlayedClock::exact(double played) const {
+    return static_cast<double>(whole) + fraction + (played - since);
+}
+
 Recorder::~Recorder() {
     if (game_) {
         detach(*game_);
@@ -146,7 +161,7 @@ void Recorder::replaceLast(const std::string& text) {
     append(text);
 }
 
-void Recorder::begin(Game& game, int64_t wallClock) {
+void Recorder::begin(Game& game, double wallClock) {
     Engine& engine = game.engine();
     const GameOptions& o = game.options();
     screenWidth_ = engine.input().screenWidth();
@@ -160,11 +175,11 @@ void Recorder::begin(Game& game, int64_t wallClock) {
     LivesService& lives = game.services().lives();
     const int count = lives.lives();
     if (count < LivesService::kMaxLives) {
-        const int64_t nextLifeAt = wallClock + lives.secondsToNextLife();
+        const int64_t nextLifeAt = lives.now() + lives.secondsToNextLife();
         append("wallclock at " + std::to_string(nextLifeAt - LivesService::kRecoverySeconds));
         append("lives " + std::to_string(count));
     }
-    syncClock(wallClock);
+    clockSet(wallClock);
 
     AdsSdk& ads = game.services().ads();
     if (!ads.fill()) {
@@ -243,19 +258,11 @@ void Recorder::adAction(std::string_view action) {
     append("ads " + std::string(action));
 }
 
-void Recorder::syncClock(int64_t wallClock) {
-    const int64_t counted =
-        clockAt_ + (static_cast<int64_t>(seconds_) - static_cast<int64_t>(clockSetAt_));
-    if (clockKnown_ && counted == wallClock) {
-        return;
-    }
-    append("wallclock at " + std::to_string(wallClock));
-    clockKnown_ = true;
-    clockAt_ = wallClock;
-    clockSetAt_ = seconds_;
+void Recorder::clockSet(double wallClock) {
+    append("wallclock at " + number(wallClock));
 }
 
-void Recorder::beforeFrame(float dt, int64_t wallClock, int screenWidth, int screenHeight) {
+void Recorder::beforeFrame(float dt, int screenWidth, int screenHeight) {
     if (screenWidth != screenWidth_ || screenHeight != screenHeight_) {
         screenWidth_ = screenWidth;
         screenHeight_ = screenHeight;
@@ -265,7 +272,6 @@ void Recorder::beforeFrame(float dt, int64_t wallClock, int screenWidth, int scr
         dt_ = dt;
         append("dt " + number(dt));
     }
-    syncClock(wallClock);
 }
 
 void Recorder::afterFrame(Engine& engine) {
@@ -293,8 +299,7 @@ void Recorder::hash(Engine& engine) {
     lastHashFrame_ = frames_;
 }
 
-void Recorder::command(const std::string& text, int64_t wallClock) {
-    syncClock(wallClock);
+void Recorder::command(const std::string& text) {
     append(text);
 }
 

@@ -27,6 +27,23 @@ class Engine;
 class Game;
 struct QueuedInput;
 
+/// The lives' wall clock as a scripted run counts it: it read `at` (Unix seconds, perhaps
+/// with a fraction) when `since` seconds of frames had been played, and goes on with the
+/// frames played since. A window keeps its game's clock this way too, so that a replay
+/// counts the very same seconds.
+struct PlayedClock {
+    int64_t whole = 0;
+    double fraction = 0;
+    double since = 0;
+
+    /// Reads `at` after `played` seconds of frames.
+    void set(double at, double played);
+    /// The reading after `played` seconds of frames, whole seconds.
+    int64_t read(double played) const;
+    /// The reading with its fraction.
+    double exact(double played) const;
+};
+
 class Recorder {
 public:
     Recorder() = default;
@@ -43,21 +60,24 @@ public:
     /// Why writing stopped early (a full disk), empty while all is well.
     const std::string& error() const { return error_; }
 
-    /// Writes the first lines (seed, start scene, screen, `wallClock`, the save as it is
-    /// now) and listens to the game's input and ads. Call before the game's first frame.
-    void begin(Game& game, int64_t wallClock);
+    /// Writes the first lines (seed, start scene, screen, the lives' clock reading
+    /// `wallClock`, the save as it is now) and listens to the game's input and ads. Call
+    /// before the game's first frame.
+    void begin(Game& game, double wallClock);
     /// Listens to the game that replaced the last one in the same run (a restart).
     void attach(Game& game);
     /// Stops listening to `game`; call before it goes.
     void detach(Game& game);
 
-    /// Before each frame: the real frame time, the lives' clock and the screen it will see.
-    void beforeFrame(float dt, int64_t wallClock, int screenWidth, int screenHeight);
+    /// The lives' clock was set, between frames, to read `wallClock` (a window's clock
+    /// caught up with the system's after a jump).
+    void clockSet(double wallClock);
+    /// Before each frame: the real frame time and the screen it will see.
+    void beforeFrame(float dt, int screenWidth, int screenHeight);
     /// After each frame: counts it, and after every second of play writes the hash.
     void afterFrame(Engine& engine);
-    /// A command written as it is (what a scripted run does to the world other than input),
-    /// carried out when the lives' clock read `wallClock`.
-    void command(const std::string& text, int64_t wallClock);
+    /// A command written as it is (what a scripted run does to the world other than input).
+    void command(const std::string& text);
     /// The hash of the last frame, then the file is closed; stops listening.
     void finish(Engine& engine);
 
@@ -72,7 +92,6 @@ public:
 private:
     void input(const QueuedInput& e);
     void adAction(std::string_view action);
-    void syncClock(int64_t wallClock);
     void hash(Engine& engine);
     /// Appends one line; returns its offset in the file.
     void append(const std::string& text);
@@ -103,11 +122,6 @@ private:
     float dt_ = -1;       // the frame time a replay has been told
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    // The lives' clock as a replay counts it: read `clockAt_` when `clockSetAt_` seconds
-    // had been played, and one second more for each second played since.
-    bool clockKnown_ = false;
-    int64_t clockAt_ = 0;
-    double clockSetAt_ = 0;
     int64_t lastHashSecond_ = 0;
     uint64_t lastHashFrame_ = ~0ull;
 };

@@ -93,9 +93,7 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     : options_(std::move(options)), frameTime_(frameTime), out_(out) {
     // A run starts like a fresh process; the wall clock of the lives follows the frames, so
     // every run repeats (a fixed day in 2027 plus the real time run so far).
-    options_.wallClock = [this] {
-        return int64_t{1798761600} + static_cast<int64_t>(realTime_) + clockOffset_;
-    };
+    options_.wallClock = [this] { return clock_.read(realTime_); };
     ownGame_ = std::make_unique<Game>(options_);
     game_ = ownGame_.get();
 }
@@ -135,7 +133,7 @@ void ScenarioRunner::frame() {
     }
     if (recorder_) {
         const Input& in = engine().input();
-        recorder_->beforeFrame(frameTime_, wallClock(), in.screenWidth(), in.screenHeight());
+        recorder_->beforeFrame(frameTime_, in.screenWidth(), in.screenHeight());
     }
     game_->runFrame(frameTime_);
     realTime_ += frameTime_;
@@ -156,7 +154,7 @@ void ScenarioRunner::setScreen(int width, int height) {
 void ScenarioRunner::record(std::unique_ptr<Recorder> recorder) {
     recorder_ = std::move(recorder);
     if (recorder_ && game_) {
-        recorder_->begin(*game_, wallClock());
+        recorder_->begin(*game_, clock_.exact(realTime_));
     }
 }
 
@@ -191,16 +189,17 @@ int64_t ScenarioRunner::wallClock() const {
     return options_.wallClock ? options_.wallClock() : LivesService::systemClock();
 }
 
-void ScenarioRunner::setClock(int64_t unixSeconds) {
-    const int64_t now = wallClock();
-    advanceClock(static_cast<double>(unixSeconds - now));
+void ScenarioRunner::setClock(double unixSeconds) {
+    clock_.set(unixSeconds, realTime_);
 }
 
 void ScenarioRunner::advanceClock(double seconds) {
     // Clamped far beyond any date the lives believe, so sums never overflow.
     const double limit = static_cast<double>(LivesService::kLatestTime);
-    const double next = static_cast<double>(clockOffset_) + std::round(seconds);
-    clockOffset_ = static_cast<int64_t>(std::clamp(std::isnan(next) ? 0.0 : next, -limit, limit));
+    const double offset = static_cast<double>(clock_.whole - kClockStart);
+    const double next = offset + std::round(seconds);
+    clock_.whole = kClockStart + static_cast<int64_t>(
+                                     std::clamp(std::isnan(next) ? offset : next, -limit, limit));
 }
 
 bool ScenarioRunner::logContains(const std::string& needle) const {
@@ -217,6 +216,7 @@ void ScenarioRunner::report(const Command& c, const Outcome& o) {
         if (o.ok) {
             ++hashesHeld_;
             lastHashFrame_ = engine().time().frameCount;
+            lastHash_ = hashHex(worldHash(engine()));
         } else if (firstHashMiss_ == 0) {
             firstHashMiss_ = c.line;
             firstHashMissWhat_ = c.source + " (found: " + o.found + ")";
@@ -393,7 +393,7 @@ void ScenarioRunner::execute(const Command& c) {
     if (Failure f = c.action.entry->run(*this, CommandArgs(c, c.action))) {
         fail(c, *f);
     } else if (recorder_ && c.action.entry->recordAsWritten) {
-        recorder_->command(commandText(c), wallClock());
+        recorder_->command(commandText(c));
     }
 }
 
@@ -485,8 +485,8 @@ void ScenarioRunner::reportReplay() {
         return;
     }
     out_ << "replay: the same game as recorded: all " << hashesHeld_
-         << " world hashes held, the last at frame " << lastHashFrame_ << "; played " << frame
-         << " frames";
+         << " world hashes held, the last " << lastHash_ << " at frame " << lastHashFrame_
+         << "; played " << frame << " frames";
     // A recording ends with the hash of its last frame unless its run was cut off.
     out_ << (lastHashFrame_ == frame && endsWithHash_
                  ? ", to the end of the recording\n"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/Recorder.h"
 #include "app/Script.h"
 #include "platform/core/Value.h"
 
@@ -21,7 +22,6 @@ class Engine;
 class GameObject;
 class OffscreenRenderer;
 class ProcessServices;
-class Recorder;
 class SimulatedAds;
 
 class ScenarioRunner {
@@ -88,8 +88,9 @@ public:
     bool logContains(const std::string& needle) const;
     /// The wall clock that the game's lives see jumps by `seconds` (negative goes back).
     void advanceClock(double seconds);
-    /// The wall clock reads `unixSeconds` now and goes on with the frames (`wallclock at`).
-    void setClock(int64_t unixSeconds);
+    /// The wall clock reads `unixSeconds` now (a fraction counts towards the next second)
+    /// and goes on with the frames (`wallclock at`).
+    void setClock(double unixSeconds);
     /// The wall clock as the game's lives see it now, in Unix seconds.
     int64_t wallClock() const;
 
@@ -131,8 +132,11 @@ private:
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;
-    double realTime_ = 0;      // real time of every frame run, across restarts
-    int64_t clockOffset_ = 0;  // where `wallclock advance` has moved the wall clock
+    double realTime_ = 0;  // real time of every frame run, across restarts
+    // The lives' wall clock: a fixed day in 2027 at the first frame, then it follows the
+    // frames, moved by `wallclock advance` and `wallclock at`.
+    PlayedClock clock_{kClockStart, 0, 0};
+    static constexpr int64_t kClockStart = 1798761600;
     int passed_ = 0;
     int failed_ = 0;
     std::unique_ptr<Recorder> recorder_;
@@ -142,6 +146,7 @@ private:
     // The hash checks of a replay: how many held, and the first that did not.
     int hashesHeld_ = 0;
     uint64_t lastHashFrame_ = 0;
+    std::string lastHash_;
     int firstHashMiss_ = 0;      // its line, 0 for none
     bool endsWithHash_ = false;  // the script's last command checks the hash
     std::string firstHashMissWhat_;

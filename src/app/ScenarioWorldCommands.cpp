@@ -109,15 +109,15 @@ Failure runWallclockAdvance(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
-/// `wallclock at SECONDS`: the lives' clock reads that Unix time, then goes on with the
-/// frames as before.
+/// `wallclock at SECONDS`: the lives' clock reads that Unix time (a fraction counts
+/// towards the next second), then goes on with the frames as before.
 Failure runWallclockAt(ScenarioRunner& r, const CommandArgs& a) {
-    const double s = std::round(a.number(0));
-    if (!(s >= 0 && s <= static_cast<double>(LivesService::kLatestTime))) {
+    const double s = a.number(0);
+    if (!(s >= 0 && s < static_cast<double>(LivesService::kLatestTime) + 1)) {
         return "the wall clock reads from 0 to " + std::to_string(LivesService::kLatestTime) +
                " seconds since 1970, not " + a.text(0);
     }
-    r.setClock(static_cast<int64_t>(s));
+    r.setClock(s);
     return std::nullopt;
 }
 
@@ -166,7 +166,7 @@ Failure runAdsClose(ScenarioRunner& r, const CommandArgs&) {
 
 void addWorldCommands(std::vector<CommandEntry>& t) {
     // Changes of the world a recording of a scripted run writes down as they stand; the
-    // clock, the ads the player closes and the screen it records as it sees them.
+    // ads the player closes and the screen it records as it sees them.
     t.push_back({.name = "set pref int",
                  .forms = {"KEY N"},
                  .run = runSetPrefInt,
@@ -192,8 +192,14 @@ void addWorldCommands(std::vector<CommandEntry>& t) {
          .forms = {"PATH X Y Z [YAW]", "PATH to PATH2", "PATH by DX DY DZ [YAW PITCH ROLL]"},
          .run = runTeleport,
          .recordAsWritten = true});
-    t.push_back({.name = "wallclock advance", .forms = {"S"}, .run = runWallclockAdvance});
-    t.push_back({.name = "wallclock at", .forms = {"SECONDS"}, .run = runWallclockAt});
+    t.push_back({.name = "wallclock advance",
+                 .forms = {"S"},
+                 .run = runWallclockAdvance,
+                 .recordAsWritten = true});
+    t.push_back({.name = "wallclock at",
+                 .forms = {"SECONDS"},
+                 .run = runWallclockAt,
+                 .recordAsWritten = true});
     t.push_back({.name = "screen", .forms = {"WIDTH HEIGHT"}, .run = runScreen});
     t.push_back({.name = "lives", .forms = {"N"}, .run = runLives, .recordAsWritten = true});
     t.push_back(

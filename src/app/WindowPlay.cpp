@@ -1,5 +1,8 @@
 #include "app/WindowPlay.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -15,15 +18,36 @@
 
 namespace fg {
 
+namespace {
+
+double systemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 WindowPlay::WindowPlay(SDL_Window* window, const GameOptions& options, Clock clock,
                        std::function<void(Game&)> onGame)
     : window_(window),
       options_(options),
-      clock_(clock ? std::move(clock) : Clock(&LivesService::systemClock)),
+      clock_(clock ? std::move(clock) : Clock(&systemSeconds)),
       onGame_(std::move(onGame)) {
-    // The game reads the clock as it stood when its frame began.
-    options_.wallClock = [this] { return frameClock_; };
+    options_.wallClock = [this] { return gameClock_.read(played_); };
     makeGame();
+}
+
+void WindowPlay::catchUpClock() {
+    const double now = clock_();
+    if (std::fabs(now - gameClock_.exact(played_)) <= kClockSlack) {
+        return;
+    }
+    // The reading as a recording writes it, so that a replay takes the very same number.
+    const std::string written = Recorder::number(now);
+    gameClock_.set(std::strtod(written.c_str(), nullptr), played_);
+    if (recorder_ && recorder_->recording()) {
+        recorder_->clockSet(gameClock_.exact(played_));
+    }
 }
 
 WindowPlay::~WindowPlay() {
@@ -31,7 +55,9 @@ WindowPlay::~WindowPlay() {
 }
 
 void WindowPlay::makeGame() {
-    frameClock_ = clock_();
+    // A new game is a new process: its frames and its clock start afresh.
+    played_ = 0;
+    gameClock_.set(std::strtod(Recorder::number(clock_()).c_str(), nullptr), 0);
     if (game_) {
         if (recorder_) {
             recorder_->detach(*game_);
@@ -62,7 +88,7 @@ bool WindowPlay::record(const std::string& path, std::string* why) {
     }
     stopRecording();
     recorder_ = std::move(recorder);
-    recorder_->begin(*game_, frameClock_);
+    recorder_->begin(*game_, gameClock_.exact(played_));
     return true;
 }
 
@@ -78,7 +104,7 @@ void WindowPlay::startRequestedRecording() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     char stamp[32];
-    const std::time_t now = static_cast<std::time_t>(frameClock_);
+    const std::time_t now = static_cast<std::time_t>(gameClock_.read(played_));
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
@@ -124,14 +150,14 @@ void WindowPlay::frame(float dt) {
     while (SDL_PollEvent(&e)) {
         handle(e);
     }
-    frameClock_ = clock_();
+    catchUpClock();
     Engine& engine = game_->engine();
     const bool recording = recorder_ && recorder_->recording();
     if (recording) {
-        recorder_->beforeFrame(dt, frameClock_, engine.input().screenWidth(),
-                               engine.input().screenHeight());
+        recorder_->beforeFrame(dt, engine.input().screenWidth(), engine.input().screenHeight());
     }
     game_->runFrame(dt);
+    played_ += dt;
     // After the drawing of the frame, as a rewarded video's countdown is shown.
     ads_->update();
     if (recording) {

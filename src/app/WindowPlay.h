@@ -13,22 +13,27 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Recorder.h"
 
 namespace fg {
 
 class DevOverlay;
-class Recorder;
 class SimulatedAds;
 class WindowInput;
 
 class WindowPlay {
 public:
-    /// The lives' wall clock of the window's game, Unix seconds (the system clock).
-    using Clock = std::function<int64_t()>;
+    /// The wall clock of the computer, Unix seconds with their fraction.
+    using Clock = std::function<double()>;
+    /// Further apart than this, the game's clock catches up with the computer's.
+    static constexpr double kClockSlack = 0.5;
 
-    /// A game on `window`. `clock` is read once before every frame, and the game sees that
-    /// reading throughout the frame (so a recording holds what it saw); empty: the system
-    /// clock. `onGame` is told of each game made, the first and any that replaces it.
+    /// A game on `window`. The lives' clock of the game counts the frames' real time from
+    /// a reading of `clock` (the system clock when empty), which is read before every
+    /// frame: when the two are more than kClockSlack apart (the computer slept, its clock
+    /// was set) the game's clock takes the new reading. So a replay, counting the same
+    /// frames, sees the same seconds. `onGame` is told of each game made, the first and any
+    /// that replaces it.
     WindowPlay(SDL_Window* window, const GameOptions& options, Clock clock = {},
                std::function<void(Game&)> onGame = {});
     ~WindowPlay();
@@ -77,7 +82,11 @@ private:
     GameOptions options_;
     Clock clock_;
     std::function<void(Game&)> onGame_;
-    int64_t frameClock_ = 0;  // the clock's reading for the frame being played
+    /// Takes the computer's clock when the game's has come too far from it.
+    void catchUpClock();
+
+    PlayedClock gameClock_;  // the lives' clock of the game
+    double played_ = 0;      // real seconds of the game's frames
     std::unique_ptr<Game> game_;
     std::unique_ptr<WindowInput> feeder_;
     std::unique_ptr<SimulatedAds> ads_;
