@@ -244,6 +244,9 @@ void Recorder::input(const QueuedInput& e) {
         case Kind::PointerMove:
             append("touch move " + point(e.position, e.pointerId));
             return;
+        case Kind::Axis:
+            append("axis " + std::string(e.key) + " " + number(e.position.x));
+            return;
         case Kind::PointerUp:
             if (last_ == Last::TouchDown && e.pointerId == 0 && lastPosition_ == e.position) {
                 replaceLast("tap " + point(e.position, 0));

@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiFocus.h"
 #include "services/ProcessServices.h"
 
 namespace fg {
@@ -305,6 +306,24 @@ Outcome checkHash(ScenarioRunner& r, const CommandArgs& a) {
 
 }  // namespace
 
+/// Where the menus' focus ring is drawn: on PATH, or (`none`) nowhere.
+Outcome checkFocus(ScenarioRunner& r, const CommandArgs& a) {
+    UiFocus::View v = r.engine().ui().focus().view();
+    std::string found = "nothing";
+    if (v.object) {
+        found = "'" + v.object->name() + "'" + (v.visible ? "" : " (not drawn)");
+    }
+    if (a.form() == 0) {
+        return result(!v.visible, found);
+    }
+    std::string why;
+    GameObject* want = r.resolvePath(a.text(0), why);
+    if (!want) {
+        return result(false, why);
+    }
+    return result(v.visible && v.object == want, found);
+}
+
 void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "scene", .forms = {"NAME"}, .check = checkScene});
     t.push_back({.name = "notscene", .forms = {"NAME"}, .check = checkNotScene});
@@ -333,6 +352,7 @@ void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "played", .forms = {"CLIP"}, .check = checkPlayed});
     t.push_back({.name = "notplayed", .forms = {"CLIP"}, .check = checkNotPlayed});
     t.push_back({.name = "ad", .forms = {"NAME true|false"}, .check = checkAd});
+    t.push_back({.name = "focus", .forms = {"none", "PATH"}, .check = checkFocus});
     t.push_back({.name = "hash", .forms = {"==|!= HEX"}, .check = checkHash});
 }
 

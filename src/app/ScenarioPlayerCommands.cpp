@@ -1,7 +1,8 @@
-// Commands that act as the player: taps on UI elements and screen pixels, keys, and calls
-// of the operations that buttons reach.
+// Commands that act as the player: taps on UI elements and screen pixels, keys and the game
+// pad, and calls of the operations that buttons reach.
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,11 +87,16 @@ Failure runTouchUp(ScenarioRunner& r, const CommandArgs& a) {
     return runTouch(r, a, PointerAction::Up);
 }
 
-/// A key going down (`down`) and up (`up`) as the command asks.
+/// A key or a pad button going down (`down`) and up (`up`) as the command asks, through
+/// the input's queue as a real pad's.
 Failure pressKey(ScenarioRunner& r, const CommandArgs& a, bool down, bool up) {
     const std::string& name = a.text(0);
-    if (!Input::keyName(name)) {
+    auto canonical = Input::keyName(name);
+    if (!canonical) {
         return "unknown key '" + name + "'";
+    }
+    if (Input::isTriggerKey(*canonical)) {
+        return *canonical + " is pressed by its axis: axis " + *canonical + " V";
     }
     Input& in = r.engine().input();
     if (down) {
@@ -112,6 +118,38 @@ Failure runHold(ScenarioRunner& r, const CommandArgs& a) {
 
 Failure runRelease(ScenarioRunner& r, const CommandArgs& a) {
     return pressKey(r, a, false, true);
+}
+
+/// `axis NAME V`: a pad axis within its range.
+std::optional<std::string> parseAxis(Command& c, size_t first, size_t end) {
+    if (end - first != 2) {
+        return std::string("expected: axis NAME V");
+    }
+    auto name = Input::axisName(c.word(first));
+    if (!name) {
+        return "unknown axis '" + c.word(first) +
+               "' (pad:leftx, pad:lefty, pad:rightx, pad:righty, pad:lefttrigger, "
+               "pad:righttrigger)";
+    }
+    const std::string& v = c.word(first + 1);
+    char* stop = nullptr;
+    const double value = std::strtod(v.c_str(), &stop);
+    if (v.empty() || stop != v.c_str() + v.size()) {
+        return "'" + v + "' is not a number";
+    }
+    const double low = Input::isTriggerKey(*name) ? 0 : -1;
+    if (!(value >= low && value <= 1)) {
+        return *name + " reads from " + (low < 0 ? "-1" : "0") + " to 1, not " + v;
+    }
+    return std::nullopt;
+}
+
+/// A new reading of a pad axis, through the input's queue as a real pad's.
+Failure runAxis(ScenarioRunner& r, const CommandArgs& a) {
+    if (!r.engine().input().queueAxis(a.text(0), a.real(1))) {
+        return "unknown axis '" + a.text(0) + "'";
+    }
+    return std::nullopt;
 }
 
 Failure runCall(ScenarioRunner& r, const CommandArgs& a) {
@@ -149,6 +187,7 @@ void addPlayerCommands(std::vector<CommandEntry>& t) {
     t.push_back({.name = "key", .forms = {"NAME"}, .run = runKey});
     t.push_back({.name = "hold", .forms = {"NAME"}, .run = runHold});
     t.push_back({.name = "release", .forms = {"NAME"}, .run = runRelease});
+    t.push_back({.name = "axis", .forms = {"NAME V"}, .run = runAxis, .parse = parseAxis});
     // A call acts on the world without input: a recording of a scripted run writes it down.
     t.push_back({.name = "call",
                  .forms = {"CLASS.OPERATION [ARG...]"},

@@ -19,6 +19,7 @@
 #include "app/DevOverlay.h"
 #endif
 #include "app/FramePacer.h"
+#include "app/GamePads.h"
 #include "app/Launcher.h"
 #include "app/Recorder.h"
 #include "app/ScenarioRunner.h"
@@ -26,6 +27,7 @@
 #include "app/SimulatedAds.h"
 #include "app/SoundOutput.h"
 #include "app/WindowInput.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowPlay.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
@@ -33,13 +35,12 @@
 #include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "render/Renderer.h"
+#include "state/GameSettings.h"
 
 namespace fg {
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
@@ -80,6 +81,11 @@ public:
 
     bool sdl = false;
     SDL_Window* window = nullptr;
+    /// The settings file that keeps the window (empty: nothing is kept), the placement it
+    /// kept and the one the window opened with.
+    std::string settingsFile;
+    WindowPlacement kept;
+    WindowPlacement placement;
     SDL_GLContext context = nullptr;
     Renderer renderer;
 #ifdef FG_DEV_OVERLAY
@@ -93,7 +99,7 @@ const char* kGlName = "WebGL2 (OpenGL ES 3.0)";
 const char* kGlName = "OpenGL 3.3 (core profile)";
 #endif
 
-SDL_Window* createWindow(bool multisample, int width, int height) {
+SDL_Window* createWindow(bool multisample, const WindowPlacement& placement) {
 #ifdef __EMSCRIPTEN__
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -107,10 +113,23 @@ SDL_Window* createWindow(bool multisample, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
-    return SDL_CreateWindow("Farm Tractor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    return openPlacedWindow("Farm Tractor", placement, SDL_WINDOW_OPENGL);
 }
+
+#ifndef __EMSCRIPTEN__
+/// The window as the settings file of the save folder keeps it. Its problems are told by
+/// the game when it reads the same file.
+WindowPlacement keptPlacement(const std::string& settingsFile) {
+    Settings kept;
+    declareGameSettings(kept);
+    if (!settingsFile.empty()) {
+        Log quiet;
+        quiet.setQuiet(true);
+        kept.load(settingsFile, quiet);
+    }
+    return placementFromSettings(kept);
+}
+#endif
 
 #ifndef __EMSCRIPTEN__
 /// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe).
@@ -197,8 +216,22 @@ public:
     WindowSession(std::unique_ptr<Window> window, const GameOptions& options, int frames,
                   std::ostream& err)
         : w_(std::move(window)),
+          keeper_(w_->window, w_->placement),
           play_(w_->window, options, {}, [this](Game& game) { attach(game); }),
           framesLeft_(frames) {
+        Engine& engine = game().engine();
+        if (!(w_->kept == w_->placement)) {
+            engine.log().info("window: " + describe(w_->kept) +
+                              " does not fit the displays now; opening " + describe(w_->placement));
+        }
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w_->window, &ww, &wh);
+        engine.log().info("window: " + describe(w_->placement) + "; " + std::to_string(ww) + " x " +
+                          std::to_string(wh) + " on the desktop");
+        play_.setKeeper(&keeper_);
+        if (std::string whyNot; !play_.openPads(&whyNot)) {
+            err << "farmgame: no game pads (" << whyNot << "); keys and the mouse still play\n";
+        }
 #ifdef FG_DEV_OVERLAY
         play_.setOverlay(&w_->overlay);
         w_->overlay.setPlay(&play_);
@@ -239,8 +272,13 @@ public:
         return play_.running() && framesLeft_ != 0;
     }
 
-    /// Ends the run: a recording gets its last hash, the last changes are committed.
+    /// Ends the run: the window is kept as it is left, a recording gets its last hash, the
+    /// last changes are committed.
     void finish() {
+        Engine& engine = game().engine();
+        if (!w_->settingsFile.empty()) {
+            keeper_.save(engine.settings(), w_->settingsFile, engine.log());
+        }
         play_.finish();
     }
 
@@ -254,8 +292,7 @@ private:
         Engine& engine = game.engine();
         w_->renderer.setUi(&engine.ui(), &engine.input());
         engine.drawHook = [this, &engine] {
-            WindowPlay& play = play_;
-            w_->renderer.setAdOverlay(&play.ads());
+            w_->renderer.setAdOverlay(&play_.ads());
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(w_->window, &dw, &dh);
             w_->renderer.render(engine, dw, dh, 0);
@@ -267,6 +304,7 @@ private:
     }
 
     std::unique_ptr<Window> w_;
+    WindowKeeper keeper_;
     WindowPlay play_;
     SoundOutput sound_;
     int framesLeft_;
@@ -274,9 +312,10 @@ private:
 };
 
 /// Opens the window with its OpenGL context (OpenGL ES 3.0, which is WebGL2, in the
-/// browser) and the renderer; false with a line on `err` when it cannot.
-bool openWindow(Window& w, std::ostream& err, int width = kWindowWidth,
-                int height = kWindowHeight) {
+/// browser) and the renderer; false with a line on `err` when it cannot. On the desktop it
+/// opens as `w.settingsFile` keeps it, where that still fits the displays, or as `wanted`
+/// says when given.
+bool openWindow(Window& w, std::ostream& err, const WindowPlacement* wanted = nullptr) {
 #ifndef __EMSCRIPTEN__
     if (!haveDisplay()) {
         err << kNoDisplay << "\n";
@@ -294,12 +333,16 @@ bool openWindow(Window& w, std::ostream& err, int width = kWindowWidth,
         return false;
     }
 #ifdef __EMSCRIPTEN__
-    // Multisampled edges cost a software renderer two thirds of its frame rate.
-    w.window = createWindow(!webSoftwareGpu(), width, height);
+    // Multisampled edges cost a software renderer two thirds of its frame rate. The page
+    // sizes the canvas: nothing of the window is kept.
+    w.settingsFile.clear();
+    w.window = createWindow(!webSoftwareGpu(), w.placement);
 #else
-    w.window = createWindow(true, width, height);
+    w.kept = wanted ? *wanted : keptPlacement(w.settingsFile);
+    w.placement = fitPlacement(w.kept, sdlDisplays());
+    w.window = createWindow(true, w.placement);
     if (!w.window) {
-        w.window = createWindow(false, width, height);  // no multisampling on this display
+        w.window = createWindow(false, w.placement);  // no multisampling on this display
     }
 #endif
     if (!w.window) {
@@ -313,7 +356,7 @@ bool openWindow(Window& w, std::ostream& err, int width = kWindowWidth,
         // a GPU the window goes without them.
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
-        w.window = createWindow(false, width, height);
+        w.window = createWindow(false, w.placement);
         w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
     }
 #endif
@@ -348,6 +391,9 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     GameOptions options = gameOptions;
     options.warningsOnly = !windowOptions.verbose && !options.quiet;
     auto window = std::make_unique<Window>();
+    if (!options.saveDir.empty()) {
+        window->settingsFile = options.saveDir + "/settings.ini";
+    }
     if (!openWindow(*window, err)) {
         return 2;
     }
@@ -383,8 +429,8 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     if (!windowOptions.record.empty()) {
         std::string why;
         if (!session.play().record(windowOptions.record, &why)) {
-            err << "farmgame: cannot write the recording '" << windowOptions.record << "': " << why
-                << "\n";
+            err << "farmgame: cannot write the recording '" << windowOptions.record
+                << "': " << why << "\n";
             session.finish();
             return 2;
         }
@@ -423,8 +469,12 @@ int runReplayWindowed(const GameOptions& gameOptions, const WindowOptions& windo
            "FILE without --window\n";
     return 2;
 #else
+    // A window of the recorded screen's size, kept nowhere.
     auto window = std::make_unique<Window>();
-    if (!openWindow(*window, err, options.screenWidth, options.screenHeight)) {
+    WindowPlacement wanted;
+    wanted.width = options.screenWidth;
+    wanted.height = options.screenHeight;
+    if (!openWindow(*window, err, &wanted)) {
         return 2;
     }
     SoundOutput sound;
@@ -459,7 +509,6 @@ int runReplayWindowed(const GameOptions& gameOptions, const WindowOptions& windo
             ads = std::make_unique<SimulatedAds>(engine);
             adsOf = &engine;
         }
-        ads->update();
         window->renderer.setUi(&engine.ui(), &engine.input());
         window->renderer.setAdOverlay(ads.get());
         int dw = 0, dh = 0;

@@ -9,11 +9,14 @@
 #ifdef FG_DEV_OVERLAY
 #include "app/DevOverlay.h"
 #endif
+#include "app/GamePads.h"
 #include "app/Recorder.h"
 #include "app/SimulatedAds.h"
 #include "app/WindowInput.h"
+#include "app/WindowPlacement.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 #include "services/LivesService.h"
 
 namespace fg {
@@ -76,9 +79,19 @@ void WindowPlay::makeGame() {
     feeder_ = std::make_unique<WindowInput>(window_, engine.input());
     feeder_->syncScreen();
     ads_ = std::make_unique<SimulatedAds>(engine);
+    if (pads_) {
+        pads_->retarget(engine.input());
+    }
     if (onGame_) {
         onGame_(*game_);
     }
+}
+
+bool WindowPlay::openPads(std::string* why) {
+    if (!pads_) {
+        pads_ = std::make_unique<GamePads>(game_->engine().input());
+    }
+    return pads_->open(why);
 }
 
 bool WindowPlay::record(const std::string& path, std::string* why) {
@@ -158,8 +171,6 @@ void WindowPlay::frame(float dt) {
     }
     game_->runFrame(dt);
     played_ += dt;
-    // After the drawing of the frame, as a rewarded video's countdown is shown.
-    ads_->update();
     if (recording) {
         recorder_->afterFrame(engine);
     }
@@ -170,14 +181,30 @@ void WindowPlay::handle(const SDL_Event& e) {
         closed_ = true;
         return;
     }
+    if (pads_ && pads_->feed(e)) {
+        return;
+    }
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESIZED)) {
         feeder_->syncScreen();
+        if (keeper_) {
+            keeper_->note();
+        }
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
+        if (keeper_) {
+            keeper_->note();
+        }
         return;
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (keeper_) {
+            keeper_->setFullscreen(!keeper_->fullscreen());
+        } else {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
         feeder_->syncScreen();
         return;
     }
@@ -187,9 +214,7 @@ void WindowPlay::handle(const SDL_Event& e) {
             overlay_->toggle();
             return;
         }
-        if ((e.type == SDL_KEYUP &&
-             (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_F11)) ||
-            overlay_->processEvent(e)) {
+        if ((e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F1) || overlay_->processEvent(e)) {
             return;
         }
     }

@@ -18,8 +18,10 @@
 namespace fg {
 
 class DevOverlay;
+class GamePads;
 class SimulatedAds;
 class WindowInput;
+class WindowKeeper;
 
 class WindowPlay {
 public:
@@ -44,6 +46,11 @@ public:
     SimulatedAds& ads() { return *ads_; }
     /// The overlay that takes F1 and the events over its windows; nullptr for none.
     void setOverlay(DevOverlay* overlay) { overlay_ = overlay; }
+    /// What keeps the window's size, place and full screen; nullptr: F11 switches full
+    /// screen by itself and nothing is kept.
+    void setKeeper(WindowKeeper* keeper) { keeper_ = keeper; }
+    /// Starts the game pads; false, with the reason, when there are none to be had.
+    bool openPads(std::string* why);
 
     /// Takes every waiting event of SDL's queue, then plays one frame of `dt` real seconds
     /// (also while the game has quit; see running()).
@@ -91,7 +98,9 @@ private:
     std::unique_ptr<WindowInput> feeder_;
     std::unique_ptr<SimulatedAds> ads_;
     std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<GamePads> pads_;
     DevOverlay* overlay_ = nullptr;
+    WindowKeeper* keeper_ = nullptr;
     std::string recordingError_;
     bool recordRequested_ = false;
     bool stopRequested_ = false;

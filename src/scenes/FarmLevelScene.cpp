@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
 #include "scenes/FarmGround.h"
 #include "scenes/FarmLayouts.h"
@@ -233,11 +234,18 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.controls = ui::panel(h.canvas, "Controls", Color::clear());
     h.driving = buildDrivingControls(s, h.controls);
-    ui::button(h.canvas, "PauseButton", "II", ui::kTopLeft, {20, -20}, {80, 80}, gm, "Pause");
+    // The pad's Start pauses and resumes.
+    ui::button(h.canvas, "PauseButton", "II", ui::kTopLeft, {20, -20}, {80, 80}, gm, "Pause")
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
     // The settings panel's opener, wired with the panel; below the level's own panels so a
     // pause covers it like the other buttons.
     h.settingsButton = ui::button(h.canvas, "SettingsButton", "SET", ui::kTopLeft, {110, -20},
                                   {80, 80}, nullptr, "", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    // The pad's back button opens it (and closes it, see the panel), as games keep their
+    // options there.
+    h.settingsButton->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
 
     // Sound buttons of the level screen, shown once the phone call is over.
     h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopLeft, {200, -20}, {80, 80});
@@ -276,7 +284,10 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.pause = hiddenPanel(h.canvas, "PausePanel", kPanel);
     ui::label(h.pause, "Title", "PAUSED", ui::kCentre, {0, 180}, {600, 90}, 64);
-    ui::button(h.pause, "ResumeButton", "Resume", ui::kCentre, {0, 40}, {320, 90}, gm, "Resume");
+    ui::button(h.pause, "ResumeButton", "Resume", ui::kCentre, {0, 40}, {320, 90}, gm, "Resume")
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
     ui::button(h.pause, "RestartButton", "Restart", ui::kCentre, {0, -70}, {320, 90}, gm,
                "Restart");
     ui::button(h.pause, "MenuButton", "Menu", ui::kCentre, {0, -180}, {320, 90}, gm, "MainMenu");

@@ -40,12 +40,13 @@ namespace {
 using props::Solid;
 
 GameObject* pedal(GameObject* panel, const std::string& name, const std::string& caption, Vec2 pos,
-                  Vec2 size, Color c, const char* key1, const char* key2) {
+                  Vec2 size, Color c, const char* key1, const char* key2, const char* padKey) {
     GameObject* o = ui::rect(panel, name, ui::kBottomRight, pos, size);
     o->addComponent<Image>()->color = c;
     auto* p = o->addComponent<PedalButton>();
     p->primaryKey = key1;
     p->secondaryKey = key2;
+    p->padKey = padKey;
     ui::label(o, "Text", caption, ui::kCentre, {0, 0}, size, 28);
     return o;
 }
@@ -119,11 +120,11 @@ Sprite wheelSprite() {
 DrivingControls buildDrivingControls(Scene& /*scene*/, GameObject* panel) {
     DrivingControls d;
     d.gas = pedal(panel, "GasPedal", "GAS", {-110, 130}, {150, 210}, Color(0.2f, 0.6f, 0.2f, 0.85f),
-                  "up", "w");
+                  "up", "w", "pad:righttrigger");
     d.brake = pedal(panel, "BrakePedal", "BRAKE", {-290, 110}, {150, 170},
-                    Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s");
+                    Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s", "pad:lefttrigger");
     d.handbrake = pedal(panel, "HandbrakeButton", "P", {-300, 300}, {110, 90},
-                        Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "");
+                        Color(0.8f, 0.6f, 0.1f, 0.85f), "space", "", "pad:a");
     // Placed by its hub, and turning about it: the wheel stays under the finger turning it.
     d.steer = ui::rect(panel, "Steer", ui::kBottomLeft, {310, 310}, {280, 280});
     d.steer->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};

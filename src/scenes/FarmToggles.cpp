@@ -20,6 +20,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Particles.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
 #include "scenes/FarmGround.h"
 #include "scenes/FarmLayouts.h"
@@ -72,8 +73,8 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
     }
     auto* skin = ground->addComponent<changetexture1>();
     skin->textures = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
-                           landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
-                           landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
+                      landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
+                      landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
     GameObject* city = s.createObject("CityScenery", world);
     for (int r = 0; r < farm::kRegionCount; ++r) {
         Vec3 o = farm::regionOrigin(r);
@@ -106,9 +107,9 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
         if (r == 0) {
             auto* ls = f->addComponent<landscapetexture>();
             ls->textures = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),
-                                 landscape(Color(0.55f, 0.7f, 0.2f, 1), 22),
-                                 landscape(Color(0.95f, 0.85f, 0.15f, 1), 23),
-                                 landscape(Color(0.75f, 0.65f, 0.35f, 1), 24)};
+                            landscape(Color(0.55f, 0.7f, 0.2f, 1), 22),
+                            landscape(Color(0.95f, 0.85f, 0.15f, 1), 23),
+                            landscape(Color(0.75f, 0.65f, 0.35f, 1), 24)};
         }
     }
 }
@@ -175,6 +176,7 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     choice->turns = turns;
     Button* close =
         ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
+    close->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
     Ref<GameObject> panelRef = panel;
     close->addListener([panelRef] {
         if (GameObject* p = panelRef.get()) {

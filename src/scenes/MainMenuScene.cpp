@@ -26,6 +26,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
 #include "scenes/LivesPanel.h"
 #include "scenes/MoreGamesPanel.h"
@@ -209,6 +210,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     }
     gui->levelsPanel = levels;
     gui->levelLockedPanel = locks;
+    // The keyboard's focus starts on the last open level (the grid opens on its page).
+    levels->addComponent<FocusStart>()->pick = FocusStart::Pick::LastBelow;
 
     auto* pages = p->addComponent<LevelPages>();
     pages->strips = {levels, locks};
@@ -235,8 +238,11 @@ GameObject* buildExitDialog(GameObject* canvas, GuiManagers* gui) {
               Color::white());
     ui::button(box, "YesButton", "YES", ui::kBottom, {-150, 60}, {240, 90}, gui, "GuiButtons",
                std::string("Yes"), kRed);
+    // A stray Enter keeps the game running.
     ui::button(box, "NoButton", "NO", ui::kBottom, {150, 60}, {240, 90}, gui, "GuiButtons",
-               std::string("No"), kGreen);
+               std::string("No"), kGreen)
+        ->gameObject()
+        ->addComponent<FocusStart>();
     p->setActive(false);
     return p;
 }
@@ -281,7 +287,9 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
                kGrey);
     ui::button(p, "NextButton", ">", ui::kRight, {-40, 0}, {120, 120}, garage, "nextv", {}, kGrey);
 
+    // The focus starts on whichever of buy and select the tractor on show has.
     GameObject* buys = ui::rect(p, "BuyButtons", ui::kBottom, {0, 95}, {360, 100});
+    buys->addComponent<FocusStart>()->pick = FocusStart::Pick::FirstBelow;
     garage->buyBTN.clear();
     for (int k = 1; k < CameraClass::kTractors; ++k) {
         Button* b =
@@ -292,6 +300,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
         garage->buyBTN.push_back(b->gameObject());
     }
     GameObject* selects = ui::rect(p, "SelectButtons", ui::kBottom, {0, 95}, {360, 100});
+    selects->addComponent<FocusStart>()->pick = FocusStart::Pick::FirstBelow;
     garage->selectBTN.clear();
     for (int k = 0; k < CameraClass::kTractors; ++k) {
         Button* b = ui::button(
@@ -340,6 +349,9 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
         const float x = (static_cast<float>(i) - 1.5f) * 275;
         Button* card = ui::button(p, modes[i].name, "", ui::kTop, {x, -95}, {250, 200}, garage,
                                   modes[i].op, {}, modes[i].colour);
+        if (i == 0) {
+            card->gameObject()->addComponent<FocusStart>();  // the cards, not the back button
+        }
         ui::label(card->gameObject(), "Caption", modes[i].caption, ui::kCentre, {0, 0}, {240, 60},
                   40, Color::white());
     }

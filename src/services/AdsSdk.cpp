@@ -1,6 +1,7 @@
 #include "services/AdsSdk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
@@ -108,7 +109,40 @@ bool AdsSdk::attach(Engine& engine) {
         }
         return adAt(p, engine_->input().screenWidth(), engine_->input().screenHeight());
     });
+    engine.input().setKeyFilter(
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::string& key) {
+            return !alive.expired() && keyDown(key);
+        });
     return true;
+}
+
+bool AdsSdk::keyDown(const std::string& key) {
+    if (!interstitialShowing() && !rewardedShowing()) {
+        return false;
+    }
+    const bool back = key == "escape" || key == "pad:b";
+    const bool accept = key == "return" || key == "pad:a";
+    // The key itself is the player's input a recording holds: nobody else is told.
+    if (rewardedShowing() && rewardedSecondsLeft() == 0 && (back || accept)) {
+        finishRewardedAd();  // watched to the end
+    } else if (back || (accept && interstitialShowing())) {
+        closeShowingAd();
+    }
+    return true;
+}
+
+int AdsSdk::rewardedSecondsLeft() const {
+    if (!rewardedShowing()) {
+        return 0;
+    }
+    const double now = engine_ ? engine_->time().realtimeSinceStartup : shownAt_;
+    const double left = kRewardedSeconds - (now - shownAt_);
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+void AdsSdk::nowShowing(uint64_t serial) {
+    showing_ = serial;
+    shownAt_ = engine_ ? engine_->time().realtimeSinceStartup : 0;
 }
 
 void AdsSdk::failNextLoads(int count, std::string message) {
@@ -126,6 +160,16 @@ void AdsSdk::setReward(std::string type, double amount) {
 }
 
 bool AdsSdk::finishRewarded() {
+    if (!finishRewardedAd()) {
+        return false;
+    }
+    if (playerListener_) {
+        playerListener_("finish");
+    }
+    return true;
+}
+
+bool AdsSdk::finishRewardedAd() {
     auto* rewarded = dynamic_cast<RewardedAd*>(showing());
     if (!rewarded) {
         return false;
@@ -133,13 +177,20 @@ bool AdsSdk::finishRewarded() {
     note("finish rewarded");
     showing_ = 0;
     rewarded->finishedByPlayer();
-    if (playerListener_) {
-        playerListener_("finish");
-    }
     return true;
 }
 
 bool AdsSdk::closeShowing() {
+    if (!closeShowingAd()) {
+        return false;
+    }
+    if (playerListener_) {
+        playerListener_("close");
+    }
+    return true;
+}
+
+bool AdsSdk::closeShowingAd() {
     SimulatedAd* ad = showing();
     if (!ad) {
         return false;
@@ -150,9 +201,6 @@ bool AdsSdk::closeShowing() {
         interstitial->closedByPlayer();
     } else if (auto* rewarded = dynamic_cast<RewardedAd*>(ad)) {
         rewarded->closedByPlayer();
-    }
-    if (playerListener_) {
-        playerListener_("close");
     }
     return true;
 }

@@ -118,6 +118,9 @@ void CarController::readInputs() {
         const bool left = in.getKey("left") || in.getKey("a");
         const bool right = in.getKey("right") || in.getKey("d");
         steerInput = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+        if (steerInput == 0) {
+            steerInput = in.getAxis("pad:leftx");
+        }
     }
 }
 

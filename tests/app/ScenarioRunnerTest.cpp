@@ -109,6 +109,33 @@ TEST(ScenarioRunnerTest, UntilFailsAfterItsTimeLimit) {
     EXPECT_NE(r.out.find("still after"), std::string::npos) << r.out;
 }
 
+TEST(ScenarioRunnerTest, PadKeysAndAxesGoThroughTheInputAndTriggersAreAxes) {
+    RunResult r = runScript(R"(frames 2
+key pad:righttrigger
+key pad:banana
+expect focus Canvas/PrivacyNotice/Dialog/AcceptButton
+expect focus Canvas/PrivacyNotice/Dialog/DeclineButton
+key tab
+frames 2
+expect focus Canvas/PrivacyNotice/Dialog/DeclineButton
+expect focus none
+)");
+    EXPECT_EQ(r.passed, 2) << r.out;
+    EXPECT_EQ(r.failed, 4);
+    EXPECT_NE(r.out.find("FAIL: line 2: key pad:righttrigger: pad:righttrigger is pressed by its "
+                         "axis: axis pad:righttrigger V"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 3: key pad:banana: unknown key"), std::string::npos);
+    EXPECT_NE(r.out.find("FAIL: line 5: expect focus Canvas/PrivacyNotice/Dialog/DeclineButton "
+                         "(found: 'AcceptButton')"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 9: expect focus none (found: 'DeclineButton')"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {
     // The splash picture is hidden while the privacy notice shows; a misspelt path finds
     // nothing. `active ... false` holds for both, `present` and `missing` tell them apart.

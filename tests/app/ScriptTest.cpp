@@ -52,6 +52,11 @@ touch up 11 20
 key escape
 hold up
 release up
+key enter
+hold pad:a
+release pad:start
+axis pad:leftx -0.5
+axis pad:righttrigger 1
 call GuiManagers.GuiButtons "Play"
 call AdsManager.ShowInterstitail
 set pref int totalCash 1000
@@ -94,6 +99,8 @@ expect notplayed failedsound
 expect volume == 0
 expect paused false
 expect ad topright true
+expect focus Canvas/MainPanel/PlayButton
+until focus none
 expect present Canvas/Splash
 expect missing Canvas/Nothing
 until present @GameManager.failedPanel within 5
@@ -111,7 +118,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 67u);
+    EXPECT_EQ(s.commands.size(), 74u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -146,6 +153,12 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},
              Case{"expect text P \"open\n", "not closed"},
+             Case{"axis pad:leftx\n", "axis NAME V"},
+             Case{"axis pad:wheel 1\n", "unknown axis 'pad:wheel'"},
+             Case{"axis pad:lefty far\n", "not a number"},
+             Case{"axis pad:leftx -1.5\n", "from -1 to 1"},
+             Case{"axis pad:lefttrigger -0.2\n", "from 0 to 1"},
+             Case{"expect focus\n", "expected: focus none | focus PATH"},
              Case{"expect present\n", "expected: present PATH"},
              Case{"expect missing A B\n", "expected: missing PATH"},
              Case{"expect\n", "a condition is missing"},

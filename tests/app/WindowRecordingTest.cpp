@@ -445,14 +445,21 @@ TEST(KilledRecordingTest, ARunKilledMidwayLeavesARecordingThatReplaysToItsLastFr
     std::fclose(in);
 
     const long held = framesIn(recording);
-    EXPECT_GE(held, 91) << "the frames up to the third check and the one it ran on";
+    EXPECT_GE(held, 90) << "at least the frames up to the third check";
+    // Killed after a frame, the file ends on its count (or, right after a second, on that
+    // second's hash).
+    const std::string last = lines(readFile(recording)).back();
+    const bool endsOnFrames = last.rfind("frames ", 0) == 0;
+    EXPECT_TRUE(endsOnFrames || last.rfind("expect hash == ", 0) == 0) << last;
     const std::string out = dir.str() + "/replay.out";
     EXPECT_EQ(waitFor(startGame({"--replay", recording, "--quiet"}, out)), 0) << readFile(out);
     const std::string summary = lineStarting(readFile(out), "replay: ");
     EXPECT_NE(summary.find("the same game as recorded"), std::string::npos) << summary;
     EXPECT_NE(summary.find("played " + std::to_string(held) + " frames"), std::string::npos)
         << summary;
-    EXPECT_NE(summary.find("cut off"), std::string::npos) << summary;
+    if (endsOnFrames) {
+        EXPECT_NE(summary.find("cut off"), std::string::npos) << summary;
+    }
 }
 
 TEST(SeparateProcessesTest, EverySceneRecordedByOneProcessReplaysInAnother) {

@@ -153,8 +153,8 @@ TEST_F(MainMenuSceneTest, AModeChangeOpensTheGridOnThePageOfThatModesHighestLeve
         const char* open;    // the highest open level, on the page shown
         const char* locked;  // the next one
     };
-    prefs().setInt("levels0", 100);  // mountain: levels 1 to 101 open
-    prefs().setInt("levels00", 3);   // city: levels 1 to 4
+    prefs().setInt("levels0", 100);   // mountain: levels 1 to 101 open
+    prefs().setInt("levels00", 3);    // city: levels 1 to 4
     prefs().setInt("levels000", 45);  // desert: levels 1 to 46
     openScene();
     gui()->GuiButtons("Mode");
