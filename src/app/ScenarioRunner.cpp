@@ -478,6 +478,8 @@ void ScenarioRunner::reportReplay() {
         return;
     }
     if (hashesHeld_ == 0) {
+        // Nothing said the game went the same way: no pass.
+        ++failed_;
         out_ << "replay: the recording holds no world hash to compare\n";
         return;
     }

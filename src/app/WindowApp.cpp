@@ -429,8 +429,8 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     if (!windowOptions.record.empty()) {
         std::string why;
         if (!session.play().record(windowOptions.record, &why)) {
-            err << "farmgame: cannot write the recording '" << windowOptions.record
-                << "': " << why << "\n";
+            err << "farmgame: cannot write the recording '" << windowOptions.record << "': " << why
+                << "\n";
             session.finish();
             return 2;
         }

@@ -319,7 +319,7 @@ TEST(ReplayTest, ARecordingsFirstLineIsCheckedAndTheCommandLineWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLine);
         const std::string file = dir.str() + "/r.scn";
-        std::ofstream(file) << c.firstLine << "\nframes 2\nexpect scene GP1\n";
+        std::ofstream(file) << c.firstLine << "\nframes 2\nexpect scene GP1\nexpect hash != 0\n";
         std::vector<std::string> args = {"--replay", file, "--quiet"};
         args.insert(args.end(), c.more.begin(), c.more.end());
         std::ostringstream out, err;
