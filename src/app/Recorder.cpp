@@ -62,7 +62,7 @@ namespace {
 /// The shortest plain decimal (else the shortest exponent form) that `readsBack` accepts.
 template <class ReadsBack>
 std::string shortest(double v, int maxDigits, ReadsBack readsBack) {
-    char buf[64];
+    char buf[512];  // room for any double in plain decimals
     for (int decimals = 0; decimals <= 12; ++decimals) {
         std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
         if (readsBack(buf)) {
