@@ -417,6 +417,51 @@ TEST_F(RecordingTest, TenProcessesReplayTheRecordingToTheSameHash) {
     EXPECT_EQ(summaries.size(), 1u) << "every process played the same frames to the same end";
 }
 
+TEST_F(RecordingTest, ARecordingStartedDuringPlayStartsTheGameAgainAndReplays) {
+    // The overlay's button: the game being played starts again from its first frame on
+    // the same saves, so the recording holds what those saves held, and it replays.
+    SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Window* window = SDL_CreateWindow("again", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    test::TempDir dir("fg-overlay-rec");
+    GameOptions options;
+    options.quiet = true;
+    options.saveDir = dir.str() + "/save";
+    std::string file;
+    {
+        WindowPlayer p(window, options);
+        p.frames(3);
+        p.click("Canvas/PrivacyNotice/Dialog/AcceptButton");
+        ASSERT_TRUE(p.until([&] { return p.engine().activeScene().name() == "MainMenu"; }, 600));
+        EXPECT_EQ(p.play().recorder(), nullptr);
+        p.play().requestRecording();
+        p.frames(1);
+        ASSERT_NE(p.play().recorder(), nullptr);
+        EXPECT_TRUE(p.play().recorder()->recording());
+        EXPECT_EQ(p.engine().time().frameCount, 1u) << "the game started again";
+        EXPECT_EQ(p.engine().activeScene().name(), "Splash");
+        p.frames(99);
+        p.play().requestStop();
+        p.frames(20);
+        EXPECT_FALSE(p.play().recorder()->recording());
+        EXPECT_EQ(p.play().recorder()->frames(), 100u) << "up to the frame before the stop";
+        file = p.play().recorder()->path();
+        p.play().finish();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    EXPECT_EQ(file.rfind(dir.str() + "/save/recordings/farmgame-", 0), 0u) << file;
+    const std::string text = readFile(file);
+    EXPECT_NE(text.find("\nset pref int newpp 1\n"), std::string::npos) << "the accepted notice";
+    EXPECT_EQ(framesIn(file), 100);
+    EXPECT_EQ(lines(text).back().rfind("expect hash == ", 0), 0u);
+    const std::string out = dir.str() + "/replay.out";
+    EXPECT_EQ(waitFor(startGame({"--replay", file, "--quiet"}, out)), 0) << readFile(out);
+    EXPECT_NE(lineStarting(readFile(out), "replay: ").find("to the end of the recording"),
+              std::string::npos)
+        << readFile(out);
+}
+
 TEST(KilledRecordingTest, ARunKilledMidwayLeavesARecordingThatReplaysToItsLastFrame) {
     test::TempDir dir("fg-killed");
     const std::string script = dir.str() + "/long.scn";
