@@ -13,27 +13,34 @@ namespace fg {
 
 namespace {
 
-/// FNV-1a over the bytes fed to it, with a separator after every field so that "ab"+"c"
-/// and "a"+"bc" differ.
+/// A digest of 64-bit words, one multiply each (the whole tree of a farm level is hashed
+/// every second of a recording), mixed thoroughly at the end. Text goes in with its length,
+/// so that "ab"+"c" and "a"+"bc" differ.
+/// The whole number nearest to `x` (halves up); `x` is finite.
+int64_t nearest(double x) {
+    const double r = std::floor(x + 0.5);
+    // Far beyond any place or speed in the game: pinned rather than overflowing.
+    return r >= 9.2e18 ? INT64_MAX : r <= -9.2e18 ? INT64_MIN : static_cast<int64_t>(r);
+}
+
 class Digest {
 public:
-    void bytes(const void* data, size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h_ ^= p[i];
-            h_ *= 1099511628211ull;
-        }
+    void integer(int64_t v) {
+        h_ = (((h_ << 5) | (h_ >> 59)) ^ static_cast<uint64_t>(v)) * 0x9e3779b97f4a7c15ull;
     }
     void text(std::string_view s) {
         integer(static_cast<int64_t>(s.size()));
-        bytes(s.data(), s.size());
-    }
-    void integer(int64_t v) {
-        unsigned char b[8];
-        for (int i = 0; i < 8; ++i) {
-            b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, s.data() + i, 8);
+            integer(static_cast<int64_t>(w));
         }
-        bytes(b, sizeof b);
+        uint64_t rest = 0;
+        for (size_t k = 0; i + k < s.size(); ++k) {
+            rest |= static_cast<uint64_t>(static_cast<unsigned char>(s[i + k])) << (8 * k);
+        }
+        integer(static_cast<int64_t>(rest));
     }
     /// `v` in steps of `unit`, so that the last bits of a float (and -0) do not count.
     void rounded(float v, double unit) {
@@ -41,7 +48,7 @@ public:
             integer(std::isnan(v) ? INT64_MIN : (v > 0 ? INT64_MAX : INT64_MIN + 1));
             return;
         }
-        integer(std::llround(static_cast<double>(v) / unit));
+        integer(nearest(static_cast<double>(v) / unit));
     }
     void millimetres(Vec3 v) {
         rounded(v.x, 1e-3);
@@ -55,23 +62,44 @@ public:
                 rounded(a, 1);
                 continue;
             }
-            int64_t hundredths = std::llround(static_cast<double>(a) * 100.0) % 36000;
+            int64_t hundredths = nearest(static_cast<double>(a) * 100.0) % 36000;
             integer(hundredths < 0 ? hundredths + 36000 : hundredths);
         }
     }
-    uint64_t value() const { return h_; }
+    uint64_t value() const {
+        uint64_t x = h_;  // the final mix of MurmurHash3: every bit reaches every bit
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ull;
+        x ^= x >> 33;
+        return x;
+    }
 
 private:
-    uint64_t h_ = 14695981039346656037ull;
+    uint64_t h_ = 0x243f6a8885a308d3ull;
 };
+
+/// The object's rigid body, if it has a live one (a body is of one final class, so its
+/// class table tells it without a cast).
+const Rigidbody* bodyOf(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        if (&c->classInfo() == &Rigidbody::staticClassInfo() && c->alive()) {
+            return static_cast<const Rigidbody*>(c.get());
+        }
+    }
+    return nullptr;
+}
 
 void hashObject(Digest& d, const GameObject& o) {
     d.text(o.name());
     d.integer(o.activeSelf() ? 1 : 0);
     d.integer(o.activeInHierarchy() ? 1 : 0);
     d.millimetres(o.transform().position());
-    d.angles(o.transform().eulerAngles());
-    if (const Rigidbody* body = o.getComponent<Rigidbody>()) {
+    const Quat q = o.transform().rotation();
+    // Most objects are not turned at all: their angles need no trigonometry.
+    d.angles(q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 ? Vec3{} : q.eulerAngles());
+    if (const Rigidbody* body = bodyOf(o)) {
         // Metres per second to the millimetre, turning in hundredths of a degree a second.
         d.integer(2);
         d.millimetres(body->velocity());
