@@ -229,7 +229,7 @@ int runFarmgame(const std::vector<std::string>& args, std::ostream& out, std::os
             return 2;
         }
     }
-    if (!cl.script.empty() && !cl.headless && cl.screenshot.empty()) {
+    if (!cl.script.empty() && !cl.headless && cl.screenshot.empty() && cl.replay.empty()) {
         err << "farmgame: --script plays headless or for a picture: add --headless or "
                "--screenshot FILE\n";
         return 2;
