@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -175,8 +176,9 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (!v)
                 return missing(a);
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || (*v)[0] == '-') {
+            if (v->empty() || *end != '\0' || (*v)[0] == '-' || errno == ERANGE) {
                 return "--seed wants a non-negative whole number, not '" + *v + "'";
             }
             out.game.seed = n;

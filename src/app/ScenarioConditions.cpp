@@ -1,6 +1,7 @@
 // The conditions that `expect` checks and `until` waits for: the scene, the store, fields,
-// objects and what they show, the log, time, sound, lives and ads.
+// objects and what they show (texels too), the log, time, sound, lives and ads.
 
+#include <cstdlib>
 #include <string>
 
 #include "app/ScenarioCommand.h"
@@ -12,6 +13,9 @@
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WorldHash.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -45,9 +49,9 @@ Outcome checkNotScene(ScenarioRunner& r, const CommandArgs& a) {
 }
 
 Outcome checkSceneIndex(ScenarioRunner& r, const CommandArgs& a) {
-    Value found = r.engine().activeScene().buildIndex();
-    Outcome o = compared(found, a, 0);
-    o.found = "build index " + o.found;
+    const Scene& scene = r.engine().activeScene();
+    Outcome o = compared(Value(scene.buildIndex()), a, 0);
+    o.found = "build index " + o.found + " (\"" + scene.name() + "\")";
     return o;
 }
 
@@ -184,6 +188,38 @@ Outcome checkUpright(ScenarioRunner& r, const CommandArgs& a) {
     return result(upright == (a.text(1) == "true"),
                   std::string(upright ? "upright" : "not upright") + ", tilted " +
                       toString(Value(tilt)) + " degrees");
+}
+
+/// A texel of level 0 of the main texture on an object's renderer, as its brightness
+/// (r + g + b) / 3 in 0..1; (0, 0) is the bottom-left texel.
+Outcome checkTexel(ScenarioRunner& r, const CommandArgs& a) {
+    std::string why;
+    GameObject* obj = r.resolvePath(a.text(0), why);
+    if (!obj) {
+        return result(false, why);
+    }
+    const MeshRenderer* mr = obj->getComponent<MeshRenderer>();
+    const Material* mat = mr ? mr->sharedMaterial().get() : nullptr;
+    const Texture2D* tex = mat ? mat->mainTexture.get() : nullptr;
+    if (!tex) {
+        return result(false, "'" + obj->name() + "' has no renderer with a main texture");
+    }
+    char* end = nullptr;
+    const long x = std::strtol(a.text(1).c_str(), &end, 10);
+    const bool xWhole = *end == '\0';
+    const long y = std::strtol(a.text(2).c_str(), &end, 10);
+    if (!xWhole || *end != '\0' || x < 0 || y < 0 || x >= tex->width() || y >= tex->height()) {
+        return result(false, "texel (" + a.text(1) + ", " + a.text(2) + ") is not on the " +
+                                 std::to_string(tex->width()) + " x " +
+                                 std::to_string(tex->height()) + " texture");
+    }
+    const Color32 px = tex->getPixel32(static_cast<int>(x), static_cast<int>(y));
+    const float brightness =
+        (static_cast<float>(px.r) + static_cast<float>(px.g) + static_cast<float>(px.b)) /
+        (3.0f * 255.0f);
+    Outcome o = compared(Value(brightness), a, 3);
+    o.found = "brightness " + o.found;
+    return o;
 }
 
 Outcome checkText(ScenarioRunner& r, const CommandArgs& a) {
@@ -338,6 +374,7 @@ void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "present", .forms = {"PATH"}, .check = checkPresent});
     t.push_back({.name = "missing", .forms = {"PATH"}, .check = checkMissing});
     t.push_back({.name = "interactable", .forms = {"PATH true|false"}, .check = checkInteractable});
+    t.push_back({.name = "texel", .forms = {"PATH X Y OP BRIGHTNESS"}, .check = checkTexel});
     t.push_back({.name = "text", .forms = {"PATH STRING"}, .check = checkText});
     t.push_back({.name = "distance", .forms = {"PATH PATH2 OP METRES"}, .check = checkDistance});
     t.push_back({.name = "speed", .forms = {"PATH OP METRES_PER_SECOND"}, .check = checkSpeed});

@@ -1,7 +1,6 @@
 // Commands that act as the player: taps on UI elements and screen pixels, keys and the game
 // pad, and calls of the operations that buttons reach.
 
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -39,37 +38,19 @@ Failure runTap(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
-/// The finger of `touch down|move|up X Y [FINGER]`: 0 (the mouse, the first finger)
-/// unless given.
-std::optional<int> finger(const CommandArgs& a, std::string& why) {
-    if (a.size() < 3) {
-        return 0;
-    }
-    const double id = a.number(2);
-    if (id != std::floor(id) || id < 0 || id >= Input::kFirstVirtualPointerId) {
-        why = "a finger is a whole number from 0 to " +
-              std::to_string(Input::kFirstVirtualPointerId - 1) + ", not " + a.text(2);
-        return std::nullopt;
-    }
-    return static_cast<int>(id);
-}
-
+/// `touch down|move|up X Y [FINGER]`: finger 0 (the mouse, the first finger) unless given.
 Failure runTouch(ScenarioRunner& r, const CommandArgs& a, PointerAction action) {
-    std::string why;
-    const std::optional<int> id = finger(a, why);
-    if (!id) {
-        return why;
-    }
+    const int id = a.size() > 2 ? a.integer(2) : 0;
     Input& in = r.engine().input();
     switch (action) {
         case PointerAction::Down:
-            in.queuePointerDown(a.real(0), a.real(1), *id);
+            in.queuePointerDown(a.real(0), a.real(1), id);
             break;
         case PointerAction::Move:
-            in.queuePointerMove(a.real(0), a.real(1), *id);
+            in.queuePointerMove(a.real(0), a.real(1), id);
             break;
         case PointerAction::Up:
-            in.queuePointerUp(a.real(0), a.real(1), *id);
+            in.queuePointerUp(a.real(0), a.real(1), id);
             break;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/Recorder.h"
+#include "app/ScriptNumbers.h"
 #include "app/SimulatedAds.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -31,16 +32,11 @@ Value parseValue(const Word& w) {
         return false;
     }
     const std::string& s = w.text;
-    if (!s.empty()) {
-        char* end = nullptr;
-        long long i = std::strtoll(s.c_str(), &end, 10);
-        if (end == s.c_str() + s.size() && i >= INT32_MIN && i <= INT32_MAX) {
-            return static_cast<int>(i);
-        }
-        double d = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() + s.size()) {
-            return static_cast<float>(d);
-        }
+    if (auto i = parseScriptInteger(s, INT32_MIN, INT32_MAX)) {
+        return static_cast<int>(*i);
+    }
+    if (auto d = parseScriptDecimal(s, -kScriptMaxFloat, kScriptMaxFloat)) {
+        return static_cast<float>(*d);
     }
     return s;
 }
@@ -276,12 +272,8 @@ GameObject* stepDown(GameObject* o, const std::string& step) {
         return nullptr;
     }
     if (!step.empty() && step[0] == '#') {
-        char* end = nullptr;
-        long i = std::strtol(step.c_str() + 1, &end, 10);
-        if (end == step.c_str() + 1 || *end != '\0') {
-            return nullptr;
-        }
-        return o->child(static_cast<int>(i));
+        auto i = parseScriptInteger(std::string_view(step).substr(1), 0, INT32_MAX);
+        return i ? o->child(static_cast<int>(*i)) : nullptr;
     }
     for (GameObject* c : o->children()) {
         if (c->alive() && c->name() == step) {
@@ -312,6 +304,10 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
         return o;
     };
     const std::string& first = steps[0];
+    if (first[0] == '#') {
+        GameObject* tagged = objectWithTag(first.substr(1), why);
+        return tagged ? walk(tagged, 1) : nullptr;
+    }
     if (first[0] == '@') {
         std::string selector = first.substr(1);
         std::string className = selector;
@@ -328,13 +324,12 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
                     return nullptr;
                 }
                 std::string num = fieldName.substr(br + 1, fieldName.size() - br - 2);
-                char* end = nullptr;
-                long v = std::strtol(num.c_str(), &end, 10);
-                if (num.empty() || *end != '\0' || v < 0) {
+                auto v = parseScriptInteger(num, 0, INT32_MAX);
+                if (!v) {
                     why = "bad index in '" + first + "'";
                     return nullptr;
                 }
-                index = static_cast<int>(v);
+                index = static_cast<int>(*v);
                 fieldName = fieldName.substr(0, br);
             }
         }
@@ -380,6 +375,29 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
         why = "no object '" + first + "' at the root of the scene";
     }
     return nullptr;
+}
+
+GameObject* ScenarioRunner::objectWithTag(const std::string& tag, std::string& why) const {
+    if (tag.empty()) {
+        why = "'#' names no tag";
+        return nullptr;
+    }
+    GameObject* any = nullptr;
+    for (GameObject* o : game_->engine().activeScene().objects()) {
+        if (!o->alive() || o->tag() != tag) {
+            continue;
+        }
+        if (o->activeInHierarchy()) {
+            return o;
+        }
+        if (!any) {
+            any = o;
+        }
+    }
+    if (!any) {
+        why = "no object tagged \"" + tag + "\" in the scene";
+    }
+    return any;
 }
 
 Outcome ScenarioRunner::checkCondition(const Command& c) {

@@ -116,6 +116,9 @@ public:
 
 private:
     void execute(const Command& c);
+    /// `#TAG`: the first object of the active scene with that tag that is active in the
+    /// hierarchy, else the first one at all.
+    GameObject* objectWithTag(const std::string& tag, std::string& why) const;
     void frame();
     void fail(const Command& c, const std::string& why);
 

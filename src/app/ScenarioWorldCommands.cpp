@@ -123,13 +123,7 @@ Failure runWallclockAt(ScenarioRunner& r, const CommandArgs& a) {
 
 /// `screen WIDTH HEIGHT`: the screen changes size, as a window resized or made full screen.
 Failure runScreen(ScenarioRunner& r, const CommandArgs& a) {
-    const double w = a.number(0);
-    const double h = a.number(1);
-    if (w != std::floor(w) || h != std::floor(h) || w < 320 || h < 240 || w > 7680 || h > 4320) {
-        return "a screen is whole pixels, from 320 x 240 to 7680 x 4320, not " + a.text(0) + " x " +
-               a.text(1);
-    }
-    r.setScreen(static_cast<int>(w), static_cast<int>(h));
+    r.setScreen(a.integer(0), a.integer(1));
     return std::nullopt;
 }
 

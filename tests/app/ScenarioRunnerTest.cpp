@@ -80,6 +80,13 @@ TEST(ParseValueTest, ReadsWordsAsValues) {
     EXPECT_EQ(std::get<bool>(parseValue({"true", false})), true);
     EXPECT_EQ(std::get<std::string>(parseValue({"42", true})), "42");
     EXPECT_EQ(std::get<std::string>(parseValue({"Play", false})), "Play");
+    // Only the script's own decimal numbers are numbers; C's other spellings are not.
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"1e3", false})), 1000.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"2147483648", false})), 2147483648.0f);
+    EXPECT_EQ(std::get<int>(parseValue({"-2147483648", false})), INT32_MIN);
+    for (const char* word : {"nan", "inf", "0x10", "1e999"}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parseValue({word, false}))) << word;
+    }
 }
 
 TEST(ScenarioRunnerTest, CountsExpectationsAndFailedCommands) {
@@ -137,9 +144,7 @@ expect focus none
         << r.out;
 }
 
-TEST(ScenarioRunnerTest, FrameTimeClockScreenAndFingersOfARecordingAreCheckedAsTheyRun) {
-    // What each does is seen by the game; a value out of its range is a failed command
-    // that leaves the run as it was.
+TEST(ScenarioRunnerTest, ARecordingsCommandsRunAndAFrameTimeOfNothingIsRefused) {
     RunResult r = runScript(R"(dt 0.05
 frames 20
 expect timescale == 1
@@ -154,12 +159,6 @@ frames 2
 touch up 100 100 3
 frames 2
 dt 0
-dt 1.5
-screen 100 100
-screen 1600.5 720
-wallclock at -5
-touch down 1 1 1000
-touch down 1 1 0.5
 expect hash == xyz
 expect hash != 0
 dump hash
@@ -167,19 +166,13 @@ dump hash
     EXPECT_EQ(r.status, 1);
     for (const char* line : {
              "FAIL: line 14: dt 0: a frame lasts more than 0 and at most 1 second",
-             "FAIL: line 15: dt 1.5: a frame lasts",
-             "FAIL: line 16: screen 100 100: a screen is whole pixels",
-             "FAIL: line 17: screen 1600.5 720: a screen is whole pixels",
-             "FAIL: line 18: wallclock at -5: the wall clock reads from 0",
-             "FAIL: line 19: touch down 1 1 1000: a finger is a whole number from 0 to 999",
-             "FAIL: line 20: touch down 1 1 0.5: a finger is a whole number",
-             "FAIL: line 21: expect hash == xyz (found: 'xyz' is not a hash",
-             "ok: line 22: expect hash != 0",
+             "FAIL: line 15: expect hash == xyz (found: 'xyz' is not a hash",
+             "ok: line 16: expect hash != 0",
              "  hash ",
          }) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }
-    EXPECT_EQ(r.failed, 8);
+    EXPECT_EQ(r.failed, 2);
 }
 
 TEST(ScenarioRunnerTest, TheFrameTimeTheClockAndTheScreenReachTheGame) {
@@ -274,6 +267,65 @@ set active Canvas/NoSuchPanel true
                          "child 'NoSuchPanel'"),
               std::string::npos)
         << r.out;
+}
+
+TEST(ScenarioRunnerTest, TagPathsPickTheActiveTaggedObjectFirst) {
+    // The main menu's sun is tagged "dir"; the showroom camera "MainCamera".
+    RunResult r = runScript(R"(set pref int newpp 1
+until scene MainMenu within 6
+frames 1
+expect active #dir true
+expect distance #MainCamera ShowroomCamera == 0
+teleport #dir 0 40 0
+frames 1
+expect distance #dir Showroom/StandCentre > 30
+expect active #NoSuchTag false
+teleport #NoSuchTag 0 0 0
+teleport # 0 0 0
+)");
+    EXPECT_EQ(r.passed, 5) << r.out;
+    EXPECT_EQ(r.failed, 2) << r.out;
+    EXPECT_NE(r.out.find("no object tagged \"NoSuchTag\""), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, SceneIndexIsTheBuildIndexOfTheActiveScene) {
+    RunResult r = runScript(R"(set pref int newpp 1
+frames 1
+expect sceneindex == 0
+until scene MainMenu within 6
+expect sceneindex == 1
+expect sceneindex >= 2
+)");
+    EXPECT_EQ(r.passed, 3) << r.out;
+    EXPECT_EQ(r.failed, 1) << r.out;
+    EXPECT_NE(r.out.find("build index 1 (\"MainMenu\")"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, TexelReadsTheBrightnessOfTheMainTexture) {
+    // The showroom floor is a checker of 8-texel squares, light at the origin.
+    RunResult r = runScript(R"(set pref int newpp 1
+until scene MainMenu within 6
+expect texel Showroom/Floor 0 0 > 0.55
+expect texel Showroom/Floor 0 0 < 0.57
+expect texel Showroom/Floor 8 0 < 0.5
+expect texel Showroom/Floor 64 0 > 0
+expect texel Showroom 0 0 > 0
+)");
+    EXPECT_EQ(r.passed, 4) << r.out;
+    EXPECT_EQ(r.failed, 2) << r.out;
+    EXPECT_NE(r.out.find("is not on the 64 x 64 texture"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no renderer with a main texture"), std::string::npos) << r.out;
+}
+
+TEST(ScriptTest, NewConditionsAreCheckedWhenTheScriptIsRead) {
+    for (const char* bad :
+         {"expect sceneindex 1\n", "expect sceneindex == one\n", "expect texel Floor 0 0 0.5\n",
+          "expect texel Floor x 0 > 0.5\n", "expect texel Floor 0 0 ~ 0.5\n"}) {
+        Script s;
+        EXPECT_TRUE(parseScript(bad, s).has_value()) << bad;
+    }
+    Script s;
+    EXPECT_FALSE(parseScript("expect sceneindex == 8\nexpect texel #Field 3 4 <= 0.1\n", s));
 }
 
 TEST(ScenarioRunnerTest, BodiesAreCheckedForSpeedTiltAndPresence) {

@@ -12,8 +12,8 @@ mkdir -p "$work"
 opts=()
 first=$(head -n 1 "$script")
 if [[ $first == '#!farmgame '* ]]; then
-  # Words as a script writes them: a scene name with a blank comes in double quotes.
-  mapfile -t opts < <(printf '%s\n' "${first#'#!farmgame '}" | xargs -n 1 printf '%s\n')
+  # Words as a shell reads them, so a scene name with a blank can be quoted: --scene "Level 1".
+  mapfile -t opts < <(xargs -n 1 printf '%s\n' <<< "${first#'#!farmgame '}")
   for o in "${opts[@]}"; do
     case $o in
       --scene|--dt|--seed|--size) ;;
