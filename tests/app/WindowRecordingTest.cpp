@@ -330,6 +330,7 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     static void TearDownTestSuite() {
+        // FG_KEEP_RECORDING=FILE keeps a copy of the window run's recording to look at.
         if (const char* keep = std::getenv("FG_KEEP_RECORDING"); keep && folder_) {
             std::ofstream(keep) << readFile(run_.file);
         }
