@@ -108,6 +108,7 @@ tap 100 200
 touch down 10 20 1
 touch move 12 20 1
 touch up 12 20 1
+axis pad:leftx 0.5
 dt 0.02
 expect scene Splash
 frames 40
@@ -136,6 +137,7 @@ frames 1
         "touch down 10 20 1",
         "touch move 12 20 1",
         "touch up 12 20 1",
+        "axis pad:leftx 0.5",
         "dt 0.02",
         "frames 40",
         // The script moved the clock on and set a key.
