@@ -106,7 +106,8 @@ NumberRule numberRule(std::string_view entry, std::string_view slot) {
         return {true, 240, 4320, "a screen height in pixels"};
     }
     if (entry == "dt") {
-        return {false, 0, 1, "a frame time in seconds"};
+        // A window's frame after a stall (a dragged window, a sleeping laptop) is long.
+        return {false, 0, kScriptMaxSeconds, "a frame time in seconds"};
     }
     if (entry == "wallclock at") {
         return {false, 0, kScriptMaxClockJump, "a time in seconds since 1970"};

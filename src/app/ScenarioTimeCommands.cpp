@@ -24,8 +24,8 @@ Failure runFrames(ScenarioRunner& r, const CommandArgs& a) {
 /// `dt S`: the real time of each frame from now on, as a window's frames vary.
 Failure runDt(ScenarioRunner& r, const CommandArgs& a) {
     const double s = a.number(0);
-    if (!(s > 0 && s <= 1)) {
-        return "a frame lasts more than 0 and at most 1 second, not " + a.text(0);
+    if (!(s > 0)) {
+        return "a frame lasts some time, more than 0 seconds, not " + a.text(0);
     }
     r.setFrameTime(static_cast<float>(s));
     return std::nullopt;

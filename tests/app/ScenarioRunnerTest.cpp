@@ -165,7 +165,7 @@ dump hash
 )");
     EXPECT_EQ(r.status, 1);
     for (const char* line : {
-             "FAIL: line 14: dt 0: a frame lasts more than 0 and at most 1 second",
+             "FAIL: line 14: dt 0: a frame lasts some time, more than 0 seconds",
              "FAIL: line 15: expect hash == xyz (found: 'xyz' is not a hash",
              "ok: line 16: expect hash != 0",
              "  hash ",

@@ -188,7 +188,7 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"expect hash < 12\n", "expected == or !=, not '<'"},
              Case{"expect hash == \n", "expected: hash ==|!= HEX"},
              Case{"dump hash now\n", "expected: dump hash"},
-             Case{"dt 1.5\n", "frame time in seconds from 0 to 1"},
+             Case{"dt 2000000\n", "frame time in seconds from 0 to"},
              Case{"wallclock at -5\n", "time in seconds since 1970"},
              Case{"screen 100 100\n", "screen width in pixels from 320 to 7680"},
              Case{"screen 1600.5 720\n", "screen width in pixels"},

@@ -158,6 +158,12 @@ public:
             play_.frame(dt);
         }
     }
+    /// One frame that took `seconds`, as after the window was dragged.
+    void stall(float seconds) {
+        played_ += seconds;
+        clock_ = static_cast<double>(kStart + jumped_) + played_;
+        play_.frame(seconds);
+    }
     /// Plays frames until `done` holds, at most `maxFrames`; whether it came to hold.
     bool until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -304,6 +310,7 @@ void playWindowRun(const std::string& folder, WindowRun& run) {
         ASSERT_TRUE(p.until([&] { return p.active("Canvas/PhoneCall/SkipButton"); }, 240));
         p.click("Canvas/PhoneCall/SkipButton");
         ASSERT_TRUE(p.until([&] { return p.active("Canvas/Controls"); }, 60));
+        p.stall(2.5f);
         p.key(SDLK_UP, true);
         ASSERT_TRUE(p.until([&] { return distance(p.engine(), kTractor, kYard) < 8; }, 1800));
         p.key(SDLK_UP, false);
@@ -364,6 +371,7 @@ TEST_F(RecordingTest, AWindowRunToAWonLevelReplaysHeadlessToTheSameWorld) {
         }
     }
     EXPECT_GE(dts.size(), 8u);
+    EXPECT_EQ(dts.count("dt 2.5"), 1u) << "the stalled frame";
     for (const char* prefix : {"wallclock at ", "screen 1600 720", "tap ", "touch move ", "hold up",
                                "release up", "ads close", "expect hash == "}) {
         EXPECT_NE(lineStarting(text, prefix), "") << "no line " << prefix;
