@@ -344,7 +344,7 @@ Outcome checkHash(ScenarioRunner& r, const CommandArgs& a) {
 
 /// Where the menus' focus ring is drawn: on PATH, or (`none`) nowhere.
 Outcome checkFocus(ScenarioRunner& r, const CommandArgs& a) {
-    UiFocus::View v = r.engine().ui().focus().view();
+    UiFocus::View v = r.engine().ui().focus().peek();
     std::string found = "nothing";
     if (v.object) {
         found = "'" + v.object->name() + "'" + (v.visible ? "" : " (not drawn)");
