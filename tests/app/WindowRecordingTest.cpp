@@ -33,7 +33,9 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiFocus.h"
 #include "render/AdOverlay.h"
+#include "render/OffscreenRenderer.h"
 #include "scenes/BuildOrder.h"
 #include "services/ProcessServices.h"
 #include "support/TempDir.h"
@@ -136,13 +138,18 @@ int waitFor(pid_t pid) {
 /// each frame lasts what a window's frame lasts (never quite the same twice).
 class WindowPlayer {
 public:
-    WindowPlayer(SDL_Window* window, const GameOptions& options)
+    /// With `draw`, every frame is drawn there, as a window draws its frames.
+    WindowPlayer(SDL_Window* window, const GameOptions& options, OffscreenRenderer* draw = nullptr)
         : window_(window),
           play_(
               window, options, [this] { return clock_; },
-              [](Game& g) {
+              [draw](Game& g) {
                   // No web page opens from a test.
                   g.engine().application().setOpener([](const std::string&) { return true; });
+                  if (draw) {
+                      Engine& e = g.engine();
+                      e.drawHook = [draw, &e] { draw->draw(e, nullptr); };
+                  }
               }) {}
 
     WindowPlay& play() { return play_; }
@@ -469,6 +476,75 @@ TEST_F(RecordingTest, ARecordingStartedDuringPlayStartsTheGameAgainAndReplays) {
     EXPECT_NE(lineStarting(readFile(out), "replay: ").find("to the end of the recording"),
               std::string::npos)
         << readFile(out);
+}
+
+TEST_F(RecordingTest, ADrawnWindowRunThroughTheMenusByKeysReplaysHeadless) {
+    // Drawn every frame as a window draws it, with the keys moving the menus' focus: what
+    // the drawing reads (the focus ring, the layout, the world poses) must change nothing
+    // the game does, since the headless replay draws nothing.
+    SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    OffscreenRenderer screen(320, 180, 1);  // small: the drawing, not the picture, counts
+    std::string why;
+    if (!screen.init(&why)) {
+        GTEST_SKIP() << "nothing to draw with: " << why;
+    }
+    SDL_Window* window = SDL_CreateWindow("keys", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    test::TempDir dir("fg-drawn-rec");
+    GameOptions options;
+    options.quiet = true;
+    options.saveDir = dir.str() + "/save";
+    const std::string file = dir.str() + "/keys.scn";
+    std::string focusedAtEnd, hashAtEnd;
+    {
+        WindowPlayer p(window, options, &screen);
+        ASSERT_TRUE(p.play().record(file, &why)) << why;
+        auto press = [&](SDL_Keycode k) {
+            p.key(k, true);
+            p.key(k, false);
+            p.frames(2);
+        };
+        p.frames(3);
+        press(SDLK_RETURN);  // accepts the privacy notice
+        ASSERT_TRUE(p.until([&] { return p.engine().activeScene().name() == "MainMenu"; }, 600));
+        ASSERT_TRUE(p.until([&] { return p.play().ads().interstitialShowing(); }, 300));
+        press(SDLK_ESCAPE);  // closes the ad
+        for (SDL_Keycode k : {SDLK_DOWN, SDLK_UP, SDLK_RETURN}) {
+            press(k);
+        }
+        ASSERT_TRUE(p.until([&] { return p.active("Canvas/GaragePanel"); }, 120));
+        for (SDL_Keycode k : {SDLK_RIGHT, SDLK_RETURN, SDLK_LEFT, SDLK_LEFT, SDLK_RETURN,
+                              SDLK_RIGHT, SDLK_RETURN}) {
+            press(k);
+        }
+        ASSERT_TRUE(p.until([&] { return p.active("Canvas/ModePanel"); }, 240));
+        press(SDLK_TAB);
+        press(SDLK_RETURN);
+        ASSERT_TRUE(p.until([&] { return p.active("Canvas/LevelPanel"); }, 240));
+        p.frames(5);
+        GameObject* focused = p.engine().ui().focus().peek().object;
+        ASSERT_NE(focused, nullptr);
+        focusedAtEnd = focused->name();
+        EXPECT_EQ(focusedAtEnd, "Level1") << "the level grid starts on its open level";
+        EXPECT_NE(p.engine().store().getInt("modeselect"), 1) << "Tab took the second mode";
+        hashAtEnd = hashHex(worldHash(p.engine()));
+        p.play().finish();
+    }
+    SDL_DestroyWindow(window);
+
+    Script script;
+    ASSERT_FALSE(parseScript(readFile(file), script));
+    test::TempDir fresh("fg-drawn-replay");
+    options.saveDir = fresh.str();
+    std::ostringstream out;
+    ScenarioRunner runner(options, 1.0f / 60, out);
+    runner.setReplay(true);
+    runner.runCommands(script);
+    GameObject* focused = runner.engine().ui().focus().peek().object;
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->name(), focusedAtEnd) << "the focus went where it went in the window";
+    EXPECT_EQ(hashHex(worldHash(runner.engine())), hashAtEnd);
+    EXPECT_EQ(runner.finish(), 0) << out.str();
 }
 
 TEST(KilledRecordingTest, ARunKilledMidwayLeavesARecordingThatReplaysToItsLastFrame) {
