@@ -142,6 +142,7 @@ void Recorder::writeAt(uint64_t offset, const std::string& bytes) {
 
 void Recorder::append(const std::string& text) {
     lastOffset_ = size_;
+    lastLine_ = text;
     last_ = Last::Other;
     framesCount_ = 0;  // what follows is counted on a `frames` line of its own
     writeAt(size_, text + "\n");
@@ -303,6 +304,11 @@ void Recorder::hash(Engine& engine) {
 }
 
 void Recorder::command(const std::string& text) {
+    // A replay recorded again sets the clock it was just given: once is enough, and the
+    // new recording reads as the old one.
+    if (text == lastLine_ && text.rfind("wallclock at ", 0) == 0) {
+        return;
+    }
     append(text);
 }
 

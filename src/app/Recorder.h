@@ -112,6 +112,7 @@ private:
     // touch down and up where it went down one `tap`.
     Last last_ = Last::Other;
     uint64_t lastOffset_ = 0;
+    std::string lastLine_;
     std::string lastKey_;
     Vec2 lastPosition_;
     // The `frames` line that the next frames add to.

@@ -162,6 +162,29 @@ frames 1
     EXPECT_NE(back.out.find("to the end of the recording"), std::string::npos) << back.out;
 }
 
+TEST(RecorderTest, AReplayRecordedAgainIsTheSameRecording) {
+    // What a replay does is what the recording said, line for line.
+    test::TempDir dir("fg-rec-again");
+    const std::string first = dir.str() + "/first.scn";
+    const std::string again = dir.str() + "/again.scn";
+    Played p = record(R"(frames 3
+key up
+hold left
+seconds 1.2
+release left
+tap 300 200
+wallclock advance 700
+lives 1
+dt 0.02
+seconds 1
+)",
+                      first, quietOptions(dir.str() + "/save", "GP1"));
+    ASSERT_EQ(p.status, 0) << p.out;
+    Played back = replay(first, {"--record", again});
+    EXPECT_EQ(back.status, 0) << back.out;
+    EXPECT_EQ(fileLines(again), fileLines(first));
+}
+
 TEST(RecorderTest, NumbersAreWrittenShortAndReadBackAsTheSameFloat) {
     for (float v : {0.0f, 1.0f, 470.0f, 1.0f / 60, 0.02f, 1234.5678f, 1e-7f, -3.25f, 7680.0f}) {
         const std::string text = Recorder::number(v);
