@@ -335,6 +335,7 @@ bool openWindow(Window& w, std::ostream& err, const WindowPlacement* wanted = nu
 #ifdef __EMSCRIPTEN__
     // Multisampled edges cost a software renderer two thirds of its frame rate. The page
     // sizes the canvas: nothing of the window is kept.
+    (void)wanted;
     w.settingsFile.clear();
     w.window = createWindow(!webSoftwareGpu(), w.placement);
 #else
