@@ -68,7 +68,7 @@ void BM_UiLayoutPass(benchmark::State& state) {
 void BM_FocusView(benchmark::State& state) {
     UiSystem& ui = grid().ui();
     for (auto _ : state) {
-        UiFocus::View v = ui.focus().view();
+        UiFocus::View v = ui.focus().peek();
         benchmark::DoNotOptimize(v);
     }
 }

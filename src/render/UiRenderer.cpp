@@ -282,7 +282,7 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
             ++stats.uiElements;
         }
     }
-    if (UiFocus::View focus = ui->focus().view(); focus.visible) {
+    if (UiFocus::View focus = ui->focus().peek(); focus.visible) {
         const float k = input->screenHeight() > 0
                             ? std::sqrt(static_cast<float>(input->screenWidth()) *
                                         static_cast<float>(input->screenHeight()) / (1280.0f * 720))

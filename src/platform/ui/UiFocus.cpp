@@ -209,6 +209,21 @@ UiFocus::View UiFocus::view() {
     return v;
 }
 
+UiFocus::View UiFocus::peek() {
+    const Ref<GameObject> focus = focus_;
+    std::vector<Ref<GameObject>> history = history_;
+    std::vector<Ref<GameObject>> seen = seenHints_;
+    const bool wasDriving = wasDriving_;
+    const bool navigated = navigatedWhileDriving_;
+    const View v = view();
+    focus_ = focus;
+    history_ = std::move(history);
+    seenHints_ = std::move(seen);
+    wasDriving_ = wasDriving;
+    navigatedWhileDriving_ = navigated;
+    return v;
+}
+
 bool UiFocus::focus(GameObject* object) {
     std::vector<Candidate> cands = candidates();
     if (!find(cands, object)) {
