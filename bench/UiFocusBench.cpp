@@ -80,7 +80,7 @@ void BM_DrawnLayoutAndFocus(benchmark::State& state) {
     for (auto _ : state) {
         const UiSystem::LayoutHold hold(ui);
         benchmark::DoNotOptimize(ui.laidOut().size());
-        UiFocus::View v = ui.focus().view();
+        UiFocus::View v = ui.focus().peek();
         benchmark::DoNotOptimize(v);
     }
 }
