@@ -95,6 +95,23 @@ NumberRule numberRule(std::string_view entry, std::string_view slot) {
         }
         return {true, INT32_MIN, INT32_MAX, "a 32-bit whole number"};
     }
+    if (slot == "FINGER") {
+        // Fingers count from 0; ids from 1000 on are the keys' own presses.
+        return {true, 0, 999, "a finger"};
+    }
+    if (slot == "WIDTH") {
+        return {true, 320, 7680, "a screen width in pixels"};
+    }
+    if (slot == "HEIGHT") {
+        return {true, 240, 4320, "a screen height in pixels"};
+    }
+    if (entry == "dt") {
+        // A window's frame after a stall (a dragged window, a sleeping laptop) is long.
+        return {false, 0, kScriptMaxSeconds, "a frame time in seconds"};
+    }
+    if (entry == "wallclock at") {
+        return {false, 0, kScriptMaxClockJump, "a time in seconds since 1970"};
+    }
     if (entry.substr(0, 9) == "wallclock") {
         return {false, -kScriptMaxClockJump, kScriptMaxClockJump, "a number of seconds"};
     }
@@ -141,9 +158,10 @@ bool isComparison(std::string_view s) {
 
 bool isNumberSlot(std::string_view s) {
     static const std::vector<std::string_view> numbers = {
-        "N",  "S",      "X",       "Y",          "Z",       "DX",
-        "DY", "DZ",     "YAW",     "PITCH",      "ROLL",    "V",
-        "I",  "METRES", "DEGREES", "BRIGHTNESS", "SECONDS", "METRES_PER_SECOND"};
+        "N",      "S",      "X",       "Y",          "Z",       "DX",
+        "DY",     "DZ",     "YAW",     "PITCH",      "ROLL",    "V",
+        "I",      "METRES", "DEGREES", "BRIGHTNESS", "SECONDS", "METRES_PER_SECOND",
+        "FINGER", "WIDTH",  "HEIGHT"};
     return std::find(numbers.begin(), numbers.end(), s) != numbers.end();
 }
 

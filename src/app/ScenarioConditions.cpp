@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldHash.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
@@ -324,11 +325,26 @@ Outcome checkAd(ScenarioRunner& r, const CommandArgs& a) {
     return result(*visible == (a.text(1) == "true"), *visible ? "showing" : "not showing");
 }
 
+/// `hash ==|!= HEX`: the world hash, with where the run stands (the second of play a
+/// recording wrote it after, and the frame).
+Outcome checkHash(ScenarioRunner& r, const CommandArgs& a) {
+    const std::optional<uint64_t> expected = parseHashHex(a.text(1));
+    if (!expected) {
+        return result(false, "'" + a.text(1) + "' is not a hash of 1 to 16 hex digits");
+    }
+    const uint64_t found = worldHash(r.engine());
+    const bool same = found == *expected;
+    return result(a.text(0) == "==" ? same : !same,
+                  hashHex(found) + " after second " +
+                      std::to_string(static_cast<int64_t>(r.realTime())) + " of play, frame " +
+                      std::to_string(r.engine().time().frameCount));
+}
+
 }  // namespace
 
 /// Where the menus' focus ring is drawn: on PATH, or (`none`) nowhere.
 Outcome checkFocus(ScenarioRunner& r, const CommandArgs& a) {
-    UiFocus::View v = r.engine().ui().focus().view();
+    UiFocus::View v = r.engine().ui().focus().peek();
     std::string found = "nothing";
     if (v.object) {
         found = "'" + v.object->name() + "'" + (v.visible ? "" : " (not drawn)");
@@ -374,6 +390,7 @@ void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "notplayed", .forms = {"CLIP"}, .check = checkNotPlayed});
     t.push_back({.name = "ad", .forms = {"NAME true|false"}, .check = checkAd});
     t.push_back({.name = "focus", .forms = {"none", "PATH"}, .check = checkFocus});
+    t.push_back({.name = "hash", .forms = {"==|!= HEX"}, .check = checkHash});
 }
 
 }  // namespace fg

@@ -1,5 +1,6 @@
 // Commands that run time: frames, seconds, until (with expect, which checks without
-// running), and restart, which starts the game again as a new process.
+// running), the frame time of the frames that follow, and restart, which starts the game
+// again as a new process.
 
 #include <cmath>
 #include <string>
@@ -17,6 +18,16 @@ namespace {
 Failure runFrames(ScenarioRunner& r, const CommandArgs& a) {
     int n = a.integer(0);
     r.runFrames(n < 0 ? 0 : n);
+    return std::nullopt;
+}
+
+/// `dt S`: the real time of each frame from now on, as a window's frames vary.
+Failure runDt(ScenarioRunner& r, const CommandArgs& a) {
+    const double s = a.number(0);
+    if (!(s > 0)) {
+        return "a frame lasts some time, more than 0 seconds, not " + a.text(0);
+    }
+    r.setFrameTime(static_cast<float>(s));
     return std::nullopt;
 }
 
@@ -80,7 +91,8 @@ void addTimeCommands(std::vector<CommandEntry>& t) {
     t.push_back(
         {.name = "until", .forms = {"CONDITION [within S]"}, .run = runUntil, .parse = parseUntil});
     t.push_back({.name = "expect", .forms = {"CONDITION"}, .run = runExpect, .parse = parseExpect});
-    t.push_back({.name = "restart", .forms = {}, .run = runRestart});
+    t.push_back({.name = "dt", .forms = {"S"}, .run = runDt});
+    t.push_back({.name = "restart", .forms = {}, .run = runRestart, .recordAsWritten = true});
 }
 
 }  // namespace fg

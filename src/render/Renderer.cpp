@@ -132,9 +132,12 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     }
     d.puff->apply();
     // The UI's disc and ring, smoothed over about a texel at their edges.
-    const int roundSize = 64;
+    const int roundSize = 128;
     d.disc = std::make_shared<Texture2D>(roundSize, roundSize);
-    d.ring = std::make_shared<Texture2D>(roundSize, roundSize);
+    // The ring is drawn a few pixels wide: no mip levels, which would blur it to half
+    // strength at that size.
+    d.ring = std::make_shared<Texture2D>(roundSize, roundSize, false);
+    d.ring->filterMode = FilterMode::Bilinear;
     for (auto* t : {d.disc.get(), d.ring.get()}) {
         t->wrapMode = WrapMode::Clamp;
     }

@@ -335,10 +335,12 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
     if (!ui || !input) {
         return;
     }
+    // One layout for the drawing and the focus ring: nothing here changes the UI.
+    const UiSystem::LayoutHold hold(*ui);
     // A held button sinks a little, with everything on it.
     const GameObject* pressedRoot = nullptr;
     float pressedShift = 0;
-    for (const UiElement& e : ui->elements()) {
+    for (const UiElement& e : ui->laidOut()) {
         const GameObject& o = *e.object;
         const float k =
             e.canvas ? e.canvas->scaleFactor(input->screenWidth(), input->screenHeight()) : 1.0f;
@@ -415,7 +417,7 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
             ++stats.uiElements;
         }
     }
-    if (UiFocus::View focus = ui->focus().view(); focus.visible) {
+    if (UiFocus::View focus = ui->focus().peek(); focus.visible) {
         const float k = input->screenHeight() > 0
                             ? std::sqrt(static_cast<float>(input->screenWidth()) *
                                         static_cast<float>(input->screenHeight()) / (1280.0f * 720))

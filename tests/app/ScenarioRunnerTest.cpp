@@ -9,6 +9,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 
 using namespace fg;
 
@@ -141,6 +142,62 @@ expect focus none
     EXPECT_NE(r.out.find("FAIL: line 9: expect focus none (found: 'DeclineButton')"),
               std::string::npos)
         << r.out;
+}
+
+TEST(ScenarioRunnerTest, ARecordingsCommandsRunAndAFrameTimeOfNothingIsRefused) {
+    RunResult r = runScript(R"(dt 0.05
+frames 20
+expect timescale == 1
+wallclock at 1767225600.5
+lives 2
+frames 10
+expect lives == 2
+screen 1600 720
+frames 1
+touch down 100 100 3
+frames 2
+touch up 100 100 3
+frames 2
+dt 0
+expect hash == xyz
+expect hash != 0
+dump hash
+)");
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {
+             "FAIL: line 14: dt 0: a frame lasts some time, more than 0 seconds",
+             "FAIL: line 15: expect hash == xyz (found: 'xyz' is not a hash",
+             "ok: line 16: expect hash != 0",
+             "  hash ",
+         }) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.failed, 2);
+}
+
+TEST(ScenarioRunnerTest, TheFrameTimeTheClockAndTheScreenReachTheGame) {
+    Script s;
+    ASSERT_FALSE(
+        parseScript("dt 0.05\nframes 20\nwallclock at 1767225600.5\n"
+                    "screen 1600 720\nframes 1\ntouch down 100 100 3\nframes 1\n",
+                    s));
+    std::ostringstream out;
+    GameOptions options;
+    options.quiet = true;
+    ScenarioRunner r(options, 1.0f / 60, out);
+    r.runCommands(s);
+    Engine& e = r.engine();
+    EXPECT_NEAR(e.time().realtimeSinceStartup, 20 * 0.05 + 2 * 0.05, 1e-5);
+    EXPECT_FLOAT_EQ(e.time().unscaledDeltaTime, 0.05f);
+    EXPECT_EQ(r.wallClock(), 1767225600) << "half a second in, still the same second";
+    EXPECT_EQ(e.input().screenWidth(), 1600);
+    EXPECT_EQ(e.input().screenHeight(), 720);
+    EXPECT_TRUE(e.input().pointerDown(3)) << "finger 3 is down";
+    EXPECT_FALSE(e.input().pointerDown(0));
+    ASSERT_FALSE(parseScript("frames 9\n", s));
+    r.runCommands(s);
+    EXPECT_EQ(r.wallClock(), 1767225601) << "the half second after it, the next second";
+    r.finish();
 }
 
 TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {

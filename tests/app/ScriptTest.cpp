@@ -114,11 +114,20 @@ dump prefs
 dump log
 screenshot out.png
 restart
+dt 0.0166883
+wallclock at 1767225600.25
+screen 1600 720
+touch down 10 20 1
+touch move 12 20 1
+touch up 12 20 1
+expect hash == 0123456789abcdef
+until hash != 0 within 1
+dump hash
 )";
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 74u);
+    EXPECT_EQ(s.commands.size(), 83u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -170,6 +179,22 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"expect distance A B ~ 3\n", "unknown comparison '~'"},
              Case{"restart now\n", "expected: restart"},
              Case{"call A.B 1 2 \"three\"\nexpect \"scene\" X\n", "line 2: unknown condition"},
+             Case{"dt\n", "expected: dt S"},
+             Case{"dt fast\n", "'fast' is not a number"},
+             Case{"wallclock at noon\n", "'noon' is not a number"},
+             Case{"wallclock\n", "after 'wallclock' comes advance or at"},
+             Case{"screen 1600\n", "expected: screen WIDTH HEIGHT"},
+             Case{"touch down 1 2 thumb\n", "'thumb' is not a number"},
+             Case{"expect hash < 12\n", "expected == or !=, not '<'"},
+             Case{"expect hash == \n", "expected: hash ==|!= HEX"},
+             Case{"dump hash now\n", "expected: dump hash"},
+             Case{"dt 2000000\n", "frame time in seconds from 0 to"},
+             Case{"wallclock at -5\n", "time in seconds since 1970"},
+             Case{"screen 100 100\n", "screen width in pixels from 320 to 7680"},
+             Case{"screen 1600.5 720\n", "screen width in pixels"},
+             Case{"screen 1600 5000\n", "screen height in pixels from 240 to 4320"},
+             Case{"touch down 1 1 1000\n", "finger from 0 to 999"},
+             Case{"touch up 1 1 0.5\n", "finger"},
          }) {
         Script s;
         auto err = parseScript(c.text, s);
