@@ -11,9 +11,11 @@
 #include "race/GUIManager.h"
 #include "race/GameMenu.h"
 #include "scenes/Bicycles.h"
+#include "scenes/Icons.h"
 #include "scenes/Props.h"
 #include "scenes/RaceCourse.h"
 #include "scenes/RaceTrack.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 #include "vehicle/RMCSmoothFollow.h"
 
@@ -74,10 +76,15 @@ GameObject* buildMainPanel(GameObject* canvas, GameMenu* menu) {
 }
 
 GameObject* buildTitle(GameObject* canvas) {
-    GameObject* t = ui::rect(canvas, "Title", ui::kTopLeft, {40, -130}, {720, 140});
-    ui::label(t, "Text", "BICYCLE RACE", ui::kTop, {0, 0}, {720, 100}, 84, kOrange);
-    ui::label(t, "Subtitle", "beat two rivals down the country road", ui::kBottom, {0, 0},
-              {720, 44}, 28, Color::white());
+    // On the same board as the farm's title, the game's one look.
+    constexpr Vec2 kSize{640, 150};
+    GameObject* t = ui::rect(canvas, "Title", ui::kTopLeft, {40, -40}, kSize);
+    ui::picture(t, "Board", titleBoard(static_cast<int>(kSize.x), static_cast<int>(kSize.y)),
+                ui::kCentre, {0, 0}, kSize);
+    ui::title(t, "Text", "BICYCLE RACE", ui::kTop, {0, -14}, {600, 90}, 72, ui::style::kTitle);
+    ui::label(t, "Subtitle", "beat two rivals down the country road", ui::kBottom, {0, 18},
+              {600, 36}, 24, ui::style::kText)
+        ->shadowColor = ui::style::kTextShadow;
     return t;
 }
 

@@ -57,6 +57,13 @@ std::optional<Sprite> iconInsteadOf(const std::string& caption) {
     if (caption == "OFF") {
         return scenes::icon(scenes::Icon::SoundOff);
     }
+    // The arrows that page through tractors, levels and bicycles.
+    if (caption == "<") {
+        return scenes::icon(scenes::Icon::Left);
+    }
+    if (caption == ">") {
+        return scenes::icon(scenes::Icon::Right);
+    }
     return std::nullopt;
 }
 
