@@ -76,9 +76,9 @@ GameObject* buildMainPanel(GameObject* canvas, GameMenu* menu) {
 }
 
 GameObject* buildTitle(GameObject* canvas) {
-    // On the same board as the farm's title, the game's one look.
+    // On the same board as the farm's title, the game's one look, under the corner's banner.
     constexpr Vec2 kSize{640, 150};
-    GameObject* t = ui::rect(canvas, "Title", ui::kTopLeft, {40, -40}, kSize);
+    GameObject* t = ui::rect(canvas, "Title", ui::kTopLeft, {40, -100}, kSize);
     ui::picture(t, "Board", titleBoard(static_cast<int>(kSize.x), static_cast<int>(kSize.y)),
                 ui::kCentre, {0, 0}, kSize);
     ui::title(t, "Text", "BICYCLE RACE", ui::kTop, {0, -14}, {600, 90}, 72, ui::style::kTitle);
