@@ -102,6 +102,7 @@ const GpuMesh& GpuCache::mesh(const Mesh& m) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                    idx.data(), GL_STATIC_DRAW);
+    meshBytes_ += (v.size() * sizeof(float)) + (idx.size() * sizeof(uint32_t));
     const GLsizei stride = 8 * sizeof(float);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -133,6 +134,8 @@ void GpuCache::upload(const Texture2D& t, GpuTexture& g) {
             gl::TexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, t.mipWidth(l), t.mipHeight(l), 0, GL_RGBA,
                            GL_UNSIGNED_BYTE, t.data(l));
         }
+        textureBytes_ +=
+            static_cast<uint64_t>(t.mipWidth(l)) * static_cast<uint64_t>(t.mipHeight(l)) * 4;
     }
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t.mipmapCount() - 1);

@@ -49,6 +49,9 @@ public:
     void beginFrame();
     /// Number of texture uploads so far (a whole texture with its mip levels counts one).
     uint64_t textureUploads() const { return textureUploads_; }
+    /// Bytes of textures and of meshes sent to the device so far.
+    uint64_t textureBytes() const { return textureBytes_; }
+    uint64_t meshBytes() const { return meshBytes_; }
     size_t textureCount() const { return textures_.size(); }
     /// Frees every device object (before the context goes away).
     void clear();
@@ -61,6 +64,8 @@ private:
     std::unordered_map<uint64_t, GpuTexture> textures_;
     uint64_t frame_ = 0;
     uint64_t textureUploads_ = 0;
+    uint64_t textureBytes_ = 0;
+    uint64_t meshBytes_ = 0;
 };
 
 }  // namespace fg

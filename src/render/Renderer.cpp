@@ -198,6 +198,8 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     d.stats.triangles = 0;
     d.stats.uiElements = 0;
     d.batch.resetStats();
+    const uint64_t texturesBefore = d.gpu.textureBytes();
+    const uint64_t meshesBefore = d.gpu.meshBytes();
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl::Viewport(0, 0, width, height);
@@ -213,6 +215,9 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     d.drawOverlay(engine, width, height);
     d.stats.drawCalls += d.batch.drawCalls();
     d.stats.textureUploads = d.gpu.textureUploads();
+    d.stats.textureBytes = d.gpu.textureBytes() - texturesBefore;
+    d.stats.uploadBytes =
+        d.stats.textureBytes + (d.gpu.meshBytes() - meshesBefore) + d.batch.bytesStreamed();
     gl::BindVertexArray(0);
     gl::UseProgram(0);
 }

@@ -21,6 +21,11 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int uiElements = 0;
+    /// Bytes sent to the device in this frame: textures, meshes, batches and the streamed
+    /// vertices of the UI and particles.
+    uint64_t uploadBytes = 0;
+    /// Of those, the bytes of textures (none in a frame that changes no texture).
+    uint64_t textureBytes = 0;
     /// Texture uploads since the renderer started (a re-sent painted field counts each time).
     uint64_t textureUploads = 0;
 };

@@ -105,6 +105,7 @@ void SpriteBatch::flush() {
     gl::BufferData(GL_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
                    vertices_.data(), GL_STREAM_DRAW);
+    bytesStreamed_ += vertices_.size() * sizeof(SpriteVertex);
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl::BindVertexArray(0);
     ++drawCalls_;

@@ -38,7 +38,12 @@ public:
     /// Draws what has been gathered.
     void flush();
     int drawCalls() const { return drawCalls_; }
-    void resetStats() { drawCalls_ = 0; }
+    /// Bytes of vertices sent since the last resetStats().
+    uint64_t bytesStreamed() const { return bytesStreamed_; }
+    void resetStats() {
+        drawCalls_ = 0;
+        bytesStreamed_ = 0;
+    }
 
 private:
     ShaderProgram program_;
@@ -50,6 +55,7 @@ private:
     Mat4 matrix_;
     std::vector<SpriteVertex> vertices_;
     int drawCalls_ = 0;
+    uint64_t bytesStreamed_ = 0;
 };
 
 }  // namespace fg
