@@ -84,6 +84,10 @@ const GpuMesh& GpuCache::mesh(const Mesh& m) {
     // read as zero rather than past the end of a short list.
     std::vector<float> v;
     v.reserve(m.positions.size() * 8);
+    g.bounds = {};
+    for (Vec3 p : m.positions) {
+        g.bounds.add(p);
+    }
     for (size_t i = 0; i < m.positions.size(); ++i) {
         Vec3 p = m.positions[i];
         Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::up();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/graphics/Frustum.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
 #include "render/Gl.h"
@@ -16,6 +17,8 @@ struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    /// Round the mesh's positions, in its own space.
+    Bounds bounds;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
 };

@@ -21,6 +21,10 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int uiElements = 0;
+    /// Of the draw calls, those of the UI and the ads.
+    int uiDrawCalls = 0;
+    /// Cameras whose kept picture was shown again without drawing their view.
+    int keptPictures = 0;
     /// Bytes sent to the device in this frame: textures, meshes, batches and the streamed
     /// vertices of the UI and particles.
     uint64_t uploadBytes = 0;

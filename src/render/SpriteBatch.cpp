@@ -30,6 +30,14 @@ void main() {
 }
 )";
 
+const char* kFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
@@ -43,8 +51,12 @@ bool SpriteBatch::init(bool es, std::string* err) {
     if (!program_.build(kVertex, kFragment, {{0, "aPos"}, {1, "aUv"}, {2, "aColor"}}, es, err)) {
         return false;
     }
+    if (!flat_.build(kVertex, kFlatFragment, {{0, "aPos"}, {1, "aUv"}, {2, "aColor"}}, es, err)) {
+        return false;
+    }
     matrixLoc_ = program_.uniform("uMatrix");
     textureLoc_ = program_.uniform("uTex");
+    flatMatrixLoc_ = flat_.uniform("uMatrix");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &buffer_);
     gl::BindVertexArray(vao_);
@@ -95,11 +107,16 @@ void SpriteBatch::flush() {
     if (vertices_.empty()) {
         return;
     }
-    program_.use();
-    gl::UniformMatrix4fv(matrixLoc_, 1, GL_FALSE, matrix_.m);
-    gl::Uniform1i(textureLoc_, 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    if (texture_) {
+        program_.use();
+        gl::UniformMatrix4fv(matrixLoc_, 1, GL_FALSE, matrix_.m);
+        gl::Uniform1i(textureLoc_, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, texture_);
+    } else {
+        flat_.use();
+        gl::UniformMatrix4fv(flatMatrixLoc_, 1, GL_FALSE, matrix_.m);
+    }
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl::BufferData(GL_ARRAY_BUFFER,

@@ -1,6 +1,8 @@
 #pragma once
 // Coloured, textured triangles gathered on the CPU and drawn in as few calls as the
-// textures allow: the UI, the ad placeholders and the particles go through it.
+// textures allow: the UI, the ad placeholders and the particles go through it. Texture 0
+// draws flat colours with a program that reads no texture (on a software renderer the
+// texture fetch is most of the cost of a panel).
 
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ public:
     bool init(bool es, std::string* err);
     /// Starts a run of drawing with `matrix` (pixels or world to clip space).
     void begin(const Mat4& matrix);
-    /// Switches texture, drawing what was gathered with the previous one.
+    /// Switches texture (0: flat colour), drawing what was gathered with the previous one.
     void setTexture(GLuint texture);
     void triangle(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c);
     /// An axis-aligned rectangle from (x0, y0) to (x1, y1) with texture coordinates
@@ -47,8 +49,10 @@ public:
 
 private:
     ShaderProgram program_;
+    ShaderProgram flat_;
     GLint matrixLoc_ = -1;
     GLint textureLoc_ = -1;
+    GLint flatMatrixLoc_ = -1;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     GLuint texture_ = 0;
