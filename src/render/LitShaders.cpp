@@ -32,7 +32,14 @@ out vec2 vUv;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
 #if !UNLIT
-    vec3 normal = transpose(inverse(mat3(aModel))) * aNormal;
+    // Normals turn with the inverse transpose of the model matrix; its cofactor matrix
+    // points the same way (turned round for a mirrored model) and needs no division.
+    vec3 c0 = aModel[0].xyz;
+    vec3 c1 = aModel[1].xyz;
+    vec3 c2 = aModel[2].xyz;
+    vec3 x12 = cross(c1, c2);
+    mat3 cofactor = mat3(x12, cross(c2, c0), cross(c0, c1));
+    vec3 normal = cofactor * aNormal * sign(dot(c0, x12));
     vLight = uAmbient;
 #endif
 #if DIRECTIONAL > 0

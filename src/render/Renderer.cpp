@@ -98,6 +98,7 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     d.stats.uiElements = 0;
     d.stats.uiDrawCalls = 0;
     d.stats.keptPictures = 0;
+    d.stats.culled = 0;
     d.batch.resetStats();
     const uint64_t texturesBefore = d.gpu.textureBytes();
     const uint64_t meshesBefore = d.gpu.meshBytes();

@@ -23,6 +23,8 @@ struct RenderStats {
     int uiElements = 0;
     /// Of the draw calls, those of the UI and the ads.
     int uiDrawCalls = 0;
+    /// Batches and objects a camera left out because they lie outside its view.
+    int culled = 0;
     /// Cameras whose kept picture was shown again without drawing their view.
     int keptPictures = 0;
     /// Bytes sent to the device in this frame: textures, meshes, batches and the streamed

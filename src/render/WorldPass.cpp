@@ -227,18 +227,27 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
     std::vector<Candidate> moving;
     std::vector<Candidate> seeThrough;
     for (const SceneBatches::Chunk& c : batches.chunks()) {
-        if (c.indexCount > 0 && cam.drawsLayer(c.layer) && frustum.intersects(c.bounds)) {
-            WorldDraw d;
-            d.order = reach(c.bounds);
-            d.chunk = &c;
-            d.material = c.material.get();
-            d.range = {0, c.indexCount};
-            opaque.push_back(d);
+        if (c.indexCount == 0 || !cam.drawsLayer(c.layer)) {
+            continue;
         }
+        if (!frustum.intersects(c.bounds)) {
+            ++stats.culled;
+            continue;
+        }
+        WorldDraw d;
+        d.order = reach(c.bounds);
+        d.chunk = &c;
+        d.material = c.material.get();
+        d.range = {0, c.indexCount};
+        opaque.push_back(d);
     }
     for (const FrameObject& o : objects) {
         const MeshRenderer& mr = *o.renderer;
-        if (!cam.drawsLayer(mr.gameObject()->layer()) || !frustum.intersects(o.bounds)) {
+        if (!cam.drawsLayer(mr.gameObject()->layer())) {
+            continue;
+        }
+        if (!frustum.intersects(o.bounds)) {
+            ++stats.culled;
             continue;
         }
         const auto& mats = mr.sharedMaterials();
