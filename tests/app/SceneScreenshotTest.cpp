@@ -280,4 +280,48 @@ TEST_F(SceneScreenshotTest, AtNightTheSkyIsDarkAndTheHeadlampsLightTheRoadAhead)
     EXPECT_LT(meanBrightness(night, w, aside), meanBrightness(day, w, aside) / 3);
 }
 
+// A frame that changes no texture sends none to the device: every scene, played for a
+// while after its first frames have sent what it shows.
+TEST_F(SceneScreenshotTest, NoSceneSendsATextureAgainWhileNoneChanges) {
+    struct Case {
+        const char* scene;
+        int level;
+        const char* key;  // held while it plays
+    };
+    for (Case c : {Case{"Splash", 0, nullptr}, Case{"MainMenu", 0, nullptr}, Case{"GP1", 2, "up"},
+                   Case{"GameLiveMenu", 0, nullptr}, Case{"GamePlay", 2, "up"},
+                   Case{"BusShowroom", 0, nullptr}, Case{"BusLevel", 1, "up"}}) {
+        SCOPED_TRACE(c.scene);
+        StaticFields::instance().resetAll();
+        LivesService::instance().reset();
+        AdsSdk::instance().reset();
+        GuiManagersShared::lvlNumber = c.level;
+        GameMenuShared::Cycle = 1;
+        GameOptions opt;
+        opt.quiet = true;
+        opt.startScene = c.scene;
+        Game game(opt);
+        game.engine().store().setInt("newpp", 1);
+        if (c.key) {
+            game.engine().input().queueKeyDown(c.key);
+        }
+        SimulatedAds ads(game.engine());
+        renderer_->renderer().setAdOverlay(&ads);
+        std::string why;
+        uint64_t sent = 0;
+        for (int i = 0; i < 60; ++i) {
+            game.runFrame(1.0f / 60);
+            AdsSdk::instance().closeShowing();
+            ASSERT_TRUE(renderer_->draw(game.engine(), &why)) << why;
+            if (i >= 20) {
+                sent += renderer_->renderer().stats().textureBytes;
+            }
+        }
+        EXPECT_EQ(sent, 0u);
+        EXPECT_EQ(game.engine().activeScene().name(), c.scene) << "still the scene measured";
+        renderer_->renderer().setAdOverlay(nullptr);
+        game.shutdown();
+    }
+}
+
 }  // namespace
