@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +37,7 @@ struct Plain : Base {
 };
 
 void BM_EngineFrame10k(benchmark::State& state) {
+    fg::bench::against(state, "BM_VirtualLoop10k");
     Engine engine;
     engine.log().setQuiet(true);
     engine.addScene("Bench", [](Scene& s) {

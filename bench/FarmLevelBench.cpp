@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
@@ -34,6 +35,7 @@ GameOptions farmOptions() {
 /// Loading "GP1" again from inside it: the frame that builds the scene, wakes its objects
 /// and runs its first update.
 void BM_FarmLevelBuild(benchmark::State& state) {
+    fg::bench::against(state, "BM_EmptySceneFrame");
     freshProcess(14);
     Game game(farmOptions());
     Engine& e = game.engine();
@@ -53,6 +55,7 @@ BENCHMARK(BM_FarmLevelBuild)->Unit(benchmark::kMillisecond);
 /// One frame of level 14 (the longest road of the last region) with the vehicle parked in
 /// its yard and the civilians walking to it.
 void BM_FarmLevelFrame(benchmark::State& state) {
+    fg::bench::against(state, "BM_EmptySceneFrame");
     freshProcess(14);
     Game game(farmOptions());
     Engine& e = game.engine();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -74,6 +75,7 @@ FG_REFLECT(CellCounter, b) {
 }
 
 void BM_StepThroughLayer(benchmark::State& state) {
+    fg::bench::against(state, "BM_StepRawBullet");
     Engine engine;
     engine.log().setQuiet(true);
     Scene& s = engine.activeScene();

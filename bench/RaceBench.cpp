@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,7 @@ constexpr float kFrame = 1.0f / 60;
 
 /// Race frames from 5 s after the start (the countdown over, everybody on the move).
 void BM_RaceFrame(benchmark::State& state) {
+    fg::bench::against(state, "BM_EmptySceneFrame");
     StaticFields::instance().resetAll();
     LivesService::instance().reset();
     AdsSdk::instance().reset();

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
 #include "platform/core/GameObject.h"
@@ -112,6 +113,7 @@ struct Play {
 };
 
 void runScene(benchmark::State& state, const Play& play) {
+    fg::bench::against(state, "BM_EmptyFrame");
     OffscreenRenderer* gfx = renderer();
     if (!gfx) {
         state.SkipWithError("no OpenGL context");

@@ -1,0 +1,16 @@
+#pragma once
+// Names the benchmark of the same program that a figure is read against: scripts/bench.sh
+// prints each figure beside that baseline's, from the same run, with their ratio, so a noisy
+// machine shifts both alike.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace fg::bench {
+
+inline void against(benchmark::State& state, const char* baseline) {
+    state.SetLabel(std::string("vs ") + baseline);
+}
+
+}  // namespace fg::bench
