@@ -1,15 +1,17 @@
 // Rendered frames of every scene of the game at 1280 x 720, drawn offscreen on whatever
 // OpenGL the machine has (Mesa's software renderer without a GPU; scripts/bench.sh pins it
 // to 2 cores): one frame of logic and physics plus the drawing, finished on the device, as
-// the window runs it. Each scene reports its median and worst frame over 120 frames, its
-// draw calls and triangles (median per frame) and the bytes sent to the device (mean per
-// frame, textures apart). The baseline is a frame of a scene that holds only a camera: the
-// floor of the renderer itself.
+// the window runs it. Each scene reports its median and worst frame over 120 frames, the
+// processor time of a frame summed over all threads (median), its draw calls and triangles
+// (median per frame) and the bytes sent to the device (mean per frame, and of those the
+// textures'). The baseline is a frame of a scene that holds only a camera: the floor of the
+// renderer itself.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,13 @@ OffscreenRenderer* renderer() {
     return r.get();
 }
 
+/// Processor time of the whole process (the renderer's threads too), in milliseconds.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) {
         return 0;
@@ -69,16 +78,18 @@ double median(std::vector<double> v) {
 void measure(benchmark::State& state, Engine& engine, const std::function<void()>& step) {
     OffscreenRenderer* gfx = renderer();
     std::string err;
-    std::vector<double> ms, draws, triangles;
+    std::vector<double> ms, cpu, draws, triangles;
     double uploads = 0, textures = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processCpuMs();
         step();
         gfx->draw(engine, &err);
         gl::Finish();  // the frame is done when the device is done
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
+        cpu.push_back(processCpuMs() - c0);
         const RenderStats& s = gfx->renderer().stats();
         draws.push_back(s.drawCalls);
         triangles.push_back(s.triangles);
@@ -91,6 +102,9 @@ void measure(benchmark::State& state, Engine& engine, const std::function<void()
     const double n = static_cast<double>(ms.size());
     state.counters["median_ms"] = median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    // The work of a frame summed over every thread: on a machine whose cores are shared
+    // the wall time grows with the others' load, this much less.
+    state.counters["cpu_ms"] = median(cpu);
     state.counters["draw_calls"] = median(draws);
     state.counters["triangles"] = median(triangles);
     state.counters["upload_bytes"] = uploads / n;
