@@ -6,10 +6,7 @@
 #include "Baseline.h"
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -17,13 +14,6 @@ using namespace fg;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-void freshProcess(int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
-}
 
 GameOptions farmOptions() {
     GameOptions o;
@@ -36,8 +26,8 @@ GameOptions farmOptions() {
 /// and runs its first update.
 void BM_FarmLevelBuild(benchmark::State& state) {
     fg::bench::against(state, "BM_EmptySceneFrame");
-    freshProcess(14);
     Game game(farmOptions());
+    GuiManagersShared::lvlNumber = 14;
     Engine& e = game.engine();
     for (int i = 0; i < 3; ++i) {
         game.runFrame(kFrame);
@@ -56,8 +46,8 @@ BENCHMARK(BM_FarmLevelBuild)->Unit(benchmark::kMillisecond);
 /// its yard and the civilians walking to it.
 void BM_FarmLevelFrame(benchmark::State& state) {
     fg::bench::against(state, "BM_EmptySceneFrame");
-    freshProcess(14);
     Game game(farmOptions());
+    GuiManagersShared::lvlNumber = 14;
     Engine& e = game.engine();
     for (int i = 0; i < 3; ++i) {
         game.runFrame(kFrame);

@@ -2,25 +2,31 @@
 // Bullet stepping the same world: a four-wheeled tractor under throttle on a ground box,
 // 200 static fence posts and 176 field cells (small triggers) that the tractor drives
 // through. The layer's step includes syncing transforms, writing poses back and dispatching
-// the trigger entries; both worlds use the same shapes, vehicle and world settings. The run
-// ends by printing both times and their ratio.
+// the trigger entries; both worlds use the same shapes, vehicle and world settings. A second
+// pair drives the tractor over rolling ground (a heightfield of 201 x 201 samples, 2 m
+// apart) instead of the box. The run ends by printing both times and their ratio for each.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Baseline.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Heightfield.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -60,6 +66,24 @@ struct Layout {
         }
     }
 };
+/// Rolling ground for the second pair: heights of a few metres over 400 x 400 m, its
+/// middle at the origin.
+constexpr int kFieldSamples = 201;
+constexpr float kFieldSpacing = 2;
+std::vector<float> fieldHeights() {
+    std::vector<float> h;
+    for (int j = 0; j < kFieldSamples; ++j) {
+        for (int i = 0; i < kFieldSamples; ++i) {
+            const float x = static_cast<float>(i) * kFieldSpacing;
+            const float z = static_cast<float>(j) * kFieldSpacing;
+            h.push_back(2.5f * std::sin(0.02f * x) * std::sin(0.017f * z) +
+                        0.8f * std::cos(0.05f * x + 0.03f * z));
+        }
+    }
+    return h;
+}
+const float kFieldHalf = (kFieldSamples - 1) * kFieldSpacing * 0.5f;
+
 const Vec3 kPost{0.3f, 1.5f, 0.3f};
 const Vec3 kCell{1, 1, 1};
 
@@ -74,15 +98,20 @@ FG_REFLECT(CellCounter, b) {
     b.field("count", &CellCounter::count);
 }
 
-void BM_StepThroughLayer(benchmark::State& state) {
-    fg::bench::against(state, "BM_StepRawBullet");
+void stepThroughLayer(benchmark::State& state, bool rolling) {
     Engine engine;
     engine.log().setQuiet(true);
     Scene& s = engine.activeScene();
     const Layout layout;
     GameObject* ground = s.createObject("Ground");
-    ground->transform().setPosition({0, -0.5f, 0});
-    ground->addComponent<BoxCollider>()->size = {400, 1, 400};
+    if (rolling) {
+        ground->transform().setPosition({-kFieldHalf, 0, -kFieldHalf});
+        ground->addComponent<HeightfieldCollider>()->heightfield = std::make_shared<Heightfield>(
+            kFieldSamples, kFieldSamples, kFieldSpacing, fieldHeights());
+    } else {
+        ground->transform().setPosition({0, -0.5f, 0});
+        ground->addComponent<BoxCollider>()->size = {400, 1, 400};
+    }
     for (Vec3 p : layout.posts) {
         GameObject* o = s.createObject("Post");
         o->transform().setPosition(p);
@@ -129,9 +158,20 @@ void BM_StepThroughLayer(benchmark::State& state) {
     state.counters["cells_entered"] = counter->count;
     state.counters["z"] = tractor->transform().position().z;
 }
+
+void BM_StepThroughLayer(benchmark::State& state) {
+    fg::bench::against(state, "BM_StepRawBullet");
+    stepThroughLayer(state, false);
+}
 BENCHMARK(BM_StepThroughLayer)->Unit(benchmark::kMicrosecond);
 
-void BM_StepRawBullet(benchmark::State& state) {
+void BM_StepOnFieldThroughLayer(benchmark::State& state) {
+    fg::bench::against(state, "BM_StepOnFieldRawBullet");
+    stepThroughLayer(state, true);
+}
+BENCHMARK(BM_StepOnFieldThroughLayer)->Unit(benchmark::kMicrosecond);
+
+void stepRawBullet(benchmark::State& state, bool rolling) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -153,7 +193,24 @@ void BM_StepRawBullet(benchmark::State& state) {
         }
         world.addRigidBody(&b);
     };
-    addStatic({0, -0.5f, 0}, {400, 1, 400}, false);
+    std::vector<float> heights = fieldHeights();
+    std::unique_ptr<btHeightfieldTerrainShape> field;
+    std::unique_ptr<btRigidBody> fieldBody;
+    if (rolling) {
+        // Bullet centres a field on its bounds: its first sample goes to (-half, -half).
+        const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+        field = std::make_unique<btHeightfieldTerrainShape>(kFieldSamples, kFieldSamples,
+                                                            heights.data(), *lo, *hi, 1, false);
+        field->setLocalScaling({kFieldSpacing, 1, kFieldSpacing});
+        field->buildAccelerator();
+        btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, field.get());
+        fieldBody = std::make_unique<btRigidBody>(ci);
+        fieldBody->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), {0, (*lo + *hi) * 0.5f, 0}));
+        world.addRigidBody(fieldBody.get());
+    } else {
+        addStatic({0, -0.5f, 0}, {400, 1, 400}, false);
+    }
     for (Vec3 p : layout.posts) {
         addStatic(p, kPost, false);
     }
@@ -207,8 +264,20 @@ void BM_StepRawBullet(benchmark::State& state) {
     for (auto& b : bodies) {
         world.removeRigidBody(b.get());
     }
+    if (fieldBody) {
+        world.removeRigidBody(fieldBody.get());
+    }
+}
+
+void BM_StepRawBullet(benchmark::State& state) {
+    stepRawBullet(state, false);
 }
 BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_StepOnFieldRawBullet(benchmark::State& state) {
+    stepRawBullet(state, true);
+}
+BENCHMARK(BM_StepOnFieldRawBullet)->Unit(benchmark::kMicrosecond);
 
 /// Prints as usual and keeps each benchmark's time per step (the mean, when repeated) for
 /// the closing ratio. Both benchmarks report in microseconds.
@@ -232,11 +301,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto layer = reporter.microseconds.find("BM_StepThroughLayer");
-    const auto raw = reporter.microseconds.find("BM_StepRawBullet");
-    if (layer != reporter.microseconds.end() && raw != reporter.microseconds.end()) {
-        std::printf("one step: layer %.2f us, raw Bullet %.2f us, layer / raw = %.2f\n",
-                    layer->second, raw->second, layer->second / raw->second);
+    for (const auto& [what, layerName, rawName] :
+         {std::tuple{"one step", "BM_StepThroughLayer", "BM_StepRawBullet"},
+          std::tuple{"one step on rolling ground", "BM_StepOnFieldThroughLayer",
+                     "BM_StepOnFieldRawBullet"}}) {
+        const auto layer = reporter.microseconds.find(layerName);
+        const auto raw = reporter.microseconds.find(rawName);
+        if (layer != reporter.microseconds.end() && raw != reporter.microseconds.end()) {
+            std::printf("%s: layer %.2f us, raw Bullet %.2f us, layer / raw = %.2f\n", what,
+                        layer->second, raw->second, layer->second / raw->second);
+        }
     }
     benchmark::Shutdown();
     return 0;

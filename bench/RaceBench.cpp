@@ -6,11 +6,8 @@
 
 #include "Baseline.h"
 #include "app/Game.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -22,15 +19,12 @@ constexpr float kFrame = 1.0f / 60;
 /// Race frames from 5 s after the start (the countdown over, everybody on the move).
 void BM_RaceFrame(benchmark::State& state) {
     fg::bench::against(state, "BM_EmptySceneFrame");
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GameMenuShared::Cycle = 1;
-    GuiManagersShared::lvlNumber = 2;  // with the landmines out
     GameOptions o;
     o.quiet = true;
     o.startScene = "GamePlay";
     Game game(o);
+    GameMenuShared::Cycle = 1;         // in the new process, before its first frame
+    GuiManagersShared::lvlNumber = 2;  // with the landmines out
     game.engine().input().queueKeyDown("up");
     for (int i = 0; i < 5 * 60; ++i) {
         game.runFrame(kFrame);

@@ -22,15 +22,13 @@
 #include "app/Game.h"
 #include "app/SimulatedAds.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "render/Gl.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -133,17 +131,15 @@ void runScene(benchmark::State& state, const Play& play) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = play.level;
-    if (play.before) {
-        play.before();
-    }
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = play.scene;
     Game game(opt);
+    // Set in the new process, before its first frame.
+    GuiManagersShared::lvlNumber = play.level;
+    if (play.before) {
+        play.before();
+    }
     Engine& engine = game.engine();
     engine.store().setInt("newpp", 1);
     SimulatedAds ads(engine);
@@ -154,7 +150,7 @@ void runScene(benchmark::State& state, const Play& play) {
     std::string err;
     for (int i = 0; i < play.warmUp; ++i) {
         game.runFrame(kFrame);
-        AdsSdk::instance().closeShowing();  // the interstitials of a scene's start
+        game.services().ads().closeShowing();  // the interstitials of a scene's start
         gfx->draw(engine, &err);
     }
     gl::Finish();

@@ -32,6 +32,29 @@ def runs(path):
     return out
 
 
+def shown_name(run_name):
+    """A run's name without the iteration and repetition counts it was run with."""
+    parts = [p for p in run_name.split("/")
+             if not p.startswith("iterations:") and not p.startswith("repeats:")]
+    return "/".join(parts)
+
+
+def baseline_of(name, label, by_name):
+    """The run a label "vs NAME" points at: NAME itself, or the run of family NAME with the
+    same arguments (BM_A/1000 against BM_B/1000), or else the family's first run."""
+    if not label.startswith("vs "):
+        return None
+    wanted = label[3:].strip()
+    shown = {shown_name(n): r for n, r in by_name.items()}
+    if wanted in shown:
+        return shown[wanted]
+    args = shown_name(name).split("/")[1:]
+    same = "/".join([wanted] + args)
+    if same in shown:
+        return shown[same]
+    return next((r for n, r in shown.items() if n.split("/")[0] == wanted), None)
+
+
 def figures(b):
     """(figure, value, shown) of a run: its wall time in nanoseconds, then its counters."""
     unit = b.get("time_unit", "ns")
@@ -52,15 +75,11 @@ def main(paths):
             rows.append((f"{program}", "no results", f"({e})", "", ""))
             continue
         for name, b in by_name.items():
-            short = name.split("/")[0]
+            short = shown_name(name)
             if b.get("error_occurred"):
                 rows.append((f"{program} {short}", "skipped", b.get("error_message", ""), "", ""))
                 continue
-            label = b.get("label", "")
-            base = None
-            if label.startswith("vs "):
-                wanted = label[3:]
-                base = next((r for n, r in by_name.items() if n.split("/")[0] == wanted), None)
+            base = baseline_of(name, b.get("label", ""), by_name)
             base_figures = {f: (v, s) for f, v, s in figures(base)} if base else {}
             for fig, value, shown in figures(b):
                 bv, bs = base_figures.get(fig, (None, ""))

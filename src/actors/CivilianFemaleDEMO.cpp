@@ -20,7 +20,7 @@ void CivilianFemaleDEMO::demoonetrue() {
 }
 
 void CivilianFemaleDEMO::arrive() {
-    faceRickshaw();
+    faceVehicle();
     if (GameObject* other = othergm.get()) {
         other->setActive(true);
     }

@@ -15,7 +15,7 @@ constexpr float kTurnRate = 5;
 void WalkingCivilian::start() {
     // The clips may sit on the model under the civilian, so that their poses do not fight
     // the walk that moves the civilian itself.
-    anim = gameObject()->getComponentInChildren<Animation>(true);
+    animation = gameObject()->getComponentInChildren<Animation>(true);
 }
 
 bool WalkingCivilian::mayWalk() const {
@@ -23,7 +23,7 @@ bool WalkingCivilian::mayWalk() const {
 }
 
 void WalkingCivilian::playClip(const char* name) {
-    if (Animation* a = anim.get()) {
+    if (Animation* a = animation.get()) {
         a->play(name);
     }
 }
@@ -33,14 +33,14 @@ void WalkingCivilian::update() {
         playClip(gait_.idleClip);
         return;
     }
-    GameObject* goalObject = ToVehicle.get();
+    GameObject* goalObject = walkTarget.get();
     if (!goalObject) {
         return;
     }
     Transform& t = transform();
     const Vec3 here = t.position();
     const Vec3 goal = goalObject->transform().position();
-    if (distance(here, goal) >= minimumdistance) {
+    if (distance(here, goal) >= stopDistance) {
         const float dt = time().deltaTime;
         t.setPosition(moveTowards(here, goal, gait_.walkingSpeed * dt));
         playClip(gait_.walkClip);
@@ -53,15 +53,15 @@ void WalkingCivilian::update() {
     }
 }
 
-void WalkingCivilian::faceRickshaw() {
-    if (GameObject* vehicle = rickshaw.get()) {
-        transform().lookAt(vehicle->transform().position());
+void WalkingCivilian::faceVehicle() {
+    if (GameObject* v = vehicle.get()) {
+        transform().lookAt(v->transform().position());
     }
     playClip(gait_.idleClip);
 }
 
 void WalkingCivilian::arrive() {
-    faceRickshaw();
+    faceVehicle();
     GameManagerShared::gamewin = true;
     if (GuiManagersShared::lvlNumber % 2 != 0) {
         engine().destroy(gameObject());

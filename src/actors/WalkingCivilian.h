@@ -10,20 +10,20 @@ namespace fg {
 struct CivilianGait {
     const char* idleClip;
     const char* walkClip;
-    float walkingSpeed;     // metres per second
-    float minimumdistance;  // metres from ToVehicle at which the walk ends
+    float walkingSpeed;  // metres per second
+    float stopDistance;  // metres from the walk target at which the walk ends
 };
 
-/// A civilian who waits in place until allowed to walk, then walks straight to ToVehicle,
-/// turning about the vertical only, and on arrival faces the rickshaw. By default it walks
+/// A civilian who waits in place until allowed to walk, then walks straight to its walk
+/// target, turning about the vertical only, and on arrival faces the vehicle. By default it walks
 /// once the vehicle has parked, and its arrival wins the level (and takes it out of the
 /// scene on odd levels).
 class WalkingCivilian : public Component {
 public:
-    Ref<Animation> anim;
-    Ref<GameObject> rickshaw;
-    Ref<GameObject> ToVehicle;
-    float minimumdistance;
+    Ref<Animation> animation;
+    Ref<GameObject> vehicle;     // what it faces on arrival
+    Ref<GameObject> walkTarget;  // where it walks to
+    float stopDistance;
 
     void start() override;
     void update() override;
@@ -31,21 +31,21 @@ public:
     /// Registers the fields every walking civilian shares.
     template <class T>
     static void reflectShared(ClassBuilder<T>& b) {
-        b.template field<Ref<Animation>>("anim", &T::anim);
-        b.template field<Ref<GameObject>>("rickshaw", &T::rickshaw);
-        b.template field<Ref<GameObject>>("ToVehicle", &T::ToVehicle);
-        b.template field<float>("minimumdistance", &T::minimumdistance);
+        b.template field<Ref<Animation>>("anim", &T::animation);
+        b.template field<Ref<GameObject>>("rickshaw", &T::vehicle);
+        b.template field<Ref<GameObject>>("ToVehicle", &T::walkTarget);
+        b.template field<float>("minimumdistance", &T::stopDistance);
     }
 
 protected:
     explicit WalkingCivilian(const CivilianGait& gait)
-        : minimumdistance(gait.minimumdistance), gait_(gait) {}
+        : stopDistance(gait.stopDistance), gait_(gait) {}
 
     virtual bool mayWalk() const;
-    /// Runs every frame on which the civilian is within minimumdistance.
+    /// Runs every frame on which the civilian is within stopDistance.
     virtual void arrive();
-    /// Turns to the rickshaw and stands idle: the first half of every arrival.
-    void faceRickshaw();
+    /// Turns to the vehicle and stands idle: the first half of every arrival.
+    void faceVehicle();
     void playClip(const char* name);
 
 private:

@@ -20,45 +20,45 @@ FG_REFLECT(ALLADSCALLING, b) {
 
 namespace {
 template <class F>
-void withAds(F&& f) {
-    if (AdsManager* ads = AdsManager::Instance()) {
+void withAds(World& world, F&& f) {
+    if (AdsManager* ads = AdsManager::Instance(world)) {
         f(*ads);
     }
 }
 }  // namespace
 
 void ALLADSCALLING::TOPLEFT() {
-    withAds([](AdsManager& a) { a.showBannerTopLeft(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerTopLeft(); });
 }
 void ALLADSCALLING::TOPRIGHT() {
-    withAds([](AdsManager& a) { a.showBannerTopRight(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerTopRight(); });
 }
 void ALLADSCALLING::TOPcenter() {
-    withAds([](AdsManager& a) { a.showBannerTopCenter(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerTopCenter(); });
 }
 void ALLADSCALLING::bottomLEFT() {
-    withAds([](AdsManager& a) { a.showBannerBottomLeft(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerBottomLeft(); });
 }
 void ALLADSCALLING::bottomright() {
-    withAds([](AdsManager& a) { a.showBannerBottomRight(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerBottomRight(); });
 }
 void ALLADSCALLING::bottomcenter() {
-    withAds([](AdsManager& a) { a.showBannerBottomCenter(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerBottomCenter(); });
 }
 void ALLADSCALLING::medium() {
-    withAds([](AdsManager& a) { a.showBannerMediums(); });
+    withAds(world(), [](AdsManager& a) { a.showBannerMediums(); });
 }
 void ALLADSCALLING::rewarded() {
-    withAds([](AdsManager& a) { a.rewardedvideoAD(); });
+    withAds(world(), [](AdsManager& a) { a.rewardedvideoAD(); });
 }
 void ALLADSCALLING::rewardedfailed() {
-    withAds([](AdsManager& a) { a.ShowAdmobVexel(); });
+    withAds(world(), [](AdsManager& a) { a.ShowAdmobVexel(); });
 }
 void ALLADSCALLING::rewardedcomplete() {
-    withAds([](AdsManager& a) { a.ShowAdmobVexel(); });
+    withAds(world(), [](AdsManager& a) { a.ShowAdmobVexel(); });
 }
 void ALLADSCALLING::showinetrstitial() {
-    withAds([](AdsManager& a) { a.ShowAdmobVexel(); });
+    withAds(world(), [](AdsManager& a) { a.ShowAdmobVexel(); });
 }
 
 }  // namespace fg

@@ -13,8 +13,6 @@
 
 namespace fg {
 
-Ref<AdsManager> AdsManager::_instance;
-
 namespace {
 
 /// A double as the shortest decimal that reads back the same ("10", "2.5"). Written with
@@ -49,27 +47,24 @@ void hideIf(const std::unique_ptr<BannerView>& banner) {
 
 }  // namespace
 
-AdsManager* AdsManager::Instance() {
-    if (AdsManager* live = _instance.get()) {
+AdsManager* AdsManager::Instance(World& world) {
+    if (AdsManager* live = world.singleton<AdsManager>()) {
         return live;
     }
-    Engine* engine = Engine::current();
-    if (!engine) {
-        return nullptr;
-    }
-    AdsManager* found = engine->findObjectOfType<AdsManager>(true);
+    AdsManager* found = world.findObjectOfType<AdsManager>(true);
     if (found) {
-        _instance = found;
-        engine->dontDestroyOnLoad(found->gameObject());
+        world.setSingleton(found);
+        found->engine().dontDestroyOnLoad(found->gameObject());
     }
     return found;
 }
 
 void AdsManager::awake() {
-    if (!_instance) {
-        _instance = this;
+    AdsManager* first = world().singleton<AdsManager>();
+    if (!first) {
+        world().setSingleton(this);
         engine().dontDestroyOnLoad(gameObject());
-    } else if (_instance.get() != this) {
+    } else if (first != this) {
         // A scene loaded again brings its own copy; the first facade stays.
         engine().destroy(gameObject());
     }
@@ -77,9 +72,21 @@ void AdsManager::awake() {
 
 // --- banners -------------------------------------------------------------------------------
 
+AdsSdk* AdsManager::sdk() {
+    AdsSdk* sdk = world().system<AdsSdk>();
+    if (!sdk) {
+        log().warn("AdsManager: the game has no ads service; no ad is created");
+    }
+    return sdk;
+}
+
 void AdsManager::initBanner(std::unique_ptr<BannerView>& slot, const std::string& adUnitId,
                             AdSize size, AdPosition position) {
-    slot = std::make_unique<BannerView>(adUnitId, size, position);
+    AdsSdk* service = sdk();
+    if (!service) {
+        return;
+    }
+    slot = std::make_unique<BannerView>(*service, adUnitId, size, position);
     slot->loadAd(AdRequest{});
 }
 
@@ -153,7 +160,11 @@ void AdsManager::hideBannerMedium() {
 // --- interstitial --------------------------------------------------------------------------
 
 void AdsManager::initAdmobInterstitial(const std::string& adUnitId) {
-    interstitial = std::make_unique<InterstitialAd>(adUnitId);
+    AdsSdk* service = sdk();
+    if (!service) {
+        return;
+    }
+    interstitial = std::make_unique<InterstitialAd>(*service, adUnitId);
     interstitialRequestListeners_ = false;
     interstitial->loadAd(AdRequest{});
     // The SDK keeps its listeners for good, so they reach the facade through a checked handle.
@@ -246,7 +257,11 @@ void AdsManager::HideAdmobInterstitial() {
 // --- rewarded video ------------------------------------------------------------------------
 
 void AdsManager::initrewardedeVideo(const std::string& adUnitId) {
-    rewardedAd = std::make_unique<RewardedAd>(adUnitId);
+    AdsSdk* service = sdk();
+    if (!service) {
+        return;
+    }
+    rewardedAd = std::make_unique<RewardedAd>(*service, adUnitId);
     rewardedAd->loadAd(AdRequest{});
     Ref<AdsManager> self(this);
     rewardedAd->OnAdLoaded.add([self] {
@@ -307,18 +322,19 @@ void AdsManager::HandleUserEarnedReward(const std::string& type, double amount) 
         st.setInt(keys::totalCash, st.getInt(keys::totalCash) + 100);
     } else if (st.getInt(keys::freecash) == 30) {
         st.setInt(keys::freecash, 0);
-        LivesService::instance().giveLife();
+        if (LivesService* lives = world().system<LivesService>()) {
+            lives->giveLife();
+        }
     } else if (st.getInt(keys::freecash) == 20) {
         st.setInt(keys::freecash, 0);
-        // The level being played counts as passed for unlocking; only the counters of the
-        // mountain and the city have keys here.
-        const int mode = st.getInt(keys::modeselect);
+        // The level being played counts as passed for unlocking, in the counter of the
+        // mode and tractor that a win would raise: a player in the desert or the snow gets
+        // the same skip as one in the mountains or the city.
         const int level = GuiManagersShared::lvlNumber;
-        if (mode == 1 || mode == 2) {
-            std::string key = keys::levelCounterKey(mode, st.getInt(keys::carselectednow));
-            if (!key.empty() && st.getInt(key) < level) {
-                st.setInt(key, level);
-            }
+        std::string key =
+            keys::levelCounterKey(st.getInt(keys::modeselect), st.getInt(keys::carselectednow));
+        if (!key.empty() && st.getInt(key) < level) {
+            st.setInt(key, level);
         }
         // The facade outlives the level scene, so the way back runs to its end.
         startRoutine(lvlLoad());

@@ -3,7 +3,7 @@
 // banner slots, the interstitial and the rewarded video, creates and loads them once at
 // start-up (fed by adInitialize), shows and hides banners by slot, shows the full-screen
 // ads, asks for the next ad after one has been closed, and logs every SDK event. Screens
-// reach it through AdsManager::Instance().
+// reach it through AdsManager::Instance(world), one facade per game.
 
 #include <memory>
 #include <string>
@@ -19,11 +19,10 @@ namespace fg {
 class AdsManager : public Component {
     FG_COMPONENT(AdsManager)
 public:
-    /// The single live facade; read through Instance().
-    static Ref<AdsManager> _instance;
-    /// The live facade; when there is none yet, the first AdsManager of the loaded scenes,
-    /// which is then kept across scene loads. Null when no scene holds one.
-    static AdsManager* Instance();
+    /// The live facade of `world` (the first one made registers itself there); when there
+    /// is none yet, the first AdsManager of the loaded scenes, which is then kept across
+    /// scene loads. Null when no scene holds one.
+    static AdsManager* Instance(World& world);
 
     // The ad objects live as long as the facade; a slot not created yet is empty.
     std::unique_ptr<InterstitialAd> interstitial;
@@ -87,6 +86,8 @@ public:
     Routine lvlLoad();
 
 private:
+    /// The ads service of the game; nullptr, with a warning, when it has none.
+    AdsSdk* sdk();
     void requestInterstitial();
     void requestrewarded();
     /// Replaces a slot's banner view by a new one and loads it.

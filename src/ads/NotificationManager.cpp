@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "services/PushService.h"
 
 namespace fg {
@@ -9,7 +10,12 @@ namespace fg {
 void NotificationManager::start() {
     // The service keeps its listeners for good, so they reach us through a checked handle.
     Ref<NotificationManager> self(this);
-    PushService& push = PushService::instance();
+    PushService* service = world().system<PushService>();
+    if (!service) {
+        log().warn("NotificationManager: the game has no push service");
+        return;
+    }
+    PushService& push = *service;
     push.TokenReceived.add([self](const std::string& token) {
         if (NotificationManager* n = self.get()) {
             n->OnTokenReceived(token);

@@ -8,8 +8,6 @@
 
 namespace fg {
 
-bool adInitialize::initializeOnce = true;
-
 void adInitialize::awake() {
     // Scenes left paused or in slow motion come back at normal speed.
     engine().setTimeScale(1);
@@ -20,7 +18,7 @@ void adInitialize::awake() {
     // The first start-up lives as long as the facade, so its half-second banner call is not
     // lost when the start-up scene is left at once.
     engine().dontDestroyOnLoad(gameObject());
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->initAdmobBannerMedium(BannerId);
         ads->initAdmobBannerTopLeft(BannerId);
         ads->initAdmobBannerTopRight(BannerId);
@@ -38,7 +36,7 @@ void adInitialize::awake() {
 }
 
 void adInitialize::showAdmobBanner() {
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(world());
     if (!ads) {
         return;
     }

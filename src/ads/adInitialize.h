@@ -5,18 +5,17 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "state/SharedState.h"
 
 namespace fg {
 
-class adInitialize : public Component {
+class adInitialize : public Component, public adInitializeShared {
     FG_COMPONENT(adInitialize)
 public:
     /// Ad unit id of all seven banners.
     std::string BannerId;
     std::string InterstitialId;
     std::string admobRewardedVideo;
-    /// Cleared by the first adInitialize of the process; later ones do not initialise.
-    static bool initializeOnce;
 
     void awake() override;
     /// Half a second after start-up: only the top-right banner stays on screen.

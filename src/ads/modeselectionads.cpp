@@ -9,7 +9,7 @@ FG_REFLECT(modeselectionads, b) {
 }
 
 void modeselectionads::onEnable() {
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->showBannerMediums();
         ads->hideBannerbottomLeft();
     }

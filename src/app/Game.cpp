@@ -2,17 +2,13 @@
 
 #include <cstdlib>
 
-#include "ads/AdsStatics.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "scenes/BuildOrder.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
-#include "services/PushService.h"
+#include "services/ProcessServices.h"
 #include "state/GameSettings.h"
-#include "state/SharedState.h"
 
 namespace fg {
 
@@ -27,10 +23,11 @@ std::string defaultSaveDir() {
 }
 
 Game::Game(const GameOptions& options) : options_(options) {
-    registerSharedStatics();
-    registerAdsStatics();
+    services_ = std::make_unique<ProcessServices>(options_.wallClock ? options_.wallClock
+                                                                     : &LivesService::systemClock);
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
+    services_->attach(e);
     e.log().setQuiet(options_.quiet);
     e.log().setPrintLevel(options_.warningsOnly ? LogLevel::Warning : LogLevel::Info);
     e.random().seed(options_.seed);
@@ -40,12 +37,8 @@ Game::Game(const GameOptions& options) : options_(options) {
         e.settings().load(options_.saveDir + "/settings.ini", e.log());
     }
     e.store().open(options_.saveDir, e.log());
-    AdsSdk::instance().attach(e);
-    PushService::instance().attach(e);
     // The lives keep their own table in the store's file, so they open after the store.
-    LivesService& lives = LivesService::instance();
-    lives.setClock(options_.wallClock ? options_.wallClock : &LivesService::systemClock);
-    lives.open(e.store().path(), e.log());
+    services_->lives().open(e.store().path(), e.log());
 
     scenes::StartupOptions startup;
     startup.jumpTo = options_.startScene;
@@ -55,6 +48,8 @@ Game::Game(const GameOptions& options) : options_(options) {
 
 Game::~Game() {
     shutdown();
+    engine_.reset();
+    services_.reset();
 }
 
 void Game::runFrame(float realDt) {
@@ -68,7 +63,7 @@ void Game::shutdown() {
     shutDown_ = true;
     engine_->quit();
     engine_->store().close();
-    LivesService::instance().close();
+    services_->lives().close();
 }
 
 }  // namespace fg

@@ -10,6 +10,7 @@
 namespace fg {
 
 class Engine;
+class ProcessServices;
 
 struct GameOptions {
     std::string saveDir;        // empty: memory only
@@ -32,6 +33,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     Engine& engine() { return *engine_; }
+    /// The outside services and shared static fields of this game's process.
+    ProcessServices& services() { return *services_; }
     const GameOptions& options() const { return options_; }
     /// One frame of `realDt` seconds.
     void runFrame(float realDt);
@@ -40,6 +43,8 @@ public:
 
 private:
     GameOptions options_;
+    // The services outlive the engine: ads and listeners of its objects point into them.
+    std::unique_ptr<ProcessServices> services_;
     std::unique_ptr<Engine> engine_;
     bool shutDown_ = false;
 };

@@ -1,24 +1,17 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <ostream>
-#include <sstream>
 
 #include "app/SimulatedAds.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
-#include "services/PushService.h"
+#include "services/ProcessServices.h"
 
 namespace fg {
 
@@ -97,10 +90,9 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     : options_(std::move(options)), frameTime_(frameTime), out_(out) {
     // A run starts like a fresh process; the wall clock of the lives follows the frames, so
     // every run repeats (a fixed day in 2027 plus the real time run so far).
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    PushService::instance().reset();
-    options_.wallClock = [this] { return int64_t{1798761600} + static_cast<int64_t>(realTime_); };
+    options_.wallClock = [this] {
+        return int64_t{1798761600} + static_cast<int64_t>(realTime_) + clockOffset_;
+    };
     ownGame_ = std::make_unique<Game>(options_);
     game_ = ownGame_.get();
 }
@@ -125,8 +117,8 @@ bool ScenarioRunner::check(const std::string& line) {
         out_ << "FAIL: " << line << ": " << *err << "\n";
         return false;
     }
-    Outcome o = evaluate(c, 1, c.size());
-    report(c, o, true);
+    Outcome o = checkCondition(c);
+    report(c, o);
     return o.ok;
 }
 
@@ -135,12 +127,38 @@ void ScenarioRunner::frame() {
     realTime_ += frameTime_;
 }
 
+Engine& ScenarioRunner::engine() {
+    return game_->engine();
+}
+
+ProcessServices& ScenarioRunner::services() {
+    return game_->services();
+}
+
 void ScenarioRunner::runFrames(int n) {
-    lastRunFirstFrame_ = game_->engine().time().frameCount + 1;
+    lastRunFirstFrame_ = engine().time().frameCount + 1;
     for (int i = 0; i < n; ++i) {
         frame();
     }
-    lastRunLastFrame_ = game_->engine().time().frameCount;
+    lastRunLastFrame_ = engine().time().frameCount;
+}
+
+double ScenarioRunner::runFramesFor(double seconds, const std::function<bool()>& done) {
+    lastRunFirstFrame_ = engine().time().frameCount + 1;
+    double elapsed = 0;
+    while (!(done && done()) && elapsed + frameTime_ * 0.5 < seconds) {
+        frame();
+        elapsed += frameTime_;
+    }
+    lastRunLastFrame_ = engine().time().frameCount;
+    return elapsed;
+}
+
+void ScenarioRunner::advanceClock(double seconds) {
+    // Clamped far beyond any date the lives believe, so sums never overflow.
+    const double limit = static_cast<double>(LivesService::kLatestTime);
+    const double next = static_cast<double>(clockOffset_) + std::round(seconds);
+    clockOffset_ = static_cast<int64_t>(std::clamp(std::isnan(next) ? 0.0 : next, -limit, limit));
 }
 
 bool ScenarioRunner::logContains(const std::string& needle) const {
@@ -152,11 +170,9 @@ bool ScenarioRunner::logContains(const std::string& needle) const {
     return game_->engine().log().contains(needle);
 }
 
-void ScenarioRunner::report(const Command& c, const Outcome& o, bool counts) {
+void ScenarioRunner::report(const Command& c, const Outcome& o) {
     if (o.ok) {
-        if (counts) {
-            ++passed_;
-        }
+        ++passed_;
         out_ << "ok: line " << c.line << ": " << c.source << "\n";
     } else {
         ++failed_;
@@ -313,459 +329,65 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
-ScenarioRunner::Outcome ScenarioRunner::expectSceneIndex(const Command& c, size_t at) {
-    Value found = game_->engine().activeScene().buildIndex();
-    Outcome o;
-    o.ok = compareValues(found, c.word(at + 1), parseValue(c.words[at + 2]));
-    o.found = "build index " + toString(found);
-    return o;
-}
-
-ScenarioRunner::Outcome ScenarioRunner::evaluate(const Command& c, size_t at, size_t end) {
-    (void)end;
-    Engine& engine = game_->engine();
-    const std::string& k = c.word(at);
-    auto w = [&](size_t i) -> const Word& { return c.words[at + 1 + i]; };
-    Outcome o;
-    auto result = [&](bool ok, std::string found) {
-        o.ok = ok;
-        o.found = std::move(found);
-        return o;
-    };
-    if (k == "sceneindex") {
-        return expectSceneIndex(c, at);
-    }
-    if (k == "scene" || k == "notscene") {
-        const std::string& name = engine.activeScene().name();
-        bool is = name == w(0).text;
-        return result(k == "scene" ? is : !is, "scene \"" + name + "\"");
-    }
-    if (k == "pref") {
-        Store& st = engine.store();
-        const std::string& key = w(1).text;
-        Value found;
-        if (w(0).text == "int") {
-            found = st.getInt(key);
-        } else {
-            found = st.getString(key);
-        }
-        Value expected = w(0).text == "int" ? parseValue(w(3)) : Value(w(3).text);
-        std::string shown = toString(found);
-        if (!st.hasKey(key)) {
-            shown += " (absent)";
-        }
-        return result(compareValues(found, w(2).text, expected), shown);
-    }
-    if (k == "haskey" || k == "nokey") {
-        bool has = engine.store().hasKey(w(0).text);
-        return result(k == "haskey" ? has : !has, has ? "present" : "absent");
-    }
-    if (k == "static") {
-        const auto* e = StaticFields::instance().find(w(0).text);
-        if (!e || !e->get) {
-            return result(false, "no static field " + w(0).text);
-        }
-        Value found = e->get();
-        return result(compareValues(found, w(1).text, parseValue(w(2))), toString(found));
-    }
-    if (k == "field") {
-        const std::string& selector = w(0).text;
-        size_t dot = selector.find('.');
-        Component* comp = findComponent(selector.substr(0, dot));
-        if (!comp) {
-            return result(false, "no component " + selector.substr(0, dot));
-        }
-        const FieldInfo* f = comp->classInfo().field(selector.substr(dot + 1));
-        if (!f || !f->get) {
-            return result(false, "no readable field " + selector);
-        }
-        Value found = f->get(*comp);
-        return result(compareValues(found, w(1).text, parseValue(w(2))), toString(found));
-    }
-    if (k == "active") {
-        std::string why;
-        GameObject* obj = resolvePath(w(0).text, why);
-        bool active = obj && obj->activeInHierarchy();
-        bool want = w(1).text == "true";
-        return result(active == want, obj ? (active ? "active" : "inactive") : "missing: " + why);
-    }
-    if (k == "text") {
-        std::string why;
-        GameObject* obj = resolvePath(w(0).text, why);
-        if (!obj) {
-            return result(false, why);
-        }
-        const Text* t = engine.ui().findText(*obj);
-        if (!t) {
-            return result(false, "'" + obj->name() + "' shows no text");
-        }
-        return result(t->text == w(1).text, "\"" + t->text + "\"");
-    }
-    if (k == "interactable") {
-        std::string why;
-        GameObject* obj = resolvePath(w(0).text, why);
-        if (!obj) {
-            return result(false, why);
-        }
-        bool is = engine.ui().isInteractable(*obj);
-        return result(is == (w(1).text == "true"), is ? "interactable" : "not interactable");
-    }
-    if (k == "distance") {
-        std::string why;
-        GameObject* a = resolvePath(w(0).text, why);
-        if (!a) {
-            return result(false, why);
-        }
-        GameObject* b = resolvePath(w(1).text, why);
-        if (!b) {
-            return result(false, why);
-        }
-        float d = distance(a->transform().position(), b->transform().position());
-        return result(compareValues(Value(d), w(2).text, parseValue(w(3))), toString(Value(d)));
-    }
-    if (k == "log" || k == "nolog") {
-        bool has = logContains(w(0).text);
-        return result(k == "log" ? has : !has, has ? "in the log" : "not in the log");
-    }
-    if (k == "timescale") {
-        Value found = engine.time().timeScale;
-        return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
-    }
-    if (k == "ad") {
-        auto visible = AdsSdk::instance().adVisible(w(0).text);
-        if (!visible) {
-            return result(false, "no ad slot named " + w(0).text);
-        }
-        return result(*visible == (w(1).text == "true"), *visible ? "showing" : "not showing");
-    }
-    if (k == "lives") {
-        Value found = LivesService::instance().lives();
-        return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
-    }
-    if (k == "volume") {
-        Value found = engine.audio().volume();
-        return result(compareValues(found, w(0).text, parseValue(w(1))), toString(found));
-    }
-    if (k == "paused") {
-        bool paused = engine.audio().paused();
-        return result(paused == (w(0).text == "true"), paused ? "paused" : "not paused");
-    }
-    if (k == "played" || k == "notplayed") {
-        Component* player = findComponent("Bgsoundscript");
-        if (!player) {
-            return result(false, "no sound player (Bgsoundscript) in the game");
-        }
-        const FieldInfo* f = player->classInfo().field(w(0).text);
-        if (!f || f->kind != FieldKind::Asset) {
-            return result(false, "the sound player has no clip " + w(0).text);
-        }
-        const auto* clip = static_cast<const AudioClip*>(f->asset(*player));
-        bool started = false;
-        for (const auto& p : engine.audio().played()) {
-            if (p.clip == clip && p.frame >= lastRunFirstFrame_ && p.frame <= lastRunLastFrame_) {
-                started = true;
-            }
-        }
-        return result(k == "played" ? started : !started,
-                      started ? "started in the last run of frames" : "not started then");
-    }
-    return result(false, "'" + k + "' cannot be checked in this build yet");
+Outcome ScenarioRunner::checkCondition(const Command& c) {
+    return c.condition.entry->check(*this, CommandArgs(c, c.condition));
 }
 
 void ScenarioRunner::execute(const Command& c) {
-    Engine& engine = game_->engine();
-    const std::string& k = c.word(0);
-    if (k == "frames") {
-        int n = std::atoi(c.word(1).c_str());
-        runFrames(n < 0 ? 0 : n);
-        return;
+    if (Failure f = c.action.entry->run(*this, CommandArgs(c, c.action))) {
+        fail(c, *f);
     }
-    if (k == "seconds") {
-        double s = std::strtod(c.word(1).c_str(), nullptr);
-        lastRunFirstFrame_ = engine.time().frameCount + 1;
-        double elapsed = 0;
-        while (elapsed + frameTime_ * 0.5 < s) {
-            frame();
-            elapsed += frameTime_;
-        }
-        lastRunLastFrame_ = game_->engine().time().frameCount;
-        return;
+}
+
+std::vector<std::string> ScenarioRunner::logLines() const {
+    std::vector<std::string> out = earlierLog_;
+    for (const auto& l : game_->engine().log().lines()) {
+        out.push_back(l);
     }
-    if (k == "until") {
-        size_t end = c.size();
-        double within = 60;
-        if (c.size() >= 3 && c.word(c.size() - 2) == "within") {
-            within = std::strtod(c.word(c.size() - 1).c_str(), nullptr);
-            end = c.size() - 2;
-        }
-        lastRunFirstFrame_ = game_->engine().time().frameCount + 1;
-        double elapsed = 0;
-        Outcome o = evaluate(c, 1, end);
-        while (!o.ok && elapsed + frameTime_ * 0.5 < within) {
-            frame();
-            elapsed += frameTime_;
-            o = evaluate(c, 1, end);
-        }
-        lastRunLastFrame_ = game_->engine().time().frameCount;
-        if (!o.ok) {
-            o.found += ", still after " + toString(Value(static_cast<float>(elapsed))) + " s";
-        }
-        report(c, o, true);
-        return;
+    return out;
+}
+
+Failure ScenarioRunner::restartGame() {
+    if (!ownGame_) {
+        return "the game is played elsewhere and cannot be restarted from here";
     }
-    if (k == "expect") {
-        report(c, evaluate(c, 1, c.size()), true);
-        return;
+    // The player quits and starts the game again: statics start afresh, the save folder
+    // is kept.
+    game_->shutdown();
+    for (const auto& l : game_->engine().log().lines()) {
+        earlierLog_.push_back(l);
     }
-    if (k == "set") {
-        const std::string& what = c.word(1);
-        if (what == "pref") {
-            if (c.word(2) == "int") {
-                auto v = toInt(parseValue(c.words[4]));
-                if (!v) {
-                    fail(c, "'" + c.word(4) + "' is not a 32-bit integer");
-                    return;
-                }
-                engine.store().setInt(c.word(3), *v);
-            } else {
-                engine.store().setString(c.word(3), c.word(4));
-            }
-            return;
+    // The new process has services of its own; the outside world keeps what the script
+    // set (the ads' fill and delay; the wall clock is the runner's own).
+    const bool fill = game_->services().ads().fill();
+    const double delay = game_->services().ads().loadDelay();
+    ownGame_.reset();
+    game_ = nullptr;
+    ownGame_ = std::make_unique<Game>(options_);
+    game_ = ownGame_.get();
+    game_->services().ads().setFill(fill);
+    game_->services().ads().setLoadDelay(delay);
+    return std::nullopt;
+}
+
+Failure ScenarioRunner::screenshot(const std::string& file) {
+    std::string why;
+    if (!shots_) {
+        shots_ = std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
+        if (!shots_->init(&why)) {
+            shots_.reset();
+            return "no renderer for screenshots: " + why;
         }
-        if (what == "static") {
-            const auto* e = StaticFields::instance().find(c.word(2));
-            if (!e || !e->set) {
-                fail(c, "no static field " + c.word(2));
-                return;
-            }
-            if (!e->set(parseValue(c.words[3]))) {
-                fail(c, "'" + c.word(3) + "' does not fit " + c.word(2));
-            }
-            return;
-        }
-        const std::string& selector = c.word(2);
-        size_t dot = selector.find('.');
-        Component* comp = findComponent(selector.substr(0, dot));
-        if (!comp) {
-            fail(c, "no component of class " + selector.substr(0, dot) + " in the scene");
-            return;
-        }
-        const FieldInfo* f = comp->classInfo().field(selector.substr(dot + 1));
-        if (!f || !f->set) {
-            fail(c, selector.substr(0, dot) + " has no writable field " + selector.substr(dot + 1));
-            return;
-        }
-        if (!f->set(*comp, parseValue(c.words[3]))) {
-            fail(c, "'" + c.word(3) + "' does not fit " + selector);
-        }
-        return;
     }
-    if (k == "call") {
-        const std::string& selector = c.word(1);
-        size_t dot = selector.find('.');
-        std::string cls = selector.substr(0, dot);
-        std::string opName = selector.substr(dot + 1);
-        Component* comp = findComponent(cls);
-        if (!comp) {
-            fail(c, "no component of class " + cls + " in the scene");
-            return;
-        }
-        std::vector<Value> args;
-        for (size_t i = 2; i < c.size(); ++i) {
-            args.push_back(parseValue(c.words[i]));
-        }
-        const OpInfo* op = comp->classInfo().op(opName, static_cast<int>(args.size()));
-        if (!op) {
-            fail(c, cls + " has no operation " + opName + " taking " + std::to_string(args.size()) +
-                        " argument(s)");
-            return;
-        }
-        if (!op->call(*comp, args)) {
-            fail(c, "the arguments do not fit " + selector);
-        }
-        return;
+    Engine& e = engine();
+    shotAds_ = std::make_unique<SimulatedAds>(e);
+    shots_->renderer().setAdOverlay(shotAds_.get());
+    bool ok = shots_->capture(e, file, &why);
+    shots_->renderer().setAdOverlay(nullptr);
+    if (!ok) {
+        return why;
     }
-    if (k == "click") {
-        std::string why;
-        GameObject* obj = resolvePath(c.word(1), why);
-        if (!obj) {
-            fail(c, why);
-            return;
-        }
-        if (!engine.ui().click(*obj, &why)) {
-            fail(c, why);
-        }
-        return;
-    }
-    if (k == "tap" || k == "touch") {
-        Input& in = engine.input();
-        size_t at = k == "tap" ? 1 : 2;
-        float x = std::strtof(c.word(at).c_str(), nullptr);
-        float y = std::strtof(c.word(at + 1).c_str(), nullptr);
-        const std::string phase = k == "tap" ? "tap" : c.word(1);
-        if (phase == "tap" || phase == "down") {
-            in.queuePointerDown(x, y);
-        }
-        if (phase == "move") {
-            in.queuePointerMove(x, y);
-        }
-        if (phase == "tap" || phase == "up") {
-            in.queuePointerUp(x, y);
-        }
-        return;
-    }
-    if (k == "key" || k == "hold" || k == "release") {
-        Input& in = engine.input();
-        const std::string& name = c.word(1);
-        if (!Input::keyName(name)) {
-            fail(c, "unknown key '" + name + "'");
-            return;
-        }
-        if (k != "release") {
-            in.queueKeyDown(name);
-        }
-        if (k != "hold") {
-            in.queueKeyUp(name);
-        }
-        return;
-    }
-    if (k == "teleport") {
-        std::string why;
-        GameObject* obj = resolvePath(c.word(1), why);
-        if (!obj) {
-            fail(c, why);
-            return;
-        }
-        if (c.size() == 4 && c.word(2) == "to") {
-            GameObject* target = resolvePath(c.word(3), why);
-            if (!target) {
-                fail(c, why);
-                return;
-            }
-            obj->teleportTo(target->transform().position(), target->transform().rotation());
-        } else {
-            Vec3 p{std::strtof(c.word(2).c_str(), nullptr), std::strtof(c.word(3).c_str(), nullptr),
-                   std::strtof(c.word(4).c_str(), nullptr)};
-            Quat rot = c.size() == 6 ? Quat::euler(0, std::strtof(c.word(5).c_str(), nullptr), 0)
-                                     : obj->transform().rotation();
-            obj->teleportTo(p, rot);
-        }
-        return;
-    }
-    if (k == "lives") {
-        LivesService::instance().setLives(std::atoi(c.word(1).c_str()));
-        return;
-    }
-    if (k == "ads") {
-        AdsSdk& ads = AdsSdk::instance();
-        const std::string& what = c.word(1);
-        if (what == "fill") {
-            ads.setFill(c.word(2) == "on");
-        } else if (what == "delay") {
-            ads.setLoadDelay(std::strtod(c.word(2).c_str(), nullptr));
-        } else if (what == "finish") {
-            if (!ads.finishRewarded()) {
-                fail(c, "no rewarded video is showing");
-            }
-        } else if (!ads.closeShowing()) {
-            fail(c, "no ad is showing");
-        }
-        return;
-    }
-    if (k == "wallclock") {
-        LivesService::instance().advanceClock(
-            static_cast<int64_t>(std::llround(std::strtod(c.word(2).c_str(), nullptr))));
-        return;
-    }
-    if (k == "dump") {
-        const std::string& what = c.word(1);
-        if (what == "prefs") {
-            for (const auto& e : engine.store().entries()) {
-                out_ << "  " << e.key << " "
-                     << (e.isString ? "string \"" + e.stringValue + "\""
-                                    : "int " + std::to_string(e.intValue))
-                     << "\n";
-            }
-        } else if (what == "log") {
-            for (const auto& l : earlierLog_) {
-                out_ << "  " << l << "\n";
-            }
-            for (const auto& l : engine.log().lines()) {
-                out_ << "  " << l << "\n";
-            }
-        } else {
-            std::function<void(GameObject*, const std::string&)> print =
-                [&](GameObject* o, const std::string& prefix) {
-                    std::string path = prefix.empty() ? o->name() : prefix + "/" + o->name();
-                    out_ << "  " << path << (o->activeInHierarchy() ? " [active]" : " [inactive]");
-                    if (o->tag() != "Untagged") {
-                        out_ << " tag=" << o->tag();
-                    }
-                    for (const auto& comp : o->components()) {
-                        out_ << " " << comp->classInfo().name();
-                    }
-                    out_ << "\n";
-                    for (GameObject* ch : o->children()) {
-                        print(ch, path);
-                    }
-                };
-            out_ << "scene \"" << engine.activeScene().name() << "\"\n";
-            for (GameObject* r : engine.activeScene().roots()) {
-                print(r, "");
-            }
-            out_ << "persistent\n";
-            for (GameObject* r : engine.persistentScene().roots()) {
-                print(r, "");
-            }
-        }
-        return;
-    }
-    if (k == "screenshot") {
-        std::string why;
-        if (!shots_) {
-            shots_ =
-                std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
-            if (!shots_->init(&why)) {
-                fail(c, "no renderer for screenshots: " + why);
-                shots_.reset();
-                return;
-            }
-        }
-        shotAds_ = std::make_unique<SimulatedAds>(engine);
-        shots_->renderer().setAdOverlay(shotAds_.get());
-        if (!shots_->capture(engine, c.word(1), &why)) {
-            fail(c, why);
-        }
-        shots_->renderer().setAdOverlay(nullptr);
-        return;
-    }
-    if (k == "restart") {
-        if (!ownGame_) {
-            fail(c, "the game is played elsewhere and cannot be restarted from here");
-            return;
-        }
-        // The player quits and starts the game again: statics start afresh, the save
-        // folder is kept.
-        game_->shutdown();
-        for (const auto& l : game_->engine().log().lines()) {
-            earlierLog_.push_back(l);
-        }
-        ownGame_.reset();
-        game_ = nullptr;
-        StaticFields::instance().resetAll();
-        // The outside services forget the old process but keep what the script set.
-        AdsSdk& ads = AdsSdk::instance();
-        bool fill = ads.fill();
-        double delay = ads.loadDelay();
-        ads.reset();
-        ads.setFill(fill);
-        ads.setLoadDelay(delay);
-        PushService::instance().reset();
-        ownGame_ = std::make_unique<Game>(options_);
-        game_ = ownGame_.get();
-        return;
-    }
-    fail(c, "'" + k + "' is not available in this build yet");
+    return std::nullopt;
 }
 
 int ScenarioRunner::run(const Script& script) {

@@ -3,6 +3,8 @@
 // world and checks expectations, printing one line per check and a closing
 // "N passed, N failed".
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -15,8 +17,10 @@
 namespace fg {
 
 class Component;
+class Engine;
 class GameObject;
 class OffscreenRenderer;
+class ProcessServices;
 class SimulatedAds;
 
 class ScenarioRunner {
@@ -37,6 +41,9 @@ public:
     /// the exit status.
     int finish();
     Game& game() { return *game_; }
+    Engine& engine();
+    /// The outside services of the game being played.
+    ProcessServices& services();
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }
@@ -46,27 +53,44 @@ public:
     /// Returns whether it held; false too for a line that is not a check.
     bool check(const std::string& line);
 
+    // --- what the commands use ------------------------------------------------------------
     /// Resolves a scenario PATH to a scene object; nullptr with a reason when it fails.
     GameObject* resolvePath(const std::string& path, std::string& why);
     /// The component that `@CLASS` picks: the first of that class whose object is active in
     /// the hierarchy, else the first one at all; active scene first.
     Component* findComponent(const std::string& className);
+    std::ostream& out() { return out_; }
+    float frameTime() const { return frameTime_; }
+    /// Runs frames for at most `seconds` of real time (a frame counts when half of it
+    /// fits), stopping early once `done` holds (asked before each frame and after the
+    /// last); these frames become the last run. Returns the real seconds run.
+    double runFramesFor(double seconds, const std::function<bool()>& done = {});
+    void runFrames(int n);
+    /// The frames of the last `frames`, `seconds` or `until`, first and last.
+    uint64_t lastRunFirstFrame() const { return lastRunFirstFrame_; }
+    uint64_t lastRunLastFrame() const { return lastRunLastFrame_; }
+    /// Checks the condition of an `expect` or `until` command.
+    Outcome checkCondition(const Command& c);
+    /// Whether the runner plays a game of its own (not one played elsewhere): only then can
+    /// it run frames and restart.
+    bool ownsGame() const { return ownGame_ != nullptr; }
+    /// Prints the line of a check and counts it.
+    void report(const Command& c, const Outcome& o);
+    /// Every log line since the start, across restarts.
+    std::vector<std::string> logLines() const;
+    bool logContains(const std::string& needle) const;
+    /// The wall clock that the game's lives see jumps by `seconds` (negative goes back).
+    void advanceClock(double seconds);
+    /// The player quits and starts the game again on the same save folder (only a game of
+    /// the runner's own).
+    Failure restartGame();
+    /// Writes a PNG of the current frame.
+    Failure screenshot(const std::string& file);
 
 private:
-    struct Outcome {
-        bool ok = true;
-        std::string found;  // what was seen, for the FAIL line
-    };
     void execute(const Command& c);
-    /// Evaluates the condition in words [at, end) of `c`.
-    Outcome evaluate(const Command& c, size_t at, size_t end);
-    /// "sceneindex OP N".
-    Outcome expectSceneIndex(const Command& c, size_t at);
-    void runFrames(int n);
     void frame();
-    void report(const Command& c, const Outcome& o, bool counts);
     void fail(const Command& c, const std::string& why);
-    bool logContains(const std::string& needle) const;
 
     std::unique_ptr<OffscreenRenderer> shots_;  // made on the first screenshot
     std::unique_ptr<SimulatedAds> shotAds_;
@@ -78,7 +102,8 @@ private:
     std::vector<std::string> earlierLog_;  // log lines of runs before a restart
     uint64_t lastRunFirstFrame_ = 0;       // frames of the last frames/seconds/until
     uint64_t lastRunLastFrame_ = 0;
-    double realTime_ = 0;  // real time of every frame run, across restarts
+    double realTime_ = 0;      // real time of every frame run, across restarts
+    int64_t clockOffset_ = 0;  // where `wallclock advance` has moved the wall clock
     int passed_ = 0;
     int failed_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "app/Script.h"
 
-#include <cstdlib>
-#include <map>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace fg {
@@ -59,292 +59,197 @@ std::optional<std::string> splitWords(const std::string& line, std::vector<Word>
     return std::nullopt;
 }
 
+std::optional<std::string> checkCommand(Command& c) {
+    if (c.words.empty()) {
+        return "empty command";
+    }
+    return parseClause(c, 0, c.size(), false, c.action);
+}
+
 namespace {
 
-bool isNumber(const std::string& s) {
-    if (s.empty()) {
-        return false;
+struct Line {
+    int number = 0;
+    std::string text;
+};
+
+bool blankOrComment(const std::string& line) {
+    size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+std::string at(int number) {
+    return "line " + std::to_string(number) + ": ";
+}
+
+/// A word as written in a script: quoted words get their quotes and escapes back.
+std::string written(const Word& w) {
+    if (!w.quoted) {
+        return w.text;
     }
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
-}
-
-bool isOp(const std::string& s) {
-    return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
-}
-
-bool isBool(const std::string& s) {
-    return s == "true" || s == "false";
-}
-
-std::string need(const std::string& what) {
-    return what;
-}
-
-/// "sceneindex OP N": the build index of the active scene.
-std::optional<std::string> checkSceneIndex(const Command& c, size_t at, size_t end) {
-    if (end - at - 1 != 2) {
-        return std::string("expected: sceneindex OP N");
+    std::string out = "\"";
+    for (char ch : w.text) {
+        if (ch == '"' || ch == '\\') {
+            out.push_back('\\');
+        }
+        out.push_back(ch);
     }
-    if (!isOp(c.word(at + 1)) || !isNumber(c.word(at + 2))) {
-        return need("expected a comparison and a number");
+    return out + "\"";
+}
+
+/// The first word of a line, when it is a plain word.
+std::string keyword(const std::string& line) {
+    std::vector<Word> words;
+    if (splitWords(line, words) || words.empty() || words[0].quoted) {
+        return {};
+    }
+    return words[0].text;
+}
+
+/// Parses one command line into `out`; `shown` is the text messages quote.
+std::optional<std::string> parseLine(int number, const std::string& line, const std::string& shown,
+                                     std::vector<Command>& out) {
+    Command c;
+    c.line = number;
+    c.source = shown;
+    if (auto err = splitWords(line, c.words)) {
+        return at(number) + *err;
+    }
+    if (c.words.empty() || (!c.words[0].quoted && c.words[0].text[0] == '#')) {
+        return std::nullopt;
+    }
+    if (auto err = checkCommand(c)) {
+        return at(number) + *err + " (in: " + shown + ")";
+    }
+    out.push_back(std::move(c));
+    return std::nullopt;
+}
+
+/// A table: `for NAME... in`, rows of values, `do`, the body, `end`. The body runs once per
+/// row, each `$NAME` replaced by the row's value as written. `i` is at the `for` line and
+/// ends after `end`.
+std::optional<std::string> expandTable(const std::vector<Line>& lines, size_t& i,
+                                       std::vector<Command>& out) {
+    const Line& head = lines[i];
+    std::vector<Word> words;
+    if (auto err = splitWords(head.text, words)) {
+        return at(head.number) + *err;
+    }
+    std::vector<std::string> names;
+    for (size_t k = 1; k + 1 < words.size(); ++k) {
+        const std::string& n = words[k].text;
+        bool plain = !words[k].quoted && !n.empty();
+        for (char ch : n) {
+            plain = plain && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
+        }
+        if (!plain) {
+            return at(head.number) + "'" + n + "' is not a column name (letters, digits, _)";
+        }
+        names.push_back(n);
+    }
+    if (words.size() < 3 || words.back().quoted || words.back().text != "in") {
+        return at(head.number) + "expected: for NAME... in (then rows, do, the commands, end)";
+    }
+    struct Row {
+        int number;
+        std::vector<std::string> values;
+    };
+    std::vector<Row> rows;
+    std::vector<Line> body;
+    bool inBody = false;
+    for (++i; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const std::string key = keyword(l.text);
+        if (key == "for") {
+            return at(l.number) + "a table cannot hold another table";
+        }
+        if (!inBody && key == "do") {
+            inBody = true;
+            continue;
+        }
+        if (inBody && key == "end") {
+            break;
+        }
+        if (inBody) {
+            body.push_back(l);
+            continue;
+        }
+        std::vector<Word> values;
+        if (auto err = splitWords(l.text, values)) {
+            return at(l.number) + *err;
+        }
+        if (values.size() != names.size()) {
+            return at(l.number) + "a row of " + std::to_string(values.size()) + " values for " +
+                   std::to_string(names.size()) + " columns";
+        }
+        Row r{l.number, {}};
+        for (const Word& v : values) {
+            r.values.push_back(written(v));
+        }
+        rows.push_back(std::move(r));
+    }
+    if (i >= lines.size()) {
+        return at(head.number) + "the table has no " + (inBody ? "end" : "do");
+    }
+    ++i;  // past the end
+    if (rows.empty()) {
+        return at(head.number) + "the table has no rows";
+    }
+    for (const Row& r : rows) {
+        for (const Line& l : body) {
+            std::string text;
+            for (size_t k = 0; k < l.text.size(); ++k) {
+                if (l.text[k] != '$') {
+                    text.push_back(l.text[k]);
+                    continue;
+                }
+                size_t e = k + 1;
+                while (e < l.text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(l.text[e])) || l.text[e] == '_')) {
+                    ++e;
+                }
+                const std::string name = l.text.substr(k + 1, e - k - 1);
+                auto col = std::find(names.begin(), names.end(), name);
+                if (col == names.end()) {
+                    return at(l.number) + "'$" + name + "' is no column of the table";
+                }
+                text += r.values[static_cast<size_t>(col - names.begin())];
+                k = e - 1;
+            }
+            if (auto err =
+                    parseLine(l.number, text,
+                              text + "  [row of line " + std::to_string(r.number) + "]", out)) {
+                return err;
+            }
+        }
     }
     return std::nullopt;
 }
 
-/// Checks a condition starting at word `at` (the word after "expect", or after "until").
-std::optional<std::string> checkCondition(const Command& c, size_t at, size_t end) {
-    if (at >= end) {
-        return need("a condition is missing");
-    }
-    const std::string& k = c.word(at);
-    size_t args = end - at - 1;
-    auto w = [&](size_t i) -> const std::string& { return c.word(at + 1 + i); };
-    auto count = [&](size_t want, const char* form) -> std::optional<std::string> {
-        if (args != want) {
-            return std::string("expected: ") + form;
-        }
-        return std::nullopt;
-    };
-    if (k == "sceneindex") {
-        return checkSceneIndex(c, at, end);
-    }
-    if (k == "scene" || k == "notscene") {
-        return count(1, "scene NAME");
-    }
-    if (k == "pref") {
-        if (auto e = count(4, "pref int|string KEY OP VALUE")) {
-            return e;
-        }
-        if (w(0) != "int" && w(0) != "string") {
-            return need("pref type must be int or string");
-        }
-        if (!isOp(w(2))) {
-            return "unknown comparison '" + w(2) + "'";
-        }
-        if (w(0) == "int" && !isNumber(w(3))) {
-            return "'" + w(3) + "' is not a number";
-        }
-        return std::nullopt;
-    }
-    if (k == "haskey" || k == "nokey") {
-        return count(1, "haskey|nokey KEY");
-    }
-    if (k == "static" || k == "field") {
-        if (auto e = count(3, "static|field CLASS.FIELD OP VALUE")) {
-            return e;
-        }
-        if (w(0).find('.') == std::string::npos) {
-            return "'" + w(0) + "' is not CLASS.FIELD";
-        }
-        if (!isOp(w(1))) {
-            return "unknown comparison '" + w(1) + "'";
-        }
-        return std::nullopt;
-    }
-    if (k == "active" || k == "interactable") {
-        if (auto e = count(2, "active|interactable PATH true|false")) {
-            return e;
-        }
-        if (!isBool(w(1))) {
-            return need("expected true or false");
-        }
-        return std::nullopt;
-    }
-    if (k == "text") {
-        return count(2, "text PATH STRING");
-    }
-    if (k == "distance") {
-        if (auto e = count(4, "distance PATH PATH2 OP METRES")) {
-            return e;
-        }
-        if (!isOp(w(2)) || !isNumber(w(3))) {
-            return need("expected: distance PATH PATH2 OP METRES");
-        }
-        return std::nullopt;
-    }
-    if (k == "log" || k == "nolog") {
-        return count(1, "log|nolog STRING");
-    }
-    if (k == "timescale" || k == "lives" || k == "volume") {
-        if (auto e = count(2, "timescale|lives|volume OP VALUE")) {
-            return e;
-        }
-        if (!isOp(w(0)) || !isNumber(w(1))) {
-            return need("expected a comparison and a number");
-        }
-        return std::nullopt;
-    }
-    if (k == "played" || k == "notplayed") {
-        return count(1, "played|notplayed CLIP");
-    }
-    if (k == "paused") {
-        if (auto e = count(1, "paused true|false")) {
-            return e;
-        }
-        return isBool(w(0)) ? std::nullopt : std::optional<std::string>("expected true or false");
-    }
-    if (k == "ad") {
-        if (auto e = count(2, "ad NAME true|false")) {
-            return e;
-        }
-        return isBool(w(1)) ? std::nullopt : std::optional<std::string>("expected true or false");
-    }
-    return "unknown condition '" + k + "'";
-}
-
 }  // namespace
-
-std::optional<std::string> checkCommand(const Command& c) {
-    if (c.words.empty()) {
-        return need("empty command");
-    }
-    const std::string& k = c.word(0);
-    size_t args = c.size() - 1;
-    auto exactly = [&](size_t want, const char* form) -> std::optional<std::string> {
-        if (args != want) {
-            return std::string("expected: ") + form;
-        }
-        return std::nullopt;
-    };
-    auto numbers = [&](size_t from) -> std::optional<std::string> {
-        for (size_t i = from; i < c.size(); ++i) {
-            if (!isNumber(c.word(i))) {
-                return "'" + c.word(i) + "' is not a number";
-            }
-        }
-        return std::nullopt;
-    };
-    if (k == "frames" || k == "seconds" || k == "lives") {
-        if (auto e = exactly(1, "frames N | seconds S | lives N")) {
-            return e;
-        }
-        return numbers(1);
-    }
-    if (k == "until") {
-        size_t end = c.size();
-        if (c.size() >= 3 && c.word(c.size() - 2) == "within") {
-            if (!isNumber(c.word(c.size() - 1))) {
-                return "'" + c.word(c.size() - 1) + "' is not a number";
-            }
-            end = c.size() - 2;
-        }
-        return checkCondition(c, 1, end);
-    }
-    if (k == "expect") {
-        return checkCondition(c, 1, c.size());
-    }
-    if (k == "click") {
-        return exactly(1, "click PATH");
-    }
-    if (k == "tap") {
-        if (auto e = exactly(2, "tap X Y")) {
-            return e;
-        }
-        return numbers(1);
-    }
-    if (k == "touch") {
-        if (auto e = exactly(3, "touch down|move|up X Y")) {
-            return e;
-        }
-        if (c.word(1) != "down" && c.word(1) != "move" && c.word(1) != "up") {
-            return need("expected: touch down|move|up X Y");
-        }
-        return numbers(2);
-    }
-    if (k == "key" || k == "hold" || k == "release") {
-        return exactly(1, "key|hold|release NAME");
-    }
-    if (k == "call") {
-        if (args < 1 || c.word(1).find('.') == std::string::npos) {
-            return need("expected: call CLASS.OPERATION [ARG...]");
-        }
-        return std::nullopt;
-    }
-    if (k == "set") {
-        if (args >= 1 && c.word(1) == "pref") {
-            if (args != 4 || (c.word(2) != "int" && c.word(2) != "string")) {
-                return need("expected: set pref int|string KEY VALUE");
-            }
-            if (c.word(2) == "int" && !isNumber(c.word(4))) {
-                return "'" + c.word(4) + "' is not a number";
-            }
-            return std::nullopt;
-        }
-        if (args >= 1 && (c.word(1) == "static" || c.word(1) == "field")) {
-            if (args != 3 || c.word(2).find('.') == std::string::npos) {
-                return need("expected: set static|field CLASS.FIELD VALUE");
-            }
-            return std::nullopt;
-        }
-        return need("expected: set pref|static|field ...");
-    }
-    if (k == "teleport") {
-        if (args == 3 && c.word(2) == "to") {
-            return std::nullopt;
-        }
-        if (args != 4 && args != 5) {
-            return need("expected: teleport PATH X Y Z [YAW] | teleport PATH to PATH2");
-        }
-        return numbers(2);
-    }
-    if (k == "wallclock") {
-        if (args != 2 || c.word(1) != "advance") {
-            return need("expected: wallclock advance S");
-        }
-        return numbers(2);
-    }
-    if (k == "ads") {
-        if (args == 2 && c.word(1) == "fill" && (c.word(2) == "on" || c.word(2) == "off")) {
-            return std::nullopt;
-        }
-        if (args == 2 && c.word(1) == "delay") {
-            return numbers(2);
-        }
-        if (args == 1 && (c.word(1) == "finish" || c.word(1) == "close")) {
-            return std::nullopt;
-        }
-        return need("expected: ads fill on|off | ads delay S | ads finish | ads close");
-    }
-    if (k == "dump") {
-        if (args != 1 || (c.word(1) != "tree" && c.word(1) != "prefs" && c.word(1) != "log")) {
-            return need("expected: dump tree|prefs|log");
-        }
-        return std::nullopt;
-    }
-    if (k == "screenshot") {
-        return exactly(1, "screenshot FILE");
-    }
-    if (k == "restart") {
-        return exactly(0, "restart");
-    }
-    return "unknown command '" + k + "'";
-}
 
 std::optional<std::string> parseScript(const std::string& text, Script& out) {
     std::istringstream in(text);
+    std::vector<Line> lines;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') {
-            continue;  // blank lines and comments, whatever they hold
+        if (!blankOrComment(line)) {  // blank lines and comments, whatever they hold
+            lines.push_back({number, line});
         }
-        Command c;
-        c.line = number;
-        c.source = line;
-        if (auto err = splitWords(line, c.words)) {
-            return "line " + std::to_string(number) + ": " + *err;
-        }
-        if (c.words.empty() || (!c.words[0].quoted && c.words[0].text[0] == '#')) {
+    }
+    for (size_t i = 0; i < lines.size();) {
+        if (keyword(lines[i].text) == "for") {
+            if (auto err = expandTable(lines, i, out.commands)) {
+                return err;
+            }
             continue;
         }
-        if (auto err = checkCommand(c)) {
-            return "line " + std::to_string(number) + ": " + *err + " (in: " + line + ")";
+        if (auto err = parseLine(lines[i].number, lines[i].text, lines[i].text, out.commands)) {
+            return err;
         }
-        out.commands.push_back(std::move(c));
+        ++i;
     }
     return std::nullopt;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Scenario scripts: one command per line, words separated by blanks, strings in double
-// quotes with \" and \\ escapes, '#' comments. Parsing checks every command's name and
-// argument count up front, so a typo stops the run before the first frame.
+// quotes with \" and \\ escapes, '#' comments. Parsing finds every command in the command
+// table and checks its words up front, so a typo stops the run before the first frame.
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/ScenarioCommand.h"
 
 namespace fg {
 
@@ -18,6 +20,8 @@ struct Command {
     int line = 0;
     std::string source;  // the line as written, for messages
     std::vector<Word> words;
+    Clause action;     // the command's entry and arguments
+    Clause condition;  // the condition of `expect` and `until`
     const std::string& word(size_t i) const { return words[i].text; }
     size_t size() const { return words.size(); }
 };
@@ -33,7 +37,8 @@ std::optional<std::string> splitWords(const std::string& line, std::vector<Word>
 /// Parses a whole script; on failure returns the message naming the line.
 std::optional<std::string> parseScript(const std::string& text, Script& out);
 
-/// Checks that a command is known and has a fitting number of words.
-std::optional<std::string> checkCommand(const Command& c);
+/// Finds the command's entry in the command table and checks its words, filling in its
+/// clauses; a message saying what is wrong otherwise.
+std::optional<std::string> checkCommand(Command& c);
 
 }  // namespace fg

@@ -7,16 +7,23 @@
 
 namespace fg {
 
+AdsSdk* SimulatedAds::sdk() const {
+    return engine_.system<AdsSdk>();
+}
+
 bool SimulatedAds::bannerVisible(BannerSlot slot) const {
-    return AdsSdk::instance().adVisible(bannerSlotName(slot)).value_or(false);
+    const AdsSdk* ads = sdk();
+    return ads && ads->adVisible(bannerSlotName(slot)).value_or(false);
 }
 
 bool SimulatedAds::interstitialShowing() const {
-    return AdsSdk::instance().interstitialShowing();
+    const AdsSdk* ads = sdk();
+    return ads && ads->interstitialShowing();
 }
 
 bool SimulatedAds::rewardedShowing() const {
-    return AdsSdk::instance().rewardedShowing();
+    const AdsSdk* ads = sdk();
+    return ads && ads->rewardedShowing();
 }
 
 int SimulatedAds::rewardedSecondsLeft() const {
@@ -41,13 +48,28 @@ bool SimulatedAds::tap(int x, int y, int screenWidth, int screenHeight) {
     }
     PixelRect r = adCloseRect(screenWidth, screenHeight);
     bool onClose = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-    if (onClose) {
-        AdsSdk& ads = AdsSdk::instance();
+    AdsSdk* ads = sdk();
+    if (onClose && ads) {
         if (rewardedShowing() && rewardedSecondsLeft() == 0) {
-            ads.finishRewarded();  // watched to the end: the reward, then the close
+            ads->finishRewarded();  // watched to the end: the reward, then the close
         } else {
-            ads.closeShowing();
+            ads->closeShowing();
         }
+    }
+    return true;
+}
+
+bool SimulatedAds::key(const std::string& name) {
+    AdsSdk* ads = sdk();
+    if (!ads || !covering()) {
+        return false;
+    }
+    const bool back = name == "escape" || name == "pad:b";
+    const bool accept = name == "return" || name == "pad:a";
+    if (rewardedShowing() && rewardedSecondsLeft() == 0 && (back || accept)) {
+        ads->finishRewarded();  // watched to the end
+    } else if (back || (accept && interstitialShowing())) {
+        ads->closeShowing();
     }
     return true;
 }

@@ -19,25 +19,26 @@
 #include "app/DevOverlay.h"
 #endif
 #include "app/FramePacer.h"
+#include "app/GamePads.h"
 #include "app/Launcher.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
 #include "app/SoundOutput.h"
 #include "app/WindowInput.h"
+#include "app/WindowPlacement.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
 #include "render/Renderer.h"
+#include "state/GameSettings.h"
 
 namespace fg {
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr float kScreenshotDt = 1.0f / 60.0f;
 
 const char* kNoDisplay =
@@ -78,6 +79,11 @@ public:
 
     bool sdl = false;
     SDL_Window* window = nullptr;
+    /// The settings file that keeps the window (empty: nothing is kept), the placement it
+    /// kept and the one the window opened with.
+    std::string settingsFile;
+    WindowPlacement kept;
+    WindowPlacement placement;
     SDL_GLContext context = nullptr;
     Renderer renderer;
 #ifdef FG_DEV_OVERLAY
@@ -91,7 +97,7 @@ const char* kGlName = "WebGL2 (OpenGL ES 3.0)";
 const char* kGlName = "OpenGL 3.3 (core profile)";
 #endif
 
-SDL_Window* createWindow(bool multisample) {
+SDL_Window* createWindow(bool multisample, const WindowPlacement& placement) {
 #ifdef __EMSCRIPTEN__
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -105,10 +111,23 @@ SDL_Window* createWindow(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
-    return SDL_CreateWindow("Farm Tractor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kWindowWidth, kWindowHeight,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    return openPlacedWindow("Farm Tractor", placement, SDL_WINDOW_OPENGL);
 }
+
+#ifndef __EMSCRIPTEN__
+/// The window as the settings file of the save folder keeps it. Its problems are told by
+/// the game when it reads the same file.
+WindowPlacement keptPlacement(const std::string& settingsFile) {
+    Settings kept;
+    declareGameSettings(kept);
+    if (!settingsFile.empty()) {
+        Log quiet;
+        quiet.setQuiet(true);
+        kept.load(settingsFile, quiet);
+    }
+    return placementFromSettings(kept);
+}
+#endif
 
 #ifndef __EMSCRIPTEN__
 /// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe).
@@ -193,8 +212,23 @@ public:
           game_(options),
           feeder_(w_->window, game_.engine().input()),
           ads_(game_.engine()),
+          keeper_(w_->window, w_->placement),
+          pads_(game_.engine().input()),
           framesLeft_(frames) {
         Engine& engine = game_.engine();
+        if (!(w_->kept == w_->placement)) {
+            engine.log().info("window: " + describe(w_->kept) +
+                              " does not fit the displays now; opening " + describe(w_->placement));
+        }
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w_->window, &ww, &wh);
+        engine.log().info("window: " + describe(w_->placement) + "; " + std::to_string(ww) + " x " +
+                          std::to_string(wh) + " on the desktop");
+        if (std::string whyNot; !pads_.open(&whyNot)) {
+            err << "farmgame: no game pads (" << whyNot << "); keys and the mouse still play\n";
+        }
+        // A full-screen ad has the keys while it shows; its close button counts down here.
+        engine.input().setKeyFilter([this](const std::string& key) { return ads_.key(key); });
         // With a window the player can see a web page: addresses go to the desktop's
         // opener (the browser's new tab), not only to the log.
         engine.application().setHeadless(false);
@@ -247,9 +281,14 @@ public:
         return running_ && !engine.quitRequested() && framesLeft_ != 0;
     }
 
-    /// Ends the run: the last changes are committed.
+    /// Ends the run: the window is kept as it is left, the last changes are committed.
     void finish() {
-        game_.engine().drawHook = nullptr;
+        Engine& engine = game_.engine();
+        engine.drawHook = nullptr;
+        engine.input().setKeyFilter({});
+        if (!w_->settingsFile.empty()) {
+            keeper_.save(engine.settings(), w_->settingsFile, engine.log());
+        }
         game_.shutdown();
     }
 
@@ -263,14 +302,21 @@ private:
             running_ = false;
             return;
         }
+        if (pads_.feed(e)) {
+            return;
+        }
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                           e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             feeder_.syncScreen();
+            keeper_.note();
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
+            keeper_.note();
             return;
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(w_->window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            keeper_.setFullscreen(!keeper_.fullscreen());
             feeder_.syncScreen();
             return;
         }
@@ -305,15 +351,17 @@ private:
     Game game_;
     WindowInput feeder_;
     SimulatedAds ads_;
+    WindowKeeper keeper_;
+    GamePads pads_;
     SoundOutput sound_;
     int framesLeft_;
-    bool fullscreen_ = false;
     bool running_ = true;
     Uint64 last_ = 0;
 };
 
 /// Opens the window with its OpenGL context (OpenGL ES 3.0, which is WebGL2, in the
-/// browser) and the renderer; false with a line on `err` when it cannot.
+/// browser) and the renderer; false with a line on `err` when it cannot. On the desktop it
+/// opens as `w.settingsFile` keeps it, where that still fits the displays.
 bool openWindow(Window& w, std::ostream& err) {
 #ifndef __EMSCRIPTEN__
     if (!haveDisplay()) {
@@ -332,12 +380,16 @@ bool openWindow(Window& w, std::ostream& err) {
         return false;
     }
 #ifdef __EMSCRIPTEN__
-    // Multisampled edges cost a software renderer two thirds of its frame rate.
-    w.window = createWindow(!webSoftwareGpu());
+    // Multisampled edges cost a software renderer two thirds of its frame rate. The page
+    // sizes the canvas: nothing of the window is kept.
+    w.settingsFile.clear();
+    w.window = createWindow(!webSoftwareGpu(), w.placement);
 #else
-    w.window = createWindow(true);
+    w.kept = keptPlacement(w.settingsFile);
+    w.placement = fitPlacement(w.kept, sdlDisplays());
+    w.window = createWindow(true, w.placement);
     if (!w.window) {
-        w.window = createWindow(false);  // no multisampling on this display
+        w.window = createWindow(false, w.placement);  // no multisampling on this display
     }
 #endif
     if (!w.window) {
@@ -351,7 +403,7 @@ bool openWindow(Window& w, std::ostream& err) {
         // a GPU the window goes without them.
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
-        w.window = createWindow(false);
+        w.window = createWindow(false, w.placement);
         w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
     }
 #endif
@@ -386,6 +438,9 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     GameOptions options = gameOptions;
     options.warningsOnly = !windowOptions.verbose && !options.quiet;
     auto window = std::make_unique<Window>();
+    if (!options.saveDir.empty()) {
+        window->settingsFile = options.saveDir + "/settings.ini";
+    }
     if (!openWindow(*window, err)) {
         return 2;
     }

@@ -24,12 +24,13 @@ FG_REFLECT(Bgsoundscript, b) {
 }
 
 void Bgsoundscript::awake() {
-    if (instance && instance.get() != this) {
+    Bgsoundscript* first = world().singleton<Bgsoundscript>();
+    if (first && first != this) {
         // A copy placed in a later scene: the first player keeps playing.
         engine().destroy(gameObject());
         return;
     }
-    instance = this;
+    world().setSingleton(this);
     engine().dontDestroyOnLoad(gameObject());
     audioSource = gameObject()->getComponent<AudioSource>();
 }
@@ -62,8 +63,8 @@ void Bgsoundscript::collisionsoundfruitsplay() {
     play(collisionsoundfruits);
 }
 
-void playClick() {
-    if (Bgsoundscript* p = Bgsoundscript::Instance()) {
+void playClick(const World& world) {
+    if (Bgsoundscript* p = Bgsoundscript::Instance(world)) {
         p->clicksoundplay();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace fg {
 
@@ -20,9 +21,9 @@ public:
     const AudioClip* hornsound = nullptr;
     Ref<AudioSource> audioSource;
 
-    static inline Ref<Bgsoundscript> instance;
-    /// The live sound player, or nullptr before the start-up scene made it.
-    static Bgsoundscript* Instance() { return instance.get(); }
+    /// The live sound player of `world` (the first one made registers itself there), or
+    /// nullptr before the start-up scene made it.
+    static Bgsoundscript* Instance(const World& world) { return world.singleton<Bgsoundscript>(); }
 
     void awake() override;
 
@@ -38,7 +39,7 @@ private:
     void play(const AudioClip* clip);
 };
 
-/// The click of nearly every button: through the sound player when there is one.
-void playClick();
+/// The click of nearly every button: through the sound player of `world` when there is one.
+void playClick(const World& world);
 
 }  // namespace fg

@@ -54,14 +54,14 @@ void soundsbtn::start() {
 }
 
 void soundsbtn::soundon() {
-    playClick();  // the click starts before the volume drops
+    playClick(world());  // the click starts before the volume drops
     showOn(false);
     engine().audio().setVolume(0);
     prefs().setInt(keys::soundd, 20);
 }
 
 void soundsbtn::soudoff() {
-    playClick();
+    playClick(world());
     showOn(true);
     engine().audio().setVolume(1);
     prefs().setInt(keys::soundd, 10);

@@ -79,7 +79,7 @@ void BusRoute::start() {
     markCurrent();
     showProgress();
     // The driving layout of the banners: only the top centre one, clear of the controls.
-    if (AdsManager* a = AdsManager::Instance()) {
+    if (AdsManager* a = AdsManager::Instance(world())) {
         a->hideBannerbottomLeft();
         a->hideBannerbottomRight();
         a->hideBannertopLeft();
@@ -146,7 +146,7 @@ void BusRoute::update() {
     stop->board();
     fares += kFare;
     prefs().setInt(keys::Score, prefs().getInt(keys::Score) + kFare);
-    if (Bgsoundscript* snd = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* snd = Bgsoundscript::Instance(world())) {
         snd->hornsoundplay();
     }
     ++currentStop;
@@ -174,7 +174,7 @@ void BusRoute::finish() {
     if (Text* t = completeText.get()) {
         t->text = "Fares and bonus: " + std::to_string(fares);
     }
-    if (Bgsoundscript* snd = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* snd = Bgsoundscript::Instance(world())) {
         snd->completedsoundplayed();
     }
 }
@@ -182,39 +182,39 @@ void BusRoute::finish() {
 void BusRoute::showWrecked() {
     setShown(controls, false);
     setShown(wreckedPanel, true);
-    if (Bgsoundscript* snd = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* snd = Bgsoundscript::Instance(world())) {
         snd->failedsoundplayed();
     }
 }
 
 void BusRoute::Next() {
-    playClick();
+    playClick(world());
     GameManagerShared::isnext = true;
     engine().setTimeScale(1);
     engine().loadScene("BusShowroom");
 }
 
 void BusRoute::Showroom() {
-    playClick();
+    playClick(world());
     engine().setTimeScale(1);
     engine().loadScene("BusShowroom");
 }
 
 void BusRoute::Retry() {
-    playClick();
+    playClick(world());
     engine().setTimeScale(1);
     engine().loadScene(engine().activeScene().buildIndex());
 }
 
 void BusRoute::Pause() {
-    playClick();
+    playClick(world());
     setShown(pausePanel, true);
     setShown(controls, false);
     engine().setTimeScale(0.0001f);
 }
 
 void BusRoute::Resume() {
-    playClick();
+    playClick(world());
     setShown(pausePanel, false);
     setShown(controls, true);
     engine().setTimeScale(1);

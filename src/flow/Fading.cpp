@@ -21,7 +21,7 @@ Image* Fading::overlayImage() const {
 }
 
 void Fading::start() {
-    mInstance = this;
+    world().setSingleton(this);
     StartFade("", true);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 namespace fg {
 
@@ -24,8 +25,8 @@ public:
     bool b_DoFade = false;
     std::string SceneName;
 
-    static inline Ref<Fading> mInstance;
-    static Fading* Instance() { return mInstance.get(); }
+    /// The fader of `world`: the last one that started there, while it lives.
+    static Fading* Instance(const World& world) { return world.singleton<Fading>(); }
 
     void start() override;
     void update() override;

@@ -42,7 +42,7 @@ void splashscene::accept_policy() {
     setActive(splashload, true);
     setActive(privacyloadgo, false);
     prefs().setInt(keys::newpp, 1);
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->ShowInterstitail();
         ads->showBannerMediums();
     }

@@ -94,7 +94,7 @@ void GameManager::awake() {
 }
 
 void GameManager::showBannersOfPlay() {
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hideBannerbottomLeft();
         ads->hideBannerbottomRight();
         ads->hideBannertopLeft();
@@ -143,14 +143,14 @@ void GameManager::GameWin() {
 void GameManager::Gameover() {
     show(MapCam, false);
     failedBGText();
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->failedsoundplayed();
     }
 }
 
 void GameManager::startPanelAds() {
-    panelAds_.push_back(startRoutine(interstitialAfterFrames(26)));
-    panelAds_.push_back(startRoutine(panelBannersAfterFrames(16)));
+    panelAds_.push_back(startRoutine(interstitialAfterFrames(world(), 26)));
+    panelAds_.push_back(startRoutine(panelBannersAfterFrames(world(), 16)));
 }
 
 void GameManager::stopPanelAds() {
@@ -166,7 +166,7 @@ void GameManager::Pause() {
     show(panels, 3, false);
     show(panels, 0, true);
     startPanelAds();
-    playClick();
+    playClick(world());
     engine().setTimeScale(0.0001f);
 }
 
@@ -179,36 +179,38 @@ void GameManager::Resume() {
     engine().setTimeScale(1);
     show(panels, 3, true);
     show(panels, 0, false);
-    playClick();
+    playClick(world());
     showBannersOfPlay();
 }
 
 void GameManager::Restart() {
-    playClick();
+    playClick(world());
     show(MapCam, true);
-    LivesService& lives = LivesService::instance();
-    if (std::atoi(lives.livesText().c_str()) <= 0) {
-        engine().loadSceneAsync("MainMenu");
-        return;
+    // A game always has its lives service; a level played without one costs nothing.
+    if (LivesService* lives = world().system<LivesService>()) {
+        if (std::atoi(lives->livesText().c_str()) <= 0) {
+            engine().loadSceneAsync("MainMenu");
+            return;
+        }
+        lives->consumeLife();
     }
-    lives.consumeLife();
     engine().loadScene(engine().activeScene().name());
 }
 
 void GameManager::MainMenu() {
-    playClick();
+    playClick(world());
     engine().loadScene(1);
 }
 
 void GameManager::Next() {
-    playClick();
+    playClick(world());
     prefs().setInt(keys::completNext, 10);
     engine().loadScene(1);
 }
 
 void GameManager::SKIP() {
     prefs().setInt(keys::freecash, 20);
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->rewardedvideoAD();
     }
 }
@@ -217,7 +219,7 @@ void GameManager::completeBGText() {
     show(completePaneltext, true);
     invoke("completeBG", 2);
     recordCaptionProgress(engine(), GuiManagersShared::lvlNumber);
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->completedsoundplayed();
     }
 }
@@ -228,7 +230,7 @@ void GameManager::completeBG() {
     if (!activeAt(panels, 1)) {
         show(panels, 1, true);
         show(panels, 3, false);
-        if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+        if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
             s->completedsoundplayed();
         }
     }
@@ -248,7 +250,7 @@ void GameManager::failedBG() {
         show(panels, 2, true);
         show(panels, 3, false);
     }
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->failedsoundplayed();
     }
     startPanelAds();

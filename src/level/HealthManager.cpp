@@ -13,21 +13,21 @@
 namespace fg {
 
 FG_REFLECT(HealthManager, b) {
-    b.field("_healthSprite", &HealthManager::_healthSprite);
-    b.field("_healthDemageFactor", &HealthManager::_healthDemageFactor);
-    b.field("_maxHealth", &HealthManager::_maxHealth);
-    b.field("_carBody", &HealthManager::_carBody);
-    b.field("_tires", &HealthManager::_tires);
-    b.field("_localCameraShake", &HealthManager::_localCameraShake);
-    b.field("_localParticleSystem", &HealthManager::_localParticleSystem);
-    b.field("_oilExplosion", &HealthManager::_oilExplosion);
-    b.field("_mobileBodyExplosionForce", &HealthManager::_mobileBodyExplosionForce);
-    b.field("_exaust", &HealthManager::_exaust);
-    b.field("_localRigidbody", &HealthManager::_localRigidbody);
-    b.field("_audioSource", &HealthManager::_audioSource);
-    b.field("_currentHealth", &HealthManager::_currentHealth);
-    b.field("_death", &HealthManager::_death);
-    b.op("OnDemageReceiver", &HealthManager::OnDemageReceiver);
+    b.field("_healthSprite", &HealthManager::healthBar);
+    b.field("_healthDemageFactor", &HealthManager::damageFactor);
+    b.field("_maxHealth", &HealthManager::maxHealth);
+    b.field("_carBody", &HealthManager::carBody);
+    b.field("_tires", &HealthManager::tyres);
+    b.field("_localCameraShake", &HealthManager::cameraShake);
+    b.field("_localParticleSystem", &HealthManager::smoke);
+    b.field("_oilExplosion", &HealthManager::oilExplosion);
+    b.field("_mobileBodyExplosionForce", &HealthManager::bodyExplosionForce);
+    b.field("_exaust", &HealthManager::exhaust);
+    b.field("_localRigidbody", &HealthManager::body);
+    b.field("_audioSource", &HealthManager::audioSources);
+    b.field("_currentHealth", &HealthManager::currentHealth);
+    b.field("_death", &HealthManager::dead);
+    b.op("OnDemageReceiver", &HealthManager::receiveDamage);
     b.op("FailureReport", &HealthManager::FailureReport);
 }
 
@@ -37,10 +37,12 @@ namespace {
 constexpr float kMaxSmokeRate = 20;
 
 /// The component of type T on `o`, added when it has none, so a part that the scene already
-/// made physical is not given a second body or box.
+/// made physical is not given a second body or box. One the scene left switched off for the
+/// wreck (with the part's own mass and size) is switched on.
 template <class T>
 T* ensure(GameObject& o) {
     if (T* c = o.getComponent<T>()) {
+        c->setEnabled(true);
         return c;
     }
     return o.addComponent<T>();
@@ -61,64 +63,64 @@ void muteTree(GameObject& o) {
 }  // namespace
 
 void HealthManager::start() {
-    _currentHealth = _maxHealth;
-    _audioSource = engine().find("All Audio Sources");
-    _localRigidbody = gameObject()->getComponent<Rigidbody>();
+    currentHealth = maxHealth;
+    audioSources = engine().find("All Audio Sources");
+    body = gameObject()->getComponent<Rigidbody>();
 }
 
-void HealthManager::OnDemageReceiver(float _collisionMagnitude) {
-    if (_currentHealth <= 0 || _death) {
+void HealthManager::receiveDamage(float impactSpeed) {
+    if (currentHealth <= 0 || dead) {
         return;
     }
-    _currentHealth -= _healthDemageFactor * _collisionMagnitude;
-    if (_currentHealth <= 0) {
+    currentHealth -= damageFactor * impactSpeed;
+    if (currentHealth <= 0) {
         deathSequence();
     } else {
-        updateDisplay(_currentHealth);
+        updateDisplay(currentHealth);
     }
 }
 
 void HealthManager::updateDisplay(float health) {
     const float fraction =
-        _maxHealth > 0 ? StandardFunctions::NormalizeValue(health, 0, _maxHealth) : 0.0f;
-    if (ParticleSystem* smoke = _localParticleSystem.get()) {
-        smoke->rateOverTime = StandardFunctions::DNormalizeValue(1 - fraction, 0, kMaxSmokeRate);
+        maxHealth > 0 ? StandardFunctions::NormalizeValue(health, 0, maxHealth) : 0.0f;
+    if (ParticleSystem* s = smoke.get()) {
+        s->rateOverTime = StandardFunctions::DNormalizeValue(1 - fraction, 0, kMaxSmokeRate);
     }
-    if (GameObject* bar = _healthSprite.get()) {
+    if (GameObject* bar = healthBar.get()) {
         bar->transform().setLocalScale({fraction, 1, 1});
     }
 }
 
 void HealthManager::deathSequence() {
-    _death = true;
+    dead = true;
     invoke("FailureReport", 1);
     updateDisplay(0);
     explode();
 }
 
 void HealthManager::explode() {
-    if (GameObject* sounds = _audioSource.get()) {
+    if (GameObject* sounds = audioSources.get()) {
         muteTree(*sounds);
     }
-    if (GameObject* exhaust = _exaust.get()) {
-        exhaust->setActive(false);
+    if (GameObject* pipe = exhaust.get()) {
+        pipe->setActive(false);
     }
-    if (Rigidbody* rb = _localRigidbody.get()) {
+    if (Rigidbody* rb = body.get()) {
         rb->isKinematic = true;
         rb->useGravity = false;
     }
-    const float force = _mobileBodyExplosionForce;
-    GameObject* body = _carBody.get();
-    if (body) {
-        Rigidbody* bodyRb = ensure<Rigidbody>(*body);
+    const float force = bodyExplosionForce;
+    GameObject* shell = carBody.get();
+    if (shell) {
+        Rigidbody* bodyRb = ensure<Rigidbody>(*shell);
         Vec3 up = Vec3::up();
-        if (GameObject* blast = _oilExplosion.get()) {
+        if (GameObject* blast = oilExplosion.get()) {
             blast->setActive(true);
             up = blast->transform().up();
         }
         bodyRb->addForce(up * force, ForceMode::Impulse);
     }
-    for (const Ref<GameObject>& ref : _tires) {
+    for (const Ref<GameObject>& ref : tyres) {
         GameObject* tire = ref.get();
         if (!tire) {
             continue;
@@ -128,12 +130,12 @@ void HealthManager::explode() {
         tire->setLayer(kWreckLayer);
         ensure<BoxCollider>(*tire);
     }
-    if (CameraShake* shake = _localCameraShake.get()) {
+    if (CameraShake* shake = cameraShake.get()) {
         shake->shakeCamera(1);
     }
-    if (body) {
-        ensure<BoxCollider>(*body);
-        body->setLayer(kWreckLayer);
+    if (shell) {
+        ensure<BoxCollider>(*shell);
+        shell->setLayer(kWreckLayer);
     }
 }
 

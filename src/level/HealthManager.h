@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "vehicle/DamageReceiver.h"
 
 namespace fg {
 
@@ -12,29 +13,29 @@ class Rigidbody;
 /// The vehicle's health: collisions wear it down, the bar and the damage smoke show it, and
 /// when it runs out the vehicle is wrecked on the spot and the level fails a second later
 /// with the reason "healthfinished".
-class HealthManager : public Component {
+class HealthManager : public DamageReceiver {
     FG_COMPONENT(HealthManager)
 public:
-    Ref<GameObject> _healthSprite;  // bar fill: local x scale is the health fraction
-    float _healthDemageFactor = 0.5f;
-    float _maxHealth = 100;
-    Ref<GameObject> _carBody;
-    std::vector<Ref<GameObject>> _tires;
-    Ref<CameraShake> _localCameraShake;
-    Ref<ParticleSystem> _localParticleSystem;
-    Ref<GameObject> _oilExplosion;  // its up direction aims the body's impulse
-    float _mobileBodyExplosionForce = 5;
-    Ref<GameObject> _exaust;
-    Ref<Rigidbody> _localRigidbody;
-    Ref<GameObject> _audioSource;  // "All Audio Sources"
-    float _currentHealth = 0;
-    bool _death = false;
+    Ref<GameObject> healthBar;  // bar fill: local x scale is the health fraction
+    float damageFactor = 0.5f;
+    float maxHealth = 100;
+    Ref<GameObject> carBody;
+    std::vector<Ref<GameObject>> tyres;
+    Ref<CameraShake> cameraShake;
+    Ref<ParticleSystem> smoke;
+    Ref<GameObject> oilExplosion;  // its up direction aims the body's impulse
+    float bodyExplosionForce = 5;
+    Ref<GameObject> exhaust;
+    Ref<Rigidbody> body;
+    Ref<GameObject> audioSources;  // "All Audio Sources"
+    float currentHealth = 0;
+    bool dead = false;
 
     void start() override;
 
-    /// Damage from a collision at relative speed `_collisionMagnitude`; the vehicle's car
-    /// controller calls it through the class table. Ignored once the vehicle is wrecked.
-    void OnDemageReceiver(float _collisionMagnitude);
+    /// Damage from a collision at relative speed `impactSpeed`; the vehicle's car controller
+    /// reports its hard hits here. Ignored once the vehicle is wrecked.
+    void receiveDamage(float impactSpeed) override;
     /// Timed call one second after the wreck: fails the level for "healthfinished".
     void FailureReport();
 

@@ -14,7 +14,9 @@ void recordCaptionProgress(Engine& engine, int level) {
         st.setInt(keys::levels, level);
         st.setInt(keys::Completedscore, st.getInt(keys::Completedscore) + 2);
     }
-    LivesService::instance().giveLife();
+    if (LivesService* lives = engine.system<LivesService>()) {
+        lives->giveLife();
+    }
 }
 
 void recordPanelProgress(Engine& engine, int level, int mode) {
@@ -27,24 +29,24 @@ void recordPanelProgress(Engine& engine, int level, int mode) {
     }
 }
 
-Routine interstitialAfterFrames(int frames) {
+Routine interstitialAfterFrames(World& world, int frames) {
     int counter = 0;
     while (counter < frames) {
         co_await nextFrame();
         ++counter;
     }
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world)) {
         ads->ShowAdmobVexel();
     }
 }
 
-Routine panelBannersAfterFrames(int frames) {
+Routine panelBannersAfterFrames(World& world, int frames) {
     int counter = 0;
     while (counter < frames) {
         co_await nextFrame();
         ++counter;
     }
-    if (AdsManager* ads = AdsManager::Instance()) {
+    if (AdsManager* ads = AdsManager::Instance(world)) {
         ads->showBannerTopRight();
         ads->showBannerMediums();
         ads->hideBannerbottomCentre();

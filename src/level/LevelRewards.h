@@ -6,6 +6,7 @@
 namespace fg {
 
 class Engine;
+class World;
 
 /// The caption step of a completion: the task counter "levels" (+2 score when written) and
 /// one life back.
@@ -16,9 +17,9 @@ void recordCaptionProgress(Engine& engine, int level);
 void recordPanelProgress(Engine& engine, int level, int mode);
 
 /// Shows the interstitial after `frames` frame waits.
-Routine interstitialAfterFrames(int frames);
+Routine interstitialAfterFrames(World& world, int frames);
 /// After `frames` frame waits, the banner layout of the level panels: top-right and medium
 /// shown, the others hidden.
-Routine panelBannersAfterFrames(int frames);
+Routine panelBannersAfterFrames(World& world, int frames);
 
 }  // namespace fg

@@ -70,7 +70,7 @@ void CameraClass::start() {
     if (prefs().getInt(keys::completNext) == 10) {
         menu::switchPanels(CameraclassGO, {kLevels}, {kMain, kExit, kLoading, kGarage, kModes});
         prefs().setInt(keys::completNext, 100);
-        if (AdsManager* a = menu::ads()) {
+        if (AdsManager* a = menu::ads(world())) {
             a->showBannerTopRight();
             a->showBannerBottomLeft();
             a->hideBannerbottomCentre();
@@ -117,19 +117,19 @@ void CameraClass::showOfferFor(int tractor) {
 }
 
 void CameraClass::nextv() {
-    playClick();
+    playClick(world());
     posint = posint + 1 >= kTractors ? 0 : posint + 1;
     showOfferFor(posint);
 }
 
 void CameraClass::previousv() {
-    playClick();
+    playClick(world());
     posint = posint == 0 ? kTractors - 1 : posint - 1;
     showOfferFor(posint);
 }
 
 void CameraClass::buy(int tractor) {
-    playClick();
+    playClick(world());
     Store& st = prefs();
     const int price = kPricePerIndex * tractor;
     const int cash = st.getInt(keys::totalCash);
@@ -144,52 +144,52 @@ void CameraClass::buy(int tractor) {
 }
 
 void CameraClass::closeBuyPanel() {
-    playClick();
+    playClick(world());
     menu::setShown(BuyPanel, false);
 }
 
 void CameraClass::watchfreeCash() {
-    playClick();
+    playClick(world());
     prefs().setInt(keys::freecash, 10);
-    if (AdsManager* a = menu::ads()) {
+    if (AdsManager* a = menu::ads(world())) {
         a->rewardedvideoAD();
     }
 }
 
 void CameraClass::choose(int tractor) {
-    playClick();
+    playClick(world());
     prefs().setInt(keys::carselectednow, tractor);
     invoke("lvlselected", 0.1f);
 }
 
 void CameraClass::lvlselected() {
     menu::switchPanels(CameraclassGO, {kModes}, {kMain, kLevels, kExit, kLoading, kGarage});
-    playClick();
-    if (AdsManager* a = menu::ads()) {
+    playClick(world());
+    if (AdsManager* a = menu::ads(world())) {
         a->showBannerMediums();
         a->hideBannerbottomLeft();
     }
 }
 
 void CameraClass::SelectionBack() {
-    playClick();
+    playClick(world());
     engine().loadSceneAsync("MainMenu");
 }
 
 void CameraClass::CarslectionBtn() {
-    playClick();
+    playClick(world());
     engine().loadScene("MainMenu");
 }
 
 void CameraClass::chooseMode(int mode) {
     prefs().setInt(keys::modeselect, mode);
     lvlselectedx();
-    if (AdsManager* a = menu::ads()) {
+    if (AdsManager* a = menu::ads(world())) {
         a->hideBannerMedium();
         a->showBannerBottomLeft();
         a->hideBannertopLeft();
     }
-    playClick();
+    playClick(world());
 }
 
 void CameraClass::modemountain() {
@@ -213,11 +213,11 @@ void CameraClass::lvlselectedx() {
 
 void CameraClass::backfromMode() {
     menu::switchPanels(CameraclassGO, {kGarage}, {kMain, kLevels, kExit, kLoading, kModes});
-    if (AdsManager* a = menu::ads()) {
+    if (AdsManager* a = menu::ads(world())) {
         a->hideBannerMedium();
         a->showBannerBottomLeft();
     }
-    playClick();
+    playClick(world());
 }
 
 }  // namespace fg

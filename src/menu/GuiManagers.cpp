@@ -41,16 +41,16 @@ using menu::kMain;
 using menu::kModes;
 
 /// The banner layout while the player is choosing: bottom-left instead of the medium one.
-void choosingBanners() {
-    if (AdsManager* a = menu::ads()) {
+void choosingBanners(World& world) {
+    if (AdsManager* a = menu::ads(world)) {
         a->hideBannerMedium();
         a->showBannerBottomLeft();
     }
 }
 
 /// The banner layout of the main panel and the loading screen.
-void restingBanners() {
-    if (AdsManager* a = menu::ads()) {
+void restingBanners(World& world) {
+    if (AdsManager* a = menu::ads(world)) {
         a->showBannerMediums();
         a->hideBannerbottomLeft();
     }
@@ -79,42 +79,44 @@ void GuiManagers::update() {
 void GuiManagers::GuiButtons(const std::string& btn) {
     if (btn == "Play") {
         menu::switchPanels(Guipanels, {kGarage}, {kMain, kLevels, kExit, kLoading});
-        choosingBanners();
+        choosingBanners(world());
     } else if (btn == "Mode") {
         menu::switchPanels(Guipanels, {kModes}, {kMain, kLevels, kExit, kLoading, kGarage});
-        choosingBanners();
+        choosingBanners(world());
     } else if (btn == "Exit") {
         menu::switchPanels(Guipanels, {kExit}, {kMain, kLevels, kLoading, kGarage});
     } else if (btn == "Back" || btn == "BackFromSelection") {
         menu::switchPanels(Guipanels, {kMain}, {kLevels, kExit, kLoading, kGarage});
-        restingBanners();
+        restingBanners(world());
     } else if (btn == "BackFromLevels") {
         menu::switchPanels(Guipanels, {kModes}, {kMain, kLevels, kExit, kLoading, kGarage});
-        restingBanners();
+        restingBanners(world());
     } else if (btn == "Yes") {
         engine().log().info("Application quit from the exit dialog");
         engine().quit();
     } else if (btn == "No") {
         menu::switchPanels(Guipanels, {kMain}, {kLevels, kExit, kLoading, kGarage, kModes});
     }
-    playClick();
+    playClick(world());
 }
 
 void GuiManagers::lvlSelection(int lvl) {
-    playClick();
-    LivesService& lives = LivesService::instance();
-    if (std::atoi(lives.livesText().c_str()) <= 0) {
-        menu::setShown(checklife, true);
-        return;
+    playClick(world());
+    // A game always has its lives service; a level opened without one costs nothing.
+    if (LivesService* lives = world().system<LivesService>()) {
+        if (std::atoi(lives->livesText().c_str()) <= 0) {
+            menu::setShown(checklife, true);
+            return;
+        }
+        lives->consumeLife();
     }
-    lives.consumeLife();
     lvlNumber = lvl;
     menu::setShown(Guipanels, kLevels, false);
     menu::setShown(Guipanels, kLoading, true);
     menu::setShown(Guipanels, kModes, false);
     startRoutine(loadLevelAfterFrames());
     startRoutine(interstitialAfterFrames());
-    restingBanners();
+    restingBanners(world());
 }
 
 Routine GuiManagers::loadLevelAfterFrames() {
@@ -128,7 +130,7 @@ Routine GuiManagers::interstitialAfterFrames() {
     for (int waits = 0; waits < kInterstitialFrames; ++waits) {
         co_await nextFrame();
     }
-    if (AdsManager* a = menu::ads()) {
+    if (AdsManager* a = menu::ads(world())) {
         a->ShowAdmobVexel();
     }
 }
@@ -136,7 +138,7 @@ Routine GuiManagers::interstitialAfterFrames() {
 void GuiManagers::Openlinks(const std::string& btn) {
     if (btn == "Rate") {
         engine().application().openUrl(engine().settings().get(settings::rateUrl));
-        playClick();
+        playClick(world());
     }
 }
 
@@ -145,7 +147,7 @@ void GuiManagers::SoundOn() {
     menu::setShown(Sound_Off, true);
     engine().audio().setPaused(true);
     prefs().setInt(keys::Sound, 2);
-    playClick();
+    playClick(world());
 }
 
 void GuiManagers::SoundOff() {
@@ -153,11 +155,11 @@ void GuiManagers::SoundOff() {
     menu::setShown(Sound_Off, false);
     engine().audio().setPaused(false);
     prefs().setInt(keys::Sound, 3);
-    playClick();
+    playClick(world());
 }
 
 void GuiManagers::backfromLevel() {
-    playClick();
+    playClick(world());
 }
 
 }  // namespace fg

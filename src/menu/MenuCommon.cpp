@@ -82,8 +82,8 @@ void lockLevelGrid(GameObject* levelLockedPanel) {
     }
 }
 
-AdsManager* ads() {
-    return AdsManager::Instance();
+AdsManager* ads(World& world) {
+    return AdsManager::Instance(world);
 }
 
 }  // namespace fg::menu

@@ -12,6 +12,7 @@ namespace fg {
 class AdsManager;
 class GameObject;
 class Store;
+class World;
 
 namespace menu {
 
@@ -47,8 +48,8 @@ void openLevelGrid(const Store& store, GameObject* levelsPanel, GameObject* leve
 /// Shows every lock overlay again (the first kLevelButtons children).
 void lockLevelGrid(GameObject* levelLockedPanel);
 
-/// The ad facade, or nullptr when the process has none (a menu opened on its own).
-AdsManager* ads();
+/// The ad facade of `world`, or nullptr when the game has none (a menu opened on its own).
+AdsManager* ads(World& world);
 
 }  // namespace menu
 }  // namespace fg

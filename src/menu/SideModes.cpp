@@ -25,7 +25,7 @@ void SideModes::BackToFarm() {
 }
 
 void SideModes::open(const char* scene) {
-    playClick();
+    playClick(world());
     if (GameObject* l = loading.get()) {
         l->setActive(true);
     }

@@ -5,20 +5,20 @@
 namespace fg {
 
 std::shared_ptr<Texture2D> TextureSkin::textureAt(int k) const {
-    if (k < 0 || k >= static_cast<int>(m_MainTexture.size())) {
+    if (k < 0 || k >= static_cast<int>(textures.size())) {
         return nullptr;
     }
-    return m_MainTexture[static_cast<size_t>(k)];
+    return textures[static_cast<size_t>(k)];
 }
 
 void TextureSkin::fetchRenderer() {
-    m_Renderer = gameObject()->getComponent<MeshRenderer>();
+    renderer = gameObject()->getComponent<MeshRenderer>();
 }
 
 void TextureSkin::applyTexture(int k) {
     // The shared material: every renderer that has it changes, and the change stays.
     std::shared_ptr<Texture2D> tex = textureAt(k);
-    MeshRenderer* r = m_Renderer.get();
+    MeshRenderer* r = renderer.get();
     if (tex && r && r->sharedMaterial()) {
         r->sharedMaterial()->setTexture("_MainTex", std::move(tex));
     }

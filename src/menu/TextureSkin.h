@@ -23,7 +23,7 @@ public:
         "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen", "forteen",
         "fifteen", "sixteen", "seventeen", "eighteen", "ninteen", "twenty"};
 
-    std::vector<std::shared_ptr<Texture2D>> m_MainTexture;
+    std::vector<std::shared_ptr<Texture2D>> textures;
 
     /// Puts element k into this variant's material; a missing element changes nothing.
     virtual void applyTexture(int k);
@@ -45,7 +45,7 @@ protected:
     /// Fetches the renderer of the component's own object.
     void fetchRenderer();
 
-    Ref<MeshRenderer> m_Renderer;
+    Ref<MeshRenderer> renderer;
 
 private:
     template <class T, size_t... I>

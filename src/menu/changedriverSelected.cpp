@@ -15,7 +15,7 @@ FG_REFLECT(changedriverSelected, b) {
 }
 
 void changedriverSelected::horn() {
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world())) {
         s->hornsoundplay();
     }
 }

@@ -17,7 +17,7 @@ void changetextureColor::start() {
 void changetextureColor::applyTexture(int k) {
     // The object's own copy: other objects with the same material keep theirs.
     std::shared_ptr<Texture2D> tex = textureAt(k);
-    MeshRenderer* r = m_Renderer.get();
+    MeshRenderer* r = renderer.get();
     Material* m = r ? r->material() : nullptr;
     if (tex && m) {
         m->setTexture("_MainTex", std::move(tex));

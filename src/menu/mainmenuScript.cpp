@@ -1,6 +1,7 @@
 #include "menu/mainmenuScript.h"
 
 #include "menu/MenuCommon.h"
+#include "menu/MoreGames.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
@@ -56,6 +57,11 @@ void mainmenuScript::play() {
 }
 
 void mainmenuScript::more() {
+    // The panel of the maker's other games when the menu has one; else their store page.
+    if (MoreGames* panel = engine().findObjectOfType<MoreGames>(true)) {
+        panel->Open();
+        return;
+    }
     engine().application().openUrl(engine().settings().get(settings::moreGamesUrl));
 }
 

@@ -44,13 +44,13 @@ bool shown(const Ref<GameObject>& o) {
     return g && g->activeInHierarchy();
 }
 
-AdsManager* ads() {
-    return AdsManager::Instance();
+AdsManager* ads(World& world) {
+    return AdsManager::Instance(world);
 }
 
 /// The banner layout after the back key or button: the medium rectangle, no bottom-right.
-void backBanners() {
-    if (AdsManager* a = ads()) {
+void backBanners(World& world) {
+    if (AdsManager* a = ads(world)) {
         a->showBannerMediums();
         a->hideBannerbottomRight();
     }
@@ -76,7 +76,7 @@ void GameMenu::openLevelGrid() {
 
 void GameMenu::start() {
     engine().setTimeScale(1);
-    AdsManager* a = ads();
+    AdsManager* a = ads(world());
     if (prefs().getInt(keys::completNext) == 10) {
         openLevelGrid();
         prefs().setInt(keys::completNext, 20);
@@ -125,7 +125,7 @@ void GameMenu::update() {
     } else {
         return;  // the colour panel does not react to the key
     }
-    backBanners();
+    backBanners(world());
 }
 
 void GameMenu::back() {
@@ -137,13 +137,13 @@ void GameMenu::back() {
         show(LevelSelection, false);
         show(ExitPenal, false);
         moveCamera(CamPos1);
-        backBanners();
+        backBanners(world());
     } else if (shown(MenuPenal)) {
         show(MenuPenal, false);
         show(Tittle, false);
         show(LevelSelection, false);
         show(ExitPenal, true);
-        backBanners();
+        backBanners(world());
     } else if (shown(ExitPenal)) {
         show(MenuPenal, true);
         show(Tittle, true);
@@ -167,7 +167,7 @@ void GameMenu::Buttons(const std::string& name) {
         show(LevelSelection, false);
         moveCamera(CamPos2);
         show(ExitPenal, false);
-        if (AdsManager* a = ads()) {
+        if (AdsManager* a = ads(world())) {
             a->hideBannerMedium();
             a->showBannerBottomRight();
             a->showBannerBottomLeft();
@@ -206,7 +206,7 @@ void GameMenu::Buttons(const std::string& name) {
         moveCamera(CamPos2);
     }
     // "GameIcon1", "GameIcon2" and any other name: only the click.
-    playClick();
+    playClick(world());
 }
 
 void GameMenu::exitttt() {
@@ -227,12 +227,12 @@ void GameMenu::Levelselection(int /*LevelNum*/) {
     show(Loading, true);
     invoke("raceInterstitial", 1.5f);
     invoke("loadRace", 4);
-    playClick();
-    backBanners();
+    playClick(world());
+    backBanners(world());
 }
 
 void GameMenu::raceInterstitial() {
-    if (AdsManager* a = ads()) {
+    if (AdsManager* a = ads(world())) {
         a->hideBannerMedium();
         a->ShowAdmobVexel();
     }

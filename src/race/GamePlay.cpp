@@ -89,8 +89,8 @@ bool shown(const Ref<GameObject>& o) {
     return g && g->activeSelf();
 }
 
-void sound(void (Bgsoundscript::*play)()) {
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+void sound(const World& world, void (Bgsoundscript::*play)()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world)) {
         (s->*play)();
     }
 }
@@ -146,7 +146,7 @@ void GamePlay::start() {
 }
 
 void GamePlay::alarm() {
-    sound(&Bgsoundscript::clicksoundplay);
+    sound(world(), &Bgsoundscript::clicksoundplay);
     alarmLongNext_ = !alarmLongNext_;
     invoke("alarm", alarmLongNext_ ? 10.0f : 20.0f);
 }
@@ -249,7 +249,7 @@ void GamePlay::Resume() {
     showOnly(canvases());
     showOnly(huds());
     engine().audio().setPaused(false);
-    playClick();
+    playClick(world());
 }
 
 void GamePlay::Restart() {
@@ -259,7 +259,7 @@ void GamePlay::Restart() {
     engine().setTimeScale(1);
     engine().loadScene(engine().activeScene().buildIndex());
     engine().audio().setPaused(false);
-    playClick();
+    playClick(world());
 }
 
 void GamePlay::Home() {
@@ -267,21 +267,21 @@ void GamePlay::Home() {
     engine().loadScene("GameLiveMenu");
     prefs().setInt(keys::alreadyFailed, 0);
     prefs().setInt(keys::alreadyCompleted, 0);
-    playClick();
+    playClick(world());
 }
 
 void GamePlay::Next() {
     prefs().setInt(keys::alreadyFailed, 0);
     prefs().setInt(keys::alreadyCompleted, 0);
     engine().setTimeScale(1);
-    playClick();
+    playClick(world());
     engine().loadScene("GameLiveMenu");
 }
 
 void GamePlay::GamePausePanel() {
     hideControlsAndHuds();
     show(GamePause, true);
-    playClick();
+    playClick(world());
 }
 
 void GamePlay::winImg() {

@@ -22,8 +22,8 @@ FG_REFLECT(Player, b) {
 
 namespace {
 
-void sound(void (Bgsoundscript::*play)()) {
-    if (Bgsoundscript* s = Bgsoundscript::Instance()) {
+void sound(const World& world, void (Bgsoundscript::*play)()) {
+    if (Bgsoundscript* s = Bgsoundscript::Instance(world)) {
         (s->*play)();
     }
 }
@@ -64,7 +64,7 @@ void Player::lose() {
         g->losImg();
     }
     invoke("loseToPanel", 1.5f);
-    sound(&Bgsoundscript::explusionsoundplay);
+    sound(world(), &Bgsoundscript::explusionsoundplay);
     invoke("failedSound", 2);
 }
 
@@ -77,7 +77,7 @@ void Player::win() {
     if (GamePlay* g = session()) {
         g->winImg();
     }
-    sound(&Bgsoundscript::completedsoundplayed);
+    sound(world(), &Bgsoundscript::completedsoundplayed);
     prefs().setInt(keys::alreadyCompleted, 100);
     invoke("recordProgress", 1);
 }
@@ -89,7 +89,7 @@ void Player::loseToPanel() {
 }
 
 void Player::failedSound() {
-    sound(&Bgsoundscript::failedsoundplayed);
+    sound(world(), &Bgsoundscript::failedsoundplayed);
 }
 
 void Player::recordProgress() {
@@ -107,7 +107,7 @@ void Player::completePanel() {
     if (GamePlay* g = session()) {
         g->GameCompletePanel();
     }
-    sound(&Bgsoundscript::completedsoundplayed);
+    sound(world(), &Bgsoundscript::completedsoundplayed);
 }
 
 void Player::freezeRace() {

@@ -141,6 +141,8 @@ struct Renderer::Impl {
                   TextAlignment align, const UiTurns& turns);
     /// A rectangle with texture coordinates, turned as `turns` says.
     void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const UiTurns& turns);
+    /// The ring round the element that has the keyboard focus: the one place it is drawn.
+    void drawFocus(const Rect& element, float scale);
     void drawAds(int width, int height);
     void outline(const Rect& r, float thickness, Color c, const UiTurns& turns);
     GLuint spriteTexture(const Sprite& s);

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/UiFocus.h"
 #include "render/RendererImpl.h"
 
 namespace fg {
@@ -16,6 +17,9 @@ namespace {
 
 // The tint a button lays over its image while it cannot be pressed.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// The keyboard focus: a bright ring with a dark edge inside, readable on any button.
+constexpr Color kFocusRing{1.0f, 0.88f, 0.2f, 1};
+constexpr Color kFocusEdge{0.1f, 0.08f, 0.02f, 0.85f};
 constexpr float kSpriteNameSize = 12;
 
 Color mul(Color a, Color b) {
@@ -277,11 +281,29 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
             ++stats.uiElements;
         }
     }
+    if (UiFocus::View focus = ui->focus().view(); focus.visible) {
+        const float k = input->screenHeight() > 0
+                            ? std::sqrt(static_cast<float>(input->screenWidth()) *
+                                        static_cast<float>(input->screenHeight()) / (1280.0f * 720))
+                            : 1.0f;
+        drawFocus(focus.rect, k);
+    }
     for (const FullScreenDraw& f : ui->fullScreenDraws()) {
         uiBatch.beginElement();
         uiBatch.setTexture(spriteTexture(f.sprite));
         uiBatch.rect(0, 0, screenW, screenH, 0, 0, 1, 1, f.color);
     }
+}
+
+void Renderer::Impl::drawFocus(const Rect& element, float scale) {
+    const UiTurns none;
+    const float ring = std::max(3.0f, 5.0f * scale);
+    const float gapOut = std::max(2.0f, 4.0f * scale);
+    Rect outer{element.x - gapOut - ring, element.y - gapOut - ring,
+               element.width + 2 * (gapOut + ring), element.height + 2 * (gapOut + ring)};
+    outline(outer, ring, kFocusRing, none);
+    Rect inner{outer.x + ring, outer.y + ring, outer.width - 2 * ring, outer.height - 2 * ring};
+    outline(inner, std::max(1.0f, 2.0f * scale), kFocusEdge, none);
 }
 
 void Renderer::Impl::drawAds(int width, int height) {
@@ -321,7 +343,14 @@ void Renderer::Impl::drawAds(int width, int height) {
     std::string title = rewarded ? "Rewarded video" : "Interstitial ad";
     drawText(full, title, textSize * 2.5f, Color::white(), TextAlignment::MiddleCenter, none);
     Rect close = toRect(adCloseRect(width, height));
-    if (rewarded && ads->rewardedSecondsLeft() > 0) {
+    // How to close it without a pointer.
+    const bool counting = rewarded && ads->rewardedSecondsLeft() > 0;
+    const char* keys = counting   ? "Esc or the pad's B: close without the reward"
+                       : rewarded ? "Enter or the pad's A: collect the reward"
+                                  : "Esc, Enter or the pad's B: close";
+    drawText({0, h * 0.08f, w, textSize * 2}, keys, textSize, {0.75f, 0.75f, 0.8f, 1},
+             TextAlignment::MiddleCenter, none);
+    if (counting) {
         drawText(close, std::to_string(ads->rewardedSecondsLeft()), textSize * 1.4f, Color::white(),
                  TextAlignment::MiddleCenter, none);
         outline(close, 2, Color::white(), none);

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
 #include "scenes/Buses.h"
 #include "scenes/FarmParts.h"
@@ -173,7 +174,11 @@ void buildBusLevel(Scene& s) {
     GameObject* controls = ui::panel(canvas, "Controls", Color::clear());
     DrivingControls driving = buildDrivingControls(s, controls);
     route->controls = controls;
-    ui::button(canvas, "PauseButton", "II", ui::kTopRight, {-40, -30}, {80, 80}, route, "Pause");
+    // The pad's Start pauses, and resumes from the pause panel.
+    ui::button(canvas, "PauseButton", "II", ui::kTopRight, {-40, -30}, {80, 80}, route, "Pause")
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
 
     // The bus of the showroom's choice, on the farm's vehicle with its own body.
     const int which = MainMenuManagerShared::BusIndex;
@@ -218,6 +223,8 @@ void buildBusLevel(Scene& s) {
                 kGrey);
     route->pausePanel = routePanel(canvas, "PausePanel", "PAUSED", kGold);
     routeButton(route->pausePanel.get(), "ResumeButton", "RESUME", -170, route, "Resume", kGreen);
+    route->pausePanel->findChild("Dialog/ResumeButton")->addComponent<KeyShortcut>()->keys = {
+        "pad:start"};
     routeButton(route->pausePanel.get(), "RetryButton", "RESTART", -248, route, "Retry", kOrange);
     routeButton(route->pausePanel.get(), "ShowroomButton", "SHOWROOM", -326, route, "Showroom",
                 kGrey);

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
+#include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
 #include "scenes/Buses.h"
 #include "scenes/Props.h"
@@ -116,6 +117,8 @@ GameObject* buildStandPanel(GameObject* canvas, MainMenuManager* m) {
     menuButton(p, "LeftButton", "<", ui::kLeft, {40, 90}, {110, 110}, m, "Left", kGrey);
     menuButton(p, "RightButton", ">", ui::kRight, {-40, 90}, {110, 110}, m, "Right", kGrey);
     GameObject* info = ui::rect(p, "Info", ui::kBottomRight, {-40, 100}, {360, 230});
+    // The focus starts on whichever of buy and drive the bus on show has.
+    info->addComponent<FocusStart>()->pick = FocusStart::Pick::FirstBelow;
     info->addComponent<Image>()->color = kBackdrop;
     ui::label(info, "Caption", "BALANCE", ui::kTopLeft, {14, -8}, {150, 50}, 24, Color::white())
         ->alignment = TextAlignment::MiddleLeft;
@@ -141,6 +144,7 @@ GameObject* buildSetsPanel(GameObject* canvas, MainMenuManager* m) {
     menuButton(p, "BackButton", "BACK", ui::kTopLeft, {30, -95}, {180, 66}, m, "Back", kGrey);
     Button* town = menuButton(p, "TownButton", "", ui::kCentre, {-10, 40}, {300, 220}, m, "1",
                               Color(0.2f, 0.4f, 0.6f, 1));
+    town->gameObject()->addComponent<FocusStart>();
     ui::label(town->gameObject(), "Name", "TOWN ROUTES", ui::kCentre, {0, 30}, {320, 60}, 38,
               Color::white());
     ui::label(town->gameObject(), "Line", "from the depot", ui::kCentre, {0, -30}, {320, 40}, 26,
@@ -163,6 +167,7 @@ GameObject* buildGrid(GameObject* canvas, MainMenuManager* m, const std::string&
     ui::label(header, "Title", title, ui::kTop, {0, -35}, {760, 66}, 48, kOrange);
     menuButton(header, "BackButton", "BACK", ui::kTopLeft, {30, -35}, {180, 66}, m, "Back", kGrey);
     GameObject* levels = ui::rect(p, "Levels", ui::kCentre, {0, 100}, {1000, 200});
+    levels->addComponent<FocusStart>()->pick = FocusStart::Pick::LastBelow;  // the last open
     for (int n = 1; n <= kBusLevels; ++n) {
         const float x = (static_cast<float>(n) - 3) * 190;
         Button* b = ui::button(levels, "Level" + std::to_string(n), std::to_string(n), ui::kCentre,
@@ -192,7 +197,10 @@ GameObject* buildExit(GameObject* canvas, MainMenuManager* m) {
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
     menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 40}, {240, 90}, m, "Yes", kRed);
-    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 40}, {240, 90}, m, "No", kGreen);
+    // A stray Enter keeps the game running.
+    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 40}, {240, 90}, m, "No", kGreen)
+        ->gameObject()
+        ->addComponent<FocusStart>();
     p->setActive(false);
     return p;
 }

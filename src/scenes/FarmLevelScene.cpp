@@ -20,7 +20,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
+#include "scenes/FarmGround.h"
 #include "scenes/FarmLayouts.h"
 #include "scenes/FarmParts.h"
 #include "scenes/FarmToggles.h"
@@ -34,7 +36,6 @@ namespace {
 
 using props::Solid;
 
-constexpr Color kGrass{0.36f, 0.6f, 0.25f, 1};
 constexpr Color kRoad{0.55f, 0.45f, 0.32f, 1};
 constexpr Color kYard{0.85f, 0.8f, 0.3f, 0.6f};
 constexpr Color kHay{0.9f, 0.78f, 0.35f, 1};
@@ -61,20 +62,6 @@ constexpr const char* kLayoutTitles[farm::kLayoutCount] = {
     "Pond road: the yard is by the pond",
     "Last track: the whole village waits at the yard",
 };
-
-/// A road as flat strips between its points (no colliders: the ground carries the car).
-void buildRoad(Scene& s, GameObject* parent, const std::vector<Vec3>& road) {
-    for (size_t i = 0; i + 1 < road.size(); ++i) {
-        Vec3 a = road[i];
-        Vec3 b = road[i + 1];
-        Vec3 d = b - a;
-        float len = d.length();
-        GameObject* strip = props::box(s, parent, "Road" + std::to_string(i), (a + b) * 0.5f,
-                                       {farm::kRoadWidth, 0.04f, len + farm::kRoadWidth}, kRoad);
-        strip->transform().setLocalPosition((a + b) * 0.5f + Vec3{0, 0.02f, 0});
-        strip->transform().setLocalRotation(Quat::euler(0, std::atan2(d.x, d.z) * kRad2Deg, 0));
-    }
-}
 
 /// Points along the road at every `step` metres, each with the road's direction.
 template <class F>
@@ -112,22 +99,34 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
     GameObject* env = s.createObject("Layout" + std::to_string(layout), parent);
     env->setActive(false);
     const auto road = farm::roadOf(layout);
-    buildRoad(s, env, road);
+    buildGroundStrip(s, env, "Road", road, farm::kRoadWidth, kRoad);
+    // The bumps of the road: a kerb, a cattle grid and the crossing of a ditch.
+    const auto bumps = farm::bumpsOf(layout);
+    for (const farm::Bump& b : bumps) {
+        buildBump(s, env, b);
+    }
 
     // Waypoints along the road's middle, for guidance and for testing that every layout can
     // be driven.
     GameObject* wp = s.createObject("Waypoints", env);
     for (size_t i = 0; i < road.size(); ++i) {
-        props::marker(s, wp, "Point" + std::to_string(i), road[i]);
+        props::marker(s, wp, "Point" + std::to_string(i), farm::onGround(road[i]));
     }
 
     // Obstacles stand beside the road, never on it, and keep clear of the bends, where a
-    // driver cuts the corner.
-    auto clearOfBends = [&road](Vec3 q) {
+    // driver cuts the corner, and of the bumps' posts and ditches.
+    auto clearOfBends = [&road, &bumps](Vec3 q) {
         for (size_t i = 1; i + 1 < road.size(); ++i) {
             Vec3 d = q - road[i];
             d.y = 0;
             if (d.length() < 14.0f) {
+                return false;
+            }
+        }
+        for (const farm::Bump& b : bumps) {
+            Vec3 d = q - b.centre;
+            d.y = 0;
+            if (std::fabs(dot(d, b.along)) < 6.0f) {
                 return false;
             }
         }
@@ -141,19 +140,19 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
         Vec3 q = p + side * (off * flip);
         if (clearOfBends(q) && distanceToRoad(road, q) > off - 0.5f) {
             if (n % 3 == 0) {
-                props::box(s, env, "HayBale" + std::to_string(n), q + Vec3{0, 0.75f, 0},
+                props::box(s, env, "HayBale" + std::to_string(n), farm::onGround(q, 0.7f),
                            {1.6f, 1.5f, 1.6f}, kHay, Solid::Static);
             } else if (n % 3 == 1) {
-                props::box(s, env, "Crate" + std::to_string(n), q + Vec3{0, 0.6f, 0},
+                props::box(s, env, "Crate" + std::to_string(n), farm::onGround(q, 0.55f),
                            {1.2f, 1.2f, 1.2f}, kCrate, Solid::Static);
             } else {
-                makeExplodingProp(s, env, "Barrel" + std::to_string(n), q + Vec3{0, 0.6f, 0});
+                makeExplodingProp(s, env, "Barrel" + std::to_string(n), farm::onGround(q, 0.6f));
             }
         }
         Vec3 t = p + side * (-(off + 9) * flip);
         if (clearOfBends(t) && distanceToRoad(road, t) > off + 6) {
             GameObject* tree = s.createObject("Tree" + std::to_string(n), env);
-            tree->transform().setLocalPosition(t);
+            tree->transform().setLocalPosition(farm::onGround(t, -0.1f));
             props::cylinder(s, tree, "Trunk", {0, 1.5f, 0}, 0.35f, 3, kTrunk, Solid::Static);
             props::sphere(s, tree, "Crown", {0, 4, 0}, 1.8f, kLeaves);
         }
@@ -161,8 +160,8 @@ GameObject* buildEnvironment(Scene& s, GameObject* parent, int layout) {
     });
 
     // The parking yard: a painted square with the zone's trigger.
-    Vec3 yard = farm::parkingCentreOf(layout);
-    props::box(s, env, "YardPaint", yard + Vec3{0, 0.05f, 0},
+    Vec3 yard = farm::onGround(farm::parkingCentreOf(layout));
+    props::box(s, env, "YardPaint", yard + Vec3{0, 0.06f, 0},
                {farm::kParkingSize.x, 0.04f, farm::kParkingSize.z}, kYard);
     makeParkingZone(s, env, yard);
     buildFarmActors(s, env, layout);
@@ -183,9 +182,9 @@ void buildRegionScenery(Scene& s, GameObject* parent, int region) {
     props::box(s, r, "FenceSouth", o + Vec3{0, 0.6f, -25.0f}, {300.0f, 1.2f, 0.3f}, kFence,
                Solid::Static);
     // A barn by the yard.
-    Vec3 yard = farm::regionOrigin(region) + Vec3{0, 0, 110.0f + 15.0f * region};
-    props::box(s, r, "Barn", yard + Vec3{-16, 3, 8}, {10, 6, 8}, Color(0.65f, 0.15f, 0.12f, 1),
-               Solid::Static);
+    Vec3 yard = farm::parkingCentreOf(region * 2 + 1);
+    props::box(s, r, "Barn", farm::onGround(yard + Vec3{-16, 0, 8}, 3), {10, 6, 8},
+               Color(0.65f, 0.15f, 0.12f, 1), Solid::Static);
 }
 
 struct Hud {
@@ -235,11 +234,18 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.controls = ui::panel(h.canvas, "Controls", Color::clear());
     h.driving = buildDrivingControls(s, h.controls);
-    ui::button(h.canvas, "PauseButton", "II", ui::kTopLeft, {20, -20}, {80, 80}, gm, "Pause");
+    // The pad's Start pauses and resumes.
+    ui::button(h.canvas, "PauseButton", "II", ui::kTopLeft, {20, -20}, {80, 80}, gm, "Pause")
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
     // The settings panel's opener, wired with the panel; below the level's own panels so a
     // pause covers it like the other buttons.
     h.settingsButton = ui::button(h.canvas, "SettingsButton", "SET", ui::kTopLeft, {110, -20},
                                   {80, 80}, nullptr, "", {}, Color(0.3f, 0.3f, 0.45f, 1));
+    // The pad's back button opens it (and closes it, see the panel), as games keep their
+    // options there.
+    h.settingsButton->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
 
     // Sound buttons of the level screen, shown once the phone call is over.
     h.soundControls = ui::rect(h.canvas, "SoundControls", ui::kTopLeft, {200, -20}, {80, 80});
@@ -278,7 +284,10 @@ Hud buildHud(Scene& s, GameManager* gm) {
 
     h.pause = hiddenPanel(h.canvas, "PausePanel", kPanel);
     ui::label(h.pause, "Title", "PAUSED", ui::kCentre, {0, 180}, {600, 90}, 64);
-    ui::button(h.pause, "ResumeButton", "Resume", ui::kCentre, {0, 40}, {320, 90}, gm, "Resume");
+    ui::button(h.pause, "ResumeButton", "Resume", ui::kCentre, {0, 40}, {320, 90}, gm, "Resume")
+        ->gameObject()
+        ->addComponent<KeyShortcut>()
+        ->keys = {"pad:start"};
     ui::button(h.pause, "RestartButton", "Restart", ui::kCentre, {0, -70}, {320, 90}, gm,
                "Restart");
     ui::button(h.pause, "MenuButton", "Menu", ui::kCentre, {0, -180}, {320, 90}, gm, "MainMenu");
@@ -347,8 +356,7 @@ void buildFarmLevel(Scene& s) {
     sun->setTag("dir");
     sun->addComponent<Light>();
     sun->transform().setEulerAngles({50, -30, 0});
-    GameObject* ground =
-        props::box(s, nullptr, "Ground", {1200, -1, 100}, {3000, 2, 800}, kGrass, Solid::Static);
+    FarmGround ground = buildFarmGround(s);
 
     GameObject* world = s.createObject("World");
     for (int r = 0; r < farm::kRegionCount; ++r) {
@@ -369,15 +377,16 @@ void buildFarmLevel(Scene& s) {
         int layout = levelLayout(n);
         GameObject* m =
             props::marker(s, starts, "Start" + std::to_string(n),
-                          farm::startOf(layout) + Vec3{0, 0.6f, 0}, farm::startYawOf(layout));
-        props::box(s, m, "Arrow", {0, -0.55f, 2.5f}, {1.2f, 0.06f, 2.5f}, Color(1, 1, 1, 0.7f));
+                          farm::onGround(farm::startOf(layout), 0.2f), farm::startYawOf(layout));
+        props::box(s, m, "Arrow", {0, -0.15f, 2.5f}, {1.2f, 0.06f, 2.5f}, Color(1, 1, 1, 0.7f));
         m->setActive(false);
     }
 
     // End markers: a tall flag over each layout's yard.
     GameObject* ends = s.createObject("LevelEnd");
     for (int l = 1; l <= farm::kLayoutCount; ++l) {
-        GameObject* e = props::marker(s, ends, "End" + std::to_string(l), farm::parkingCentreOf(l));
+        GameObject* e = props::marker(s, ends, "End" + std::to_string(l),
+                                      farm::onGround(farm::parkingCentreOf(l)));
         props::cylinder(s, e, "Pole", {farm::kParkingSize.x * 0.5f + 0.5f, 3, 0}, 0.1f, 6,
                         Color(0.9f, 0.9f, 0.9f, 1));
         props::box(s, e, "Flag", {farm::kParkingSize.x * 0.5f + 1.3f, 5.4f, 0}, {1.5f, 1, 0.05f},
@@ -395,7 +404,7 @@ void buildFarmLevel(Scene& s) {
 
     GameObject* mines = s.createObject("Landmines");
     for (int r = 0; r < farm::kRegionCount; ++r) {
-        Vec3 o = farm::regionOrigin(r) + Vec3{-30, 0.1f, 60};
+        Vec3 o = farm::onGround(farm::regionOrigin(r) + Vec3{-30, 0, 60}, 0.1f);
         props::cylinder(s, mines, "Mine" + std::to_string(r), o, 0.4f, 0.15f,
                         Color(0.25f, 0.25f, 0.2f, 1));
     }
@@ -425,7 +434,7 @@ void buildFarmLevel(Scene& s) {
 
     buildCutScene(s, hud);
     buildWeather(s, s.engine().find("TractorRig/TractorCamera", true));
-    buildLandscapeSkins(s, ground, world);
+    buildLandscapeSkins(s, ground.ground, ground.pieces, world);
     buildSettingsPanel(s, hud.canvas, hud.settingsButton, rigs.tractor);
 }
 

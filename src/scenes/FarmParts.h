@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "scenes/VehicleRigs.h"
 
 namespace fg {
 
@@ -13,15 +14,6 @@ class GameObject;
 class Scene;
 
 namespace scenes {
-
-/// The on-screen driving controls: pedals, steering wheel (the object named "Steer") and
-/// the handbrake button.
-struct DrivingControls {
-    GameObject* gas = nullptr;
-    GameObject* brake = nullptr;
-    GameObject* steer = nullptr;
-    GameObject* handbrake = nullptr;
-};
 
 struct Rigs {
     GameObject* tractorRig = nullptr;
@@ -42,6 +34,8 @@ struct FarmCivilians {
 DrivingControls buildDrivingControls(Scene& s, GameObject* controlsPanel);
 /// Both rigs, each with its vehicle, follow camera and minimap camera.
 Rigs buildRigs(Scene& s, const DrivingControls& controls, GameObject* healthBarFill);
+/// A driver sitting on `seat` (a vehicle's "Driver").
+GameObject* driverFigure(Scene& s, GameObject* seat, const std::string& name, Color shirt);
 FarmCivilians buildCivilians(Scene& s, const Rigs& rigs);
 /// A vehicle driven like the farm's, for the other scenes: wheel colliders, the package
 /// controller on `controls`, health with its bar, smoke, exhaust, explosion and a follow

@@ -1,5 +1,7 @@
 #include "scenes/FarmToggles.h"
 
+#include <algorithm>
+
 #include "menu/DaylightSky.h"
 #include "menu/LightSwitch.h"
 #include "menu/RAINACTIVE.h"
@@ -9,17 +11,20 @@
 #include "menu/controlchangers.h"
 #include "menu/landscapetexture.h"
 #include "menu/rainonoff.h"
-#include "platform/graphics/Camera.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/physics/Particles.h"
-#include "platform/core/Scene.h"
 #include "platform/graphics/Texture.h"
+#include "platform/physics/Particles.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
+#include "scenes/FarmGround.h"
 #include "scenes/FarmLayouts.h"
+#include "scenes/FarmParts.h"
 #include "scenes/Props.h"
 #include "scenes/Widgets.h"
 
@@ -42,9 +47,8 @@ GameObject* weather(Scene& s, GameObject* parent, const std::string& name, Color
 }
 
 std::shared_ptr<Texture2D> landscape(Color base, uint32_t seed) {
-    auto tex = Texture2D::noise(64, 64, base, 0.1f, seed);
-    tex->apply();  // pixels reach the screen only once applied
-    return tex;
+    // Made when first drawn: a headless farm never makes the three it does not show.
+    return Texture2D::noise(64, 64, base, 0.1f, seed);
 }
 
 }  // namespace
@@ -56,25 +60,38 @@ void buildWeather(Scene& s, GameObject* cameraRig) {
     s.createObject("SnowCycle")->addComponent<RAINACTIVE>()->RAINGO = snow;
 }
 
-void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
+void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObject*>& alsoGround,
+                         GameObject* world) {
     // The ground takes the mode's landscape: meadow, town, sand or snow.
     auto meadow = landscape(Color(0.36f, 0.6f, 0.25f, 1), 11);
     auto* mr = ground->getComponent<MeshRenderer>();
-    // Before any mode is chosen the farm is a meadow.
+    // Before any mode is chosen the farm is a meadow. Every piece of ground shares the one
+    // material, so the skin reaches them all.
     mr->setSharedMaterial(std::make_shared<Material>(Color::white(), meadow));
-    mr->sharedMaterial()->mainTextureScale = {60, 16};
+    for (GameObject* piece : alsoGround) {
+        piece->getComponent<MeshRenderer>()->setSharedMaterial(mr->sharedMaterial());
+    }
     auto* skin = ground->addComponent<changetexture1>();
-    skin->m_MainTexture = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
-                           landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
-                           landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
+    skin->textures = {meadow, landscape(Color(0.5f, 0.52f, 0.5f, 1), 12),
+                      landscape(Color(0.85f, 0.72f, 0.45f, 1), 13),
+                      landscape(Color(0.92f, 0.94f, 0.97f, 1), 14)};
     GameObject* city = s.createObject("CityScenery", world);
     for (int r = 0; r < farm::kRegionCount; ++r) {
         Vec3 o = farm::regionOrigin(r);
         for (int i = 0; i < 4; ++i) {
             float h = 8.0f + 4.0f * static_cast<float>((i + r) % 3);
+            // Standing on the lowest corner of its plot, its footing sunk into the slope.
+            const Vec3 at = o + Vec3{-110.0f + 30.0f * static_cast<float>(i), 0, 215};
+            float base = farm::groundHeight(at.x, at.z);
+            for (float dx : {-8.0f, 8.0f}) {
+                for (float dz : {-8.0f, 8.0f}) {
+                    base = std::min(base, farm::groundHeight(at.x + dx, at.z + dz));
+                }
+            }
+            const float sunk = 2;
             props::box(s, city, "Block" + std::to_string(r) + "_" + std::to_string(i),
-                       o + Vec3{-110.0f + 30.0f * static_cast<float>(i), h * 0.5f, 215},
-                       {16, h, 16}, Color(0.6f, 0.6f, 0.65f, 1), props::Solid::Static);
+                       {at.x, base + (h - sunk) * 0.5f, at.z}, {16, h + sunk, 16},
+                       Color(0.6f, 0.6f, 0.65f, 1), props::Solid::Static);
         }
     }
     city->setActive(false);
@@ -83,16 +100,16 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, GameObject* world) {
     // The crop fields beside each road change colour with the level: wheat, corn, rape, hay.
     auto fieldMaterial = std::make_shared<Material>(Color::white());
     for (int r = 0; r < farm::kRegionCount; ++r) {
-        GameObject* f = props::box(s, world, "Field" + std::to_string(r + 1),
-                                   farm::regionOrigin(r) + Vec3{80, 0.03f, 90}, {60, 0.05f, 90},
-                                   Color::white());
+        GameObject* f =
+            buildGroundPatch(s, world, "Field" + std::to_string(r + 1),
+                             farm::regionOrigin(r) + Vec3{80, 0, 90}, {60, 90}, Color::white());
         f->getComponent<MeshRenderer>()->setSharedMaterial(fieldMaterial);
         if (r == 0) {
             auto* ls = f->addComponent<landscapetexture>();
-            ls->m_MainTexture = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),
-                                 landscape(Color(0.55f, 0.7f, 0.2f, 1), 22),
-                                 landscape(Color(0.95f, 0.85f, 0.15f, 1), 23),
-                                 landscape(Color(0.75f, 0.65f, 0.35f, 1), 24)};
+            ls->textures = {landscape(Color(0.85f, 0.75f, 0.3f, 1), 21),
+                            landscape(Color(0.55f, 0.7f, 0.2f, 1), 22),
+                            landscape(Color(0.95f, 0.85f, 0.15f, 1), 23),
+                            landscape(Color(0.75f, 0.65f, 0.35f, 1), 24)};
         }
     }
 }
@@ -126,10 +143,9 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     }
     // The driver in the cab: two figures taking turns, or the one the player picks.
     GameObject* cab = tractor->findChild("Body/Cab");
-    GameObject* male =
-        props::sphere(s, cab, "DriverMale", {0, 0.2f, 0}, 0.25f, Color(0.2f, 0.35f, 0.8f, 1));
-    GameObject* female =
-        props::sphere(s, cab, "DriverFemale", {0, 0.2f, 0}, 0.25f, Color(0.85f, 0.3f, 0.5f, 1));
+    GameObject* seat = tractor->findChild("Body/Cab/Driver");
+    GameObject* male = driverFigure(s, seat, "DriverMale", Color(0.2f, 0.35f, 0.8f, 1));
+    GameObject* female = driverFigure(s, seat, "DriverFemale", Color(0.85f, 0.3f, 0.5f, 1));
     auto* turns = cab->addComponent<changedriver>();
     turns->driver = {male, female};
 
@@ -160,6 +176,7 @@ void buildSettingsPanel(Scene& s, GameObject* canvas, Button* openButton, GameOb
     choice->turns = turns;
     Button* close =
         ui::button(panel, "CloseButton", "Close", ui::kCentre, {0, -130}, {300, 80}, nullptr, "");
+    close->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:back"};
     Ref<GameObject> panelRef = panel;
     close->addListener([panelRef] {
         if (GameObject* p = panelRef.get()) {

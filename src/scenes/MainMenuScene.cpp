@@ -11,6 +11,7 @@
 #include "menu/CameraClass.h"
 #include "menu/GuiManagers.h"
 #include "menu/LevelPages.h"
+#include "menu/MoreGames.h"
 #include "menu/SideModes.h"
 #include "menu/changetexture.h"
 #include "menu/imageColor.h"
@@ -25,7 +26,10 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
+#include "scenes/LivesPanel.h"
+#include "scenes/MoreGamesPanel.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -98,7 +102,7 @@ GameObject* buildShowroom(Scene& s) {
         solid(s, "Body", tractor, Mesh::box({1.2f, 0.75f, 2.6f}), bodyMat, {0, 1.0f, 0.2f});
     auto* skin = body->addComponent<changetexture>();
     for (int k = 0; k < CameraClass::kTractors; ++k) {
-        skin->m_MainTexture.push_back(k == 0 ? bodyMat->mainTexture : bodyTexture(k));
+        skin->textures.push_back(k == 0 ? bodyMat->mainTexture : bodyTexture(k));
     }
     solid(s, "Hood", tractor, Mesh::box({1.0f, 0.35f, 1.4f}), bodyMat, {0, 1.5f, 0.75f});
     solid(s, "Grille", tractor, Mesh::box({0.9f, 0.6f, 0.05f}), chrome, {0, 1.05f, 1.52f});
@@ -155,14 +159,17 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     value->alignment = TextAlignment::MiddleRight;
     value->gameObject()->addComponent<ACHI>()->achii = value;
 
-    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 390}, kBackdrop);
-    ui::button(p, "PlayButton", "PLAY", ui::kTopRight, {-60, -100}, {320, 100}, gui, "GuiButtons",
+    // The column ends well above the sound button, also on a wide screen, where the canvas
+    // is shorter.
+    ui::image(p, "Column", ui::kTopRight, {-30, -90}, {380, 400}, kBackdrop);
+    ui::button(p, "PlayButton", "PLAY", ui::kTopRight, {-60, -100}, {320, 90}, gui, "GuiButtons",
                std::string("Play"), kGreen);
-    ui::button(p, "ModeButton", "MODES", ui::kTopRight, {-60, -215}, {320, 80}, gui, "GuiButtons",
+    ui::button(p, "ModeButton", "MODES", ui::kTopRight, {-60, -202}, {320, 70}, gui, "GuiButtons",
                std::string("Mode"));
-    ui::button(p, "RateButton", "RATE US", ui::kTopRight, {-60, -310}, {320, 70}, gui, "Openlinks",
+    ui::button(p, "RateButton", "RATE US", ui::kTopRight, {-60, -284}, {320, 60}, gui, "Openlinks",
                std::string("Rate"), kGrey);
-    ui::button(p, "ExitButton", "EXIT", ui::kTopRight, {-60, -395}, {320, 70}, gui, "GuiButtons",
+    // MoreButton (the other games) comes at -356 once its panel is built.
+    ui::button(p, "ExitButton", "EXIT", ui::kTopRight, {-60, -428}, {320, 60}, gui, "GuiButtons",
                std::string("Exit"), kRed);
     Button* on = ui::button(p, "Sound_On", "SOUND ON", ui::kBottomRight, {-60, 40}, {240, 70}, gui,
                             "SoundOn", {}, kGreen);
@@ -203,6 +210,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     }
     gui->levelsPanel = levels;
     gui->levelLockedPanel = locks;
+    // The keyboard's focus starts on the last open level (the grid opens on its page).
+    levels->addComponent<FocusStart>()->pick = FocusStart::Pick::LastBelow;
 
     auto* pages = p->addComponent<LevelPages>();
     pages->strips = {levels, locks};
@@ -212,8 +221,8 @@ GameObject* buildLevelPanel(GameObject* canvas, GuiManagers* gui) {
     pages->locks = locks;
     pages->pageLabel =
         ui::label(p, "PageLabel", "1 / 5", ui::kBottom, {0, 30}, {200, 60}, 32, Color::white());
-    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages,
-               "previousPage", {}, kGrey);
+    ui::button(p, "PreviousPageButton", "<", ui::kLeft, {20, -10}, {90, 140}, pages, "previousPage",
+               {}, kGrey);
     ui::button(p, "NextPageButton", ">", ui::kRight, {-20, -10}, {90, 140}, pages, "nextPage", {},
                kGrey);
     p->setActive(false);
@@ -229,8 +238,11 @@ GameObject* buildExitDialog(GameObject* canvas, GuiManagers* gui) {
               Color::white());
     ui::button(box, "YesButton", "YES", ui::kBottom, {-150, 60}, {240, 90}, gui, "GuiButtons",
                std::string("Yes"), kRed);
+    // A stray Enter keeps the game running.
     ui::button(box, "NoButton", "NO", ui::kBottom, {150, 60}, {240, 90}, gui, "GuiButtons",
-               std::string("No"), kGreen);
+               std::string("No"), kGreen)
+        ->gameObject()
+        ->addComponent<FocusStart>();
     p->setActive(false);
     return p;
 }
@@ -275,7 +287,9 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
                kGrey);
     ui::button(p, "NextButton", ">", ui::kRight, {-40, 0}, {120, 120}, garage, "nextv", {}, kGrey);
 
+    // The focus starts on whichever of buy and select the tractor on show has.
     GameObject* buys = ui::rect(p, "BuyButtons", ui::kBottom, {0, 95}, {360, 100});
+    buys->addComponent<FocusStart>()->pick = FocusStart::Pick::FirstBelow;
     garage->buyBTN.clear();
     for (int k = 1; k < CameraClass::kTractors; ++k) {
         Button* b =
@@ -286,6 +300,7 @@ GameObject* buildGaragePanel(GameObject* canvas, GuiManagers* gui, CameraClass* 
         garage->buyBTN.push_back(b->gameObject());
     }
     GameObject* selects = ui::rect(p, "SelectButtons", ui::kBottom, {0, 95}, {360, 100});
+    selects->addComponent<FocusStart>()->pick = FocusStart::Pick::FirstBelow;
     garage->selectBTN.clear();
     for (int k = 0; k < CameraClass::kTractors; ++k) {
         Button* b = ui::button(
@@ -334,6 +349,9 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
         const float x = (static_cast<float>(i) - 1.5f) * 275;
         Button* card = ui::button(p, modes[i].name, "", ui::kTop, {x, -95}, {250, 200}, garage,
                                   modes[i].op, {}, modes[i].colour);
+        if (i == 0) {
+            card->gameObject()->addComponent<FocusStart>();  // the cards, not the back button
+        }
         ui::label(card->gameObject(), "Caption", modes[i].caption, ui::kCentre, {0, 0}, {240, 60},
                   40, Color::white());
     }
@@ -341,21 +359,25 @@ GameObject* buildModePanel(GameObject* canvas, CameraClass* garage) {
     return p;
 }
 
-GameObject* buildNoLivesNotice(GameObject* canvas) {
+GameObject* buildNoLivesNotice(GameObject* canvas, GameObject*& getLives) {
     GameObject* p = ui::panel(canvas, "NoLivesNotice", Color(0, 0, 0, 0.6f));
     GameObject* box = ui::rect(p, "Dialog", ui::kCentre, {0, 0}, {720, 340});
     box->addComponent<Image>()->color = kDialog;
     ui::label(box, "Message", "NO LIVES LEFT", ui::kTop, {0, -60}, {660, 70}, 44, kGold);
     ui::label(box, "Hint", "A life comes back every ten minutes.", ui::kCentre, {0, 10}, {660, 50},
               28, Color::white());
-    Button* ok =
-        ui::button(box, "OkButton", "OK", ui::kBottom, {0, 50}, {240, 90}, nullptr, "", {}, kGreen);
+    Button* ok = ui::button(box, "OkButton", "OK", ui::kBottom, {150, 50}, {240, 90}, nullptr, "",
+                            {}, kGrey);
     Ref<GameObject> notice = p;
     ok->addListener([notice] {
         if (GameObject* o = notice.get()) {
             o->setActive(false);
         }
     });
+    // Opens the lives panel in place of the notice, once that is built.
+    getLives = ui::button(box, "GetLivesButton", "GET LIVES", ui::kBottom, {-150, 50}, {260, 90},
+                          nullptr, "", {}, kOrange)
+                   ->gameObject();
     p->setActive(false);
     return p;
 }
@@ -367,8 +389,8 @@ void buildSideModeButtons(Scene& s, GameObject* mainPanel, GameObject* loading) 
     side->loading = loading;
     ui::button(mainPanel, "RaceButton", "BICYCLE RACE", ui::kBottom, {-45, 34}, {230, 62}, side,
                "OpenRace", {}, Color(0.15f, 0.4f, 0.75f, 1));
-    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62},
-               side, "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
+    ui::button(mainPanel, "ShowroomButton", "BUS SHOWROOM", ui::kBottom, {200, 34}, {230, 62}, side,
+               "OpenShowroom", {}, Color(0.6f, 0.35f, 0.1f, 1));
 }
 
 }  // namespace
@@ -382,8 +404,19 @@ void buildMainMenu(Scene& scene) {
     gui->Guipanels = {buildMainPanel(canvas, gui),           buildLevelPanel(canvas, gui),
                       buildExitDialog(canvas, gui),          buildLoadingPanel(canvas),
                       buildGaragePanel(canvas, gui, garage), buildModePanel(canvas, garage)};
-    gui->checklife = buildNoLivesNotice(canvas);
-    buildSideModeButtons(scene, gui->Guipanels[0].get(), gui->Guipanels[3].get());
+    GameObject* getLives = nullptr;
+    gui->checklife = buildNoLivesNotice(canvas, getLives);
+    GameObject* mainPanel = gui->Guipanels[0].get();
+    buildSideModeButtons(scene, mainPanel, gui->Guipanels[3].get());
+
+    // Above every panel: the lives panel, opened from the main panel's counter and from the
+    // no-lives notice, and the other games, opened from the main panel.
+    LivesPanel lives = buildLivesPanel(canvas);
+    buildLivesCounter(mainPanel, ui::kTopLeft, {570, -25}, lives.window);
+    switchOnClick(getLives, lives.window, gui->checklife.get());
+    MoreGames* more = buildMoreGamesPanel(canvas);
+    ui::button(mainPanel, "MoreButton", "MORE GAMES", ui::kTopRight, {-60, -356}, {320, 60}, more,
+               "Open", {}, kGrey);
     garage->CameraclassGO = gui->Guipanels;
     garage->levelsPanel = gui->levelsPanel;
     garage->levelLockedPanel = gui->levelLockedPanel;

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
 #include "race/GUIManager.h"
 #include "race/GameMenu.h"
@@ -93,8 +94,11 @@ GameObject* buildCyclePanel(GameObject* canvas, GameMenu* menu, GUIManager* show
     for (int c = 1; c <= 4; ++c) {
         const float x = (c % 2 == 1 ? -105.0f : 105.0f) + 30;
         const float y = c <= 2 ? 195.0f : 90.0f;
-        menuButton(p, names[c - 1], cycleName(c), ui::kBottom, {x, y}, {200, 86}, menu,
-                   names[c - 1], cycleColour(c));
+        Button* colour = menuButton(p, names[c - 1], cycleName(c), ui::kBottom, {x, y}, {200, 86},
+                                    menu, names[c - 1], cycleColour(c));
+        if (c == 1) {
+            colour->gameObject()->addComponent<FocusStart>();  // the colours, not "back"
+        }
     }
     p->setActive(false);
     return p;
@@ -109,6 +113,7 @@ GameObject* buildLevelPanel(GameObject* canvas, GameMenu* menu) {
     Button* race = ui::button(grid, "Level1", "", ui::kCentre, {0, 0}, {460, 240}, menu,
                               "Levelselection", 1, Color(0.15f, 0.42f, 0.2f, 1));
     GameObject* card = race->gameObject();
+    card->addComponent<FocusStart>();
     ui::label(card, "Name", "COUNTRY ROAD", ui::kTop, {0, -30}, {440, 60}, 44, Color::white());
     ui::label(card, "Facts", "600 m  -  hills  -  2 rivals", ui::kCentre, {0, -5}, {440, 40}, 28,
               kGold);
@@ -125,7 +130,10 @@ GameObject* buildExitPanel(GameObject* canvas, GameMenu* menu) {
     ui::label(box, "Question", "Do you want to quit the game?", ui::kTop, {0, -70}, {660, 80}, 38,
               Color::white());
     menuButton(box, "YesButton", "YES", ui::kBottom, {-150, 40}, {240, 90}, menu, "yes", kRed);
-    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 40}, {240, 90}, menu, "no", kGreen);
+    // A stray Enter keeps the game running.
+    menuButton(box, "NoButton", "NO", ui::kBottom, {150, 40}, {240, 90}, menu, "no", kGreen)
+        ->gameObject()
+        ->addComponent<FocusStart>();
     p->setActive(false);
     return p;
 }

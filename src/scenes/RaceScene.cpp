@@ -14,6 +14,7 @@
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsCharacter.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Ui.h"
 #include "race/BicycleRider.h"
 #include "race/GamePlay.h"
@@ -38,7 +39,6 @@ namespace {
 
 using props::Solid;
 
-constexpr Color kPanel{0.06f, 0.1f, 0.08f, 0.88f};
 constexpr Color kDialog{0.1f, 0.14f, 0.12f, 0.96f};
 constexpr Color kGreen{0.2f, 0.5f, 0.22f, 1};
 constexpr Color kGrey{0.35f, 0.35f, 0.4f, 1};
@@ -52,12 +52,13 @@ Color dim(Color c, float f) {
 /// A press-and-hold control of the bicycle with its desktop keys.
 PedalButton* holdButton(GameObject* parent, const std::string& name, const std::string& caption,
                         Vec2 anchor, Vec2 pos, Vec2 size, Color c, const char* key1,
-                        const char* key2) {
+                        const char* key2, const char* padKey) {
     GameObject* o = ui::rect(parent, name, anchor, pos, size);
     o->addComponent<Image>()->color = c;
     auto* p = o->addComponent<PedalButton>();
     p->primaryKey = key1;
     p->secondaryKey = key2;
+    p->padKey = padKey;
     ui::label(o, "Text", caption, ui::kCentre, {0, 0}, size,
               static_cast<int>(std::min(size.x, size.y) * 0.24f));
     return p;
@@ -141,13 +142,15 @@ CycleSet buildCycle(Scene& s, GameObject* canvas, int cycle, GameObject* session
     c.controls = ui::panel(canvas, "Controls" + std::to_string(cycle), Color::clear());
     const Color pad = Color(colour.r, colour.g, colour.b, 0.75f);
     rider->left = holdButton(c.controls, "LeftButton", "<", ui::kBottomLeft, {40, 105}, {150, 150},
-                             pad, "left", "a");
+                             pad, "left", "a", "pad:left");
     rider->right = holdButton(c.controls, "RightButton", ">", ui::kBottomLeft, {215, 105},
-                              {150, 150}, pad, "right", "d");
-    rider->pedal = holdButton(c.controls, "PedalButton", "PEDAL", ui::kBottomRight, {-40, 105},
-                              {170, 210}, Color(0.2f, 0.6f, 0.2f, 0.85f), "up", "w");
-    rider->brake = holdButton(c.controls, "BrakeButton", "BRAKE", ui::kBottomRight, {-235, 105},
-                              {150, 150}, Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s");
+                              {150, 150}, pad, "right", "d", "pad:right");
+    rider->pedal =
+        holdButton(c.controls, "PedalButton", "PEDAL", ui::kBottomRight, {-40, 105}, {170, 210},
+                   Color(0.2f, 0.6f, 0.2f, 0.85f), "up", "w", "pad:righttrigger");
+    rider->brake =
+        holdButton(c.controls, "BrakeButton", "BRAKE", ui::kBottomRight, {-235, 105}, {150, 150},
+                   Color(0.7f, 0.2f, 0.15f, 0.85f), "down", "s", "pad:lefttrigger");
 
     // HUD: the race clock at the top, between the top banners.
     c.hud = ui::panel(canvas, "HUD" + std::to_string(cycle), Color::clear());
@@ -348,6 +351,8 @@ void buildRace(Scene& s) {
     Button* pauseButton = ui::button(canvas, "PauseButton", "II", ui::kTop, {110, -10}, {66, 66},
                                      simplePause, "onPause", {}, kGrey);
     pauseButton->addBinding(session, "Pause");
+    // The pad's Start pauses, and resumes from the pause panel.
+    pauseButton->gameObject()->addComponent<KeyShortcut>()->keys = {"pad:start"};
     GameObject* pausedSign =
         ui::label(canvas, "PausedSign", "PAUSED", ui::kTop, {110, -10}, {150, 66}, 28, kGold)
             ->gameObject();
@@ -362,6 +367,7 @@ void buildRace(Scene& s) {
                   {"HomeButton", "RACE MENU", session, "Home", kGrey}});
     if (GameObject* resume = session->GamePause->findChild("Dialog/ResumeButton")) {
         resume->getComponent<Button>()->addBinding(session, "Resume");
+        resume->addComponent<KeyShortcut>()->keys = {"pad:start"};
     }
     ui::button(session->GamePause->findChild("Dialog"), "MenuButton", "MAIN MENU", ui::kTop,
                {0, -394}, {340, 56}, simplePause, "menu", {}, Color(0.25f, 0.3f, 0.5f, 1));

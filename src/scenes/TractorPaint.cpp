@@ -42,14 +42,16 @@ Color hsv(float h, float s, float v) {
 std::shared_ptr<Texture2D> bodyTexture(int k) {
     const float hue = static_cast<float>(k) / static_cast<float>(20);
     const Color paint = hsv(hue, 0.8f, k % 2 == 0 ? 0.9f : 0.6f);
-    auto tex = Texture2D::noise(64, 64, paint, 0.12f, 1000u + static_cast<uint32_t>(k));
     const Color stripe = hsv(hue, 0.25f, 1.0f);
-    for (int y = 38; y < 44; ++y) {
-        for (int x = 0; x < tex->width(); ++x) {
-            tex->setPixel(x, y, stripe);
+    // Painted when first drawn or read: most of the twenty are never on screen.
+    auto tex = Texture2D::painted(64, 64, [paint, stripe, k](Texture2D& t) {
+        t.paintNoise(paint, 0.12f, 1000u + static_cast<uint32_t>(k));
+        for (int y = 38; y < 44; ++y) {
+            for (int x = 0; x < t.width(); ++x) {
+                t.setPixel(x, y, stripe);
+            }
         }
-    }
-    tex->apply();
+    });
     tex->name = "tractor body " + std::to_string(k);
     return tex;
 }

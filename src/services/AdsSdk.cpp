@@ -18,18 +18,6 @@ namespace {
 // from missing a due time by a rounding error.
 constexpr double kDueSlack = 1e-9;
 
-struct Clock {
-    double now = 0;
-    uint64_t frame = 0;
-};
-
-Clock currentClock() {
-    if (const Engine* e = Engine::current()) {
-        return {e->time().realtimeSinceStartup, e->time().frameCount};
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string bannerSlotName(AdSize size, AdPosition position) {
@@ -55,31 +43,28 @@ std::string bannerSlotName(AdSize size, AdPosition position) {
 
 // --- SimulatedAd ---------------------------------------------------------------------------
 
-SimulatedAd::SimulatedAd(std::string adUnitId)
-    : serial_(AdsSdk::instance().nextSerial_++), adUnitId_(std::move(adUnitId)) {
-    AdsSdk::instance().ads_[serial_] = this;
+SimulatedAd::SimulatedAd(AdsSdk& sdk, std::string adUnitId)
+    : sdk_(&sdk), serial_(sdk.nextSerial_++), adUnitId_(std::move(adUnitId)) {
+    sdk.ads_[serial_] = this;
 }
 
 SimulatedAd::~SimulatedAd() {
-    AdsSdk& sdk = AdsSdk::instance();
-    if (auto it = sdk.ads_.find(serial_); it != sdk.ads_.end() && it->second == this) {
-        sdk.ads_.erase(it);
+    if (!sdk_) {
+        return;
     }
+    AdsSdk& sdk = *sdk_;
+    sdk.ads_.erase(serial_);
     if (sdk.showing_ == serial_) {
         sdk.showing_ = 0;
     }
     std::erase_if(sdk.queue_, [this](const AdsSdk::Pending& p) { return p.serial == serial_; });
 }
 
-bool SimulatedAd::connected() const {
-    return AdsSdk::instance().find(serial_) == this;
-}
-
 void SimulatedAd::startLoad() {
-    AdsSdk& sdk = AdsSdk::instance();
     if (!connected()) {
         return;
     }
+    AdsSdk& sdk = *sdk_;
     sdk.note("load " + name());
     if (loading_) {
         return;
@@ -93,44 +78,53 @@ void SimulatedAd::startLoad() {
 }
 
 void SimulatedAd::later(double delay, std::function<void(SimulatedAd&)> deliver) {
-    AdsSdk::instance().post(serial_, delay, std::move(deliver));
+    if (sdk_) {
+        sdk_->post(serial_, delay, std::move(deliver));
+    }
 }
 
 // --- AdsSdk --------------------------------------------------------------------------------
 
-AdsSdk& AdsSdk::instance() {
-    // Never destroyed, so ad objects that outlive main() still find it.
-    static AdsSdk* sdk = new AdsSdk();
-    return *sdk;
+AdsSdk::~AdsSdk() {
+    for (auto& [serial, ad] : ads_) {
+        ad->sdk_ = nullptr;
+    }
 }
 
-void AdsSdk::reset() {
-    ads_.clear();
-    queue_.clear();
-    journal_.clear();
-    showing_ = 0;
-    fill_ = true;
-    loadDelay_ = 0.5;
-    forcedLoadFailures_ = 0;
-    forcedLoadMessage_.clear();
-    forcedShowFailure_.reset();
-    rewardType_ = "Reward";
-    rewardAmount_ = 1;
-}
-
-void AdsSdk::attach(Engine& engine) {
-    const uint64_t token = ++attachToken_;
-    engine.addServicePump([this, token, &engine] {
-        if (token == attachToken_) {
-            pump(engine.time().realtimeSinceStartup, engine.time().frameCount);
+bool AdsSdk::attach(Engine& engine) {
+    if (engine_) {
+        return engine_ == &engine;
+    }
+    engine_ = &engine;
+    // The engine may run on after the service is gone (a test's): its pump then does nothing.
+    engine.addServicePump([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) {
+            pump(engine_->time().realtimeSinceStartup, engine_->time().frameCount);
         }
     });
-    engine.ui().setOverlayHitTest([this, token, &engine](Vec2 p) {
-        if (token != attachToken_) {
+    engine.ui().setOverlayHitTest([this, alive = std::weak_ptr<bool>(alive_)](Vec2 p) {
+        if (alive.expired()) {
             return std::string();
         }
-        return adAt(p, engine.input().screenWidth(), engine.input().screenHeight());
+        return adAt(p, engine_->input().screenWidth(), engine_->input().screenHeight());
     });
+    engine.input().setKeyFilter(
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::string& key) {
+            return !alive.expired() && keyDown(key);
+        });
+    return true;
+}
+
+bool AdsSdk::keyDown(const std::string& key) {
+    if (!interstitialShowing() && !rewardedShowing()) {
+        return false;
+    }
+    const bool back = key == "escape" || key == "pad:b";
+    const bool accept = key == "return" || key == "pad:a";
+    if (back || (accept && interstitialShowing())) {
+        closeShowing();
+    }
+    return true;
 }
 
 void AdsSdk::failNextLoads(int count, std::string message) {
@@ -265,8 +259,9 @@ void AdsSdk::post(uint64_t serial, double delay, std::function<void(SimulatedAd&
     if (!find(serial)) {
         return;
     }
-    const Clock clock = currentClock();
-    queue_.push_back({clock.now + delay, clock.frame, nextSeq_++, serial, std::move(deliver)});
+    const double now = engine_ ? engine_->time().realtimeSinceStartup : 0;
+    const uint64_t frame = engine_ ? engine_->time().frameCount : 0;
+    queue_.push_back({now + delay, frame, nextSeq_++, serial, std::move(deliver)});
 }
 
 AdsSdk::Outcome AdsSdk::nextLoadOutcome() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 namespace fg {
 
+class AdsSdk;
 class Engine;
 class BannerView;
 class InterstitialAd;
@@ -48,7 +50,8 @@ public:
     virtual std::string name() const = 0;
 
 protected:
-    explicit SimulatedAd(std::string adUnitId);
+    /// An ad of `sdk`; its calls and events go nowhere once the service is gone.
+    SimulatedAd(AdsSdk& sdk, std::string adUnitId);
     /// Starts a load; a load already on its way is joined rather than doubled, so the
     /// result arrives once. The outcome is settled now, from the service's settings.
     void startLoad();
@@ -57,13 +60,16 @@ protected:
     /// Runs `deliver` on this ad at a frame boundary, no sooner than `delay` real seconds
     /// from now and never in this frame; dropped if the ad is gone by then.
     void later(double delay, std::function<void(SimulatedAd&)> deliver);
-    /// False once the service has been reset under this ad: its calls then go nowhere.
-    bool connected() const;
+    /// False once the service is gone: the ad's calls then go nowhere.
+    bool connected() const { return sdk_ != nullptr; }
+    /// The service of this ad; only while connected().
+    AdsSdk& sdk() const { return *sdk_; }
     uint64_t serial() const { return serial_; }
 
     bool loaded_ = false;
 
 private:
+    AdsSdk* sdk_;
     uint64_t serial_;
     std::string adUnitId_;
     bool loading_ = false;
@@ -72,15 +78,18 @@ private:
 
 class AdsSdk {
 public:
-    /// The one ads service of the process.
-    static AdsSdk& instance();
-    /// Back to the state of a fresh process: default settings, no ads, nothing queued. Ad
-    /// objects still alive are cut off: their calls and events go nowhere.
-    void reset();
-    /// Lets `engine` deliver the service's events at its frame boundaries, and lets the ads
-    /// on screen take the taps that land on them, as the views of a real SDK do. A later
-    /// attach (a new engine after a restart) takes over from the earlier one.
-    void attach(Engine& engine);
+    /// A service as a fresh process finds it: default settings, no ads, nothing queued.
+    AdsSdk() = default;
+    /// Ad objects still alive are cut off: their calls and events go nowhere.
+    ~AdsSdk();
+    AdsSdk(const AdsSdk&) = delete;
+    AdsSdk& operator=(const AdsSdk&) = delete;
+
+    /// Lets `engine` deliver the service's events at its frame boundaries, on its clock,
+    /// and lets the ads on screen take the taps that land on them and, while a full-screen
+    /// ad shows, the keys (see keyDown()), as the views of a real SDK do. A service serves
+    /// one engine: attaching it to another is refused with false.
+    bool attach(Engine& engine);
 
     // --- settings ----------------------------------------------------------------------
     /// Whether loads find an ad (on by default); a load without fill fails with "No fill.".
@@ -103,6 +112,10 @@ public:
     /// The player closes the showing full-screen ad; a rewarded video closed before its
     /// end pays nothing. False when nothing is showing.
     bool closeShowing();
+    /// A key goes down while a full-screen ad may show: the back key (escape, the pad's B)
+    /// closes it, Enter or the pad's A closes an interstitial (a rewarded video plays on).
+    /// Returns whether the ad had the key: every key, while one shows.
+    bool keyDown(const std::string& key);
 
     // --- what is on screen -------------------------------------------------------------
     /// Whether a banner of that slot is on screen (shown and loaded).
@@ -130,7 +143,6 @@ public:
     size_t pendingEvents() const { return queue_.size(); }
 
 private:
-    AdsSdk() = default;
     struct Pending {
         double due = 0;
         uint64_t frame = 0;  // frame in which it was queued
@@ -155,10 +167,11 @@ private:
     std::map<uint64_t, SimulatedAd*> ads_;
     std::vector<Pending> queue_;
     std::vector<std::string> journal_;
+    Engine* engine_ = nullptr;  // whose frames deliver the events, on whose clock
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by the engine's pump
     uint64_t showing_ = 0;  // serial of the full-screen ad on screen, 0 for none
     uint64_t nextSerial_ = 1;
     uint64_t nextSeq_ = 1;
-    uint64_t attachToken_ = 0;
     bool fill_ = true;
     double loadDelay_ = 0.5;
     int forcedLoadFailures_ = 0;

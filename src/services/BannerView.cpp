@@ -2,9 +2,9 @@
 
 namespace fg {
 
-BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : SimulatedAd(std::move(adUnitId)), size_(size), position_(position) {
-    AdsSdk::instance().note("create " + name());
+BannerView::BannerView(AdsSdk& sdk, std::string adUnitId, AdSize size, AdPosition position)
+    : SimulatedAd(sdk, std::move(adUnitId)), size_(size), position_(position) {
+    sdk.note("create " + name());
 }
 
 void BannerView::loadAd(const AdRequest& /*request*/) {
@@ -13,14 +13,14 @@ void BannerView::loadAd(const AdRequest& /*request*/) {
 
 void BannerView::show() {
     if (connected()) {
-        AdsSdk::instance().note("show " + name());
+        sdk().note("show " + name());
     }
     shown_ = true;
 }
 
 void BannerView::hide() {
     if (connected()) {
-        AdsSdk::instance().note("hide " + name());
+        sdk().note("hide " + name());
     }
     shown_ = false;
 }

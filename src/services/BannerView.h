@@ -11,7 +11,7 @@ namespace fg {
 
 class BannerView final : public SimulatedAd {
 public:
-    BannerView(std::string adUnitId, AdSize size, AdPosition position);
+    BannerView(AdsSdk& sdk, std::string adUnitId, AdSize size, AdPosition position);
 
     void loadAd(const AdRequest& request);
     void show();

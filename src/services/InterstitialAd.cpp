@@ -2,8 +2,9 @@
 
 namespace fg {
 
-InterstitialAd::InterstitialAd(std::string adUnitId) : SimulatedAd(std::move(adUnitId)) {
-    AdsSdk::instance().note("create " + name());
+InterstitialAd::InterstitialAd(AdsSdk& sdk, std::string adUnitId)
+    : SimulatedAd(sdk, std::move(adUnitId)) {
+    sdk.note("create " + name());
 }
 
 void InterstitialAd::loadAd(const AdRequest& /*request*/) {
@@ -11,10 +12,10 @@ void InterstitialAd::loadAd(const AdRequest& /*request*/) {
 }
 
 void InterstitialAd::show() {
-    AdsSdk& sdk = AdsSdk::instance();
     if (!connected()) {
         return;
     }
+    AdsSdk& sdk = this->sdk();
     sdk.note("show " + name());
     if (!loaded_ || sdk.showing()) {
         return;
@@ -25,7 +26,7 @@ void InterstitialAd::show() {
 }
 
 bool InterstitialAd::isShowing() const {
-    return connected() && AdsSdk::instance().showing_ == serial();
+    return connected() && sdk().showing_ == serial();
 }
 
 void InterstitialAd::loadFinished(bool ok, const std::string& message) {

@@ -11,7 +11,7 @@ namespace fg {
 
 class InterstitialAd final : public SimulatedAd {
 public:
-    explicit InterstitialAd(std::string adUnitId);
+    InterstitialAd(AdsSdk& sdk, std::string adUnitId);
 
     void loadAd(const AdRequest& request);
     /// Shows the loaded ad; does nothing when none is loaded or another ad is on screen.

@@ -47,11 +47,6 @@ LivesService::~LivesService() {
     closeDb();
 }
 
-LivesService& LivesService::instance() {
-    static LivesService service;
-    return service;
-}
-
 int64_t LivesService::systemClock() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -76,13 +71,6 @@ bool LivesService::open(const std::string& file, Log& log) {
 void LivesService::close() {
     closeDb();
     log_ = nullptr;
-}
-
-void LivesService::reset() {
-    close();
-    clock_ = {};
-    offset_ = 0;
-    state_ = {};
 }
 
 void LivesService::closeDb() {

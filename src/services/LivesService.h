@@ -36,8 +36,6 @@ public:
     LivesService(const LivesService&) = delete;
     LivesService& operator=(const LivesService&) = delete;
 
-    /// The one service of the process, kept across scene loads and engine restarts.
-    static LivesService& instance();
     /// The system's wall clock.
     static int64_t systemClock();
 
@@ -50,8 +48,6 @@ public:
     bool open(const std::string& file, Log& log);
     /// Stops writing to the file and to the log; the state stays in memory.
     void close();
-    /// Back to a new memory-only service: full lives, the system clock, no clock offset.
-    void reset();
     bool persistent() const { return db_ != nullptr; }
 
     // --- the clock -----------------------------------------------------------------------

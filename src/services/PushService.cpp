@@ -24,41 +24,26 @@ std::string makeToken(uint64_t n) {
     return buf;
 }
 
-uint64_t currentFrame() {
-    const Engine* e = Engine::current();
-    return e ? e->time().frameCount : 0;
-}
-
 }  // namespace
 
 PushService::PushService() : token_(makeToken(1)) {}
 
-PushService& PushService::instance() {
-    // Never destroyed, so subscribers that outlive main() still find it.
-    static PushService* service = new PushService();
-    return *service;
-}
-
-void PushService::reset() {
-    TokenReceived = {};
-    MessageReceived = {};
-    token_ = makeToken(1);
-    inbox_.clear();
-    tokenSeen_ = 0;
-    tokenHanded_ = 0;
-}
-
-void PushService::attach(Engine& engine) {
-    const uint64_t token = ++attachToken_;
-    engine.addServicePump([this, token, &engine] {
-        if (token == attachToken_) {
-            pump(engine.time().frameCount);
+bool PushService::attach(Engine& engine) {
+    if (engine_) {
+        return engine_ == &engine;
+    }
+    engine_ = &engine;
+    // The engine may run on after the service is gone (a test's): its pump then does nothing.
+    engine.addServicePump([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) {
+            pump(engine_->time().frameCount);
         }
     });
+    return true;
 }
 
 void PushService::sendMessage(std::string from) {
-    inbox_.push_back({std::move(from), currentFrame()});
+    inbox_.push_back({std::move(from), engine_ ? engine_->time().frameCount : 0});
 }
 
 void PushService::pump(uint64_t frame) {

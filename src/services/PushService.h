@@ -4,6 +4,7 @@
 // events arrive at a frame boundary in a later frame than the call that caused them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,14 @@ class Engine;
 
 class PushService {
 public:
-    /// The one push service of the process.
-    static PushService& instance();
-    /// Back to the state of a fresh process: no subscribers, nothing queued.
-    void reset();
-    /// Lets `engine` deliver the service's events; a later attach takes over.
-    void attach(Engine& engine);
+    /// A service as a fresh process finds it: no subscribers, nothing queued.
+    PushService();
+    PushService(const PushService&) = delete;
+    PushService& operator=(const PushService&) = delete;
+
+    /// Lets `engine` deliver the service's events at its frame boundaries. A service
+    /// serves one engine: attaching it to another is refused with false.
+    bool attach(Engine& engine);
 
     /// The registration token of this run. It stands in for a credential, so it is made
     /// from a counter: runs repeat and no real token ever exists here.
@@ -35,7 +38,6 @@ public:
     SdkEvent<std::string> MessageReceived;
 
 private:
-    PushService();
     struct Message {
         std::string from;
         uint64_t frame = 0;
@@ -46,7 +48,8 @@ private:
     std::vector<Message> inbox_;
     size_t tokenSeen_ = 0;    // subscribers present at the last pump
     size_t tokenHanded_ = 0;  // subscribers that have the token
-    uint64_t attachToken_ = 0;
+    Engine* engine_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by the engine's pump
 };
 
 }  // namespace fg

@@ -2,8 +2,8 @@
 
 namespace fg {
 
-RewardedAd::RewardedAd(std::string adUnitId) : SimulatedAd(std::move(adUnitId)) {
-    AdsSdk::instance().note("create " + name());
+RewardedAd::RewardedAd(AdsSdk& sdk, std::string adUnitId) : SimulatedAd(sdk, std::move(adUnitId)) {
+    sdk.note("create " + name());
 }
 
 void RewardedAd::loadAd(const AdRequest& /*request*/) {
@@ -11,10 +11,10 @@ void RewardedAd::loadAd(const AdRequest& /*request*/) {
 }
 
 void RewardedAd::show() {
-    AdsSdk& sdk = AdsSdk::instance();
     if (!connected()) {
         return;
     }
+    AdsSdk& sdk = this->sdk();
     sdk.note("show " + name());
     if (!loaded_) {
         failShow("The ad is not ready to be shown.");
@@ -34,7 +34,7 @@ void RewardedAd::show() {
 }
 
 bool RewardedAd::isShowing() const {
-    return connected() && AdsSdk::instance().showing_ == serial();
+    return connected() && sdk().showing_ == serial();
 }
 
 void RewardedAd::loadFinished(bool ok, const std::string& message) {
@@ -47,7 +47,10 @@ void RewardedAd::loadFinished(bool ok, const std::string& message) {
 }
 
 void RewardedAd::finishedByPlayer() {
-    AdsSdk& sdk = AdsSdk::instance();
+    if (!connected()) {
+        return;
+    }
+    AdsSdk& sdk = this->sdk();
     later(0, [type = sdk.rewardType(), amount = sdk.rewardAmount()](SimulatedAd& ad) {
         static_cast<RewardedAd&>(ad).OnUserEarnedReward.raise(type, amount);
     });

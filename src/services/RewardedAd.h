@@ -11,7 +11,7 @@ namespace fg {
 
 class RewardedAd final : public SimulatedAd {
 public:
-    explicit RewardedAd(std::string adUnitId);
+    RewardedAd(AdsSdk& sdk, std::string adUnitId);
 
     void loadAd(const AdRequest& request);
     /// Shows the loaded video; without one (or with another ad on screen) the show fails

@@ -21,16 +21,81 @@ std::string adUnitIdProblem(std::string_view id) {
     return {};
 }
 
+std::optional<long> wholeNumber(std::string_view v) {
+    if (v.empty() || v.size() > 9) {
+        return std::nullopt;
+    }
+    size_t i = v[0] == '-' ? 1 : 0;
+    if (i == v.size()) {
+        return std::nullopt;
+    }
+    long n = 0;
+    for (; i < v.size(); ++i) {
+        if (v[i] < '0' || v[i] > '9') {
+            return std::nullopt;
+        }
+        n = n * 10 + (v[i] - '0');
+    }
+    return v[0] == '-' ? -n : n;
+}
+
+std::string windowSideProblem(std::string_view v) {
+    auto n = wholeNumber(v);
+    if (!n || *n < kMinWindowSide || *n > kMaxWindowSide) {
+        return "a window side is a whole number of pixels from " + std::to_string(kMinWindowSide) +
+               " to " + std::to_string(kMaxWindowSide);
+    }
+    return {};
+}
+
+std::string windowPlaceProblem(std::string_view v) {
+    if (!v.empty() && !wholeNumber(v)) {
+        return "a window position is a whole number of pixels, or nothing to centre it";
+    }
+    return {};
+}
+
+std::string flagProblem(std::string_view v) {
+    return settingFlag(v) ? std::string() : std::string("expected true or false");
+}
+
 }  // namespace
+
+std::optional<bool> settingFlag(std::string_view value) {
+    std::string v;
+    for (char c : value) {
+        v.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    if (v == "true" || v == "yes" || v == "on" || v == "1") {
+        return true;
+    }
+    if (v == "false" || v == "no" || v == "off" || v == "0") {
+        return false;
+    }
+    return std::nullopt;
+}
 
 void declareGameSettings(Settings& s) {
     s.declare(settings::privacyUrl, "https://farmtractorgame.example/privacy", webAddressProblem);
     s.declare(settings::rateUrl, "https://farmtractorgame.example/rate", webAddressProblem);
     s.declare(settings::moreGamesUrl, "https://farmtractorgame.example/games", webAddressProblem);
+    // The other games of the panel, in the order of its buttons.
+    const char* otherGames[] = {"harvest-valley", "city-bus-driver", "snow-plough-rescue",
+                                "cargo-truck-hills", "bmx-rush"};
+    for (int i = 0; i < 5; ++i) {
+        s.declare(settings::otherGameUrls[i],
+                  std::string("https://farmtractorgame.example/games/") + otherGames[i],
+                  webAddressProblem);
+    }
     // Unit ids of the simulated ads service; a real service would take its own here.
     s.declare(settings::bannerId, "farmgame-banner", adUnitIdProblem);
     s.declare(settings::interstitialId, "farmgame-interstitial", adUnitIdProblem);
     s.declare(settings::rewardedId, "farmgame-rewarded", adUnitIdProblem);
+    s.declare(settings::windowWidth, std::to_string(kDefaultWindowWidth), windowSideProblem);
+    s.declare(settings::windowHeight, std::to_string(kDefaultWindowHeight), windowSideProblem);
+    s.declare(settings::windowX, "", windowPlaceProblem);
+    s.declare(settings::windowY, "", windowPlaceProblem);
+    s.declare(settings::windowFullscreen, "false", flagProblem);
 }
 
 }  // namespace fg

@@ -16,6 +16,17 @@ void registerSharedStatics() {
     t.add("MainMenuManager.LevelSelected", &MainMenuManagerShared::LevelSelected);
     t.add("GameMenu.Cycle", &GameMenuShared::Cycle);
     t.add("waypointhandle.cwp", &waypointhandleShared::cwp);
+    // Reset to true, its value at process start, even when registered after a start-up.
+    t.add(StaticFields::Entry{"adInitialize.initializeOnce",
+                              [] { return Value(adInitializeShared::initializeOnce); },
+                              [](const Value& v) {
+                                  auto b = toBool(v);
+                                  if (b) {
+                                      adInitializeShared::initializeOnce = *b;
+                                  }
+                                  return b.has_value();
+                              },
+                              [] { adInitializeShared::initializeOnce = true; }});
 }
 
 }  // namespace fg

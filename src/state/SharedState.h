@@ -36,7 +36,13 @@ struct waypointhandleShared {
     static inline int cwp = 0;
 };
 
-/// Registers the shared fields with the automation's table of static fields.
+struct adInitializeShared {
+    /// Cleared by the first ad start-up of the process; later ones do not initialise.
+    static inline bool initializeOnce = true;
+};
+
+/// Registers the shared fields with the automation's table of static fields (once; later
+/// calls change nothing). Each resets to its value at process start.
 void registerSharedStatics();
 
 }  // namespace fg

@@ -37,7 +37,7 @@ FG_REFLECT(CarController, b) {
     b.field("maxSpeed", &CarController::maxSpeed);
     b.field("maxReverseSpeed", &CarController::maxReverseSpeed);
     b.field("minimumCollisionForce", &CarController::minimumCollisionForce);
-    b.field("_localHealthManager", &CarController::_localHealthManager);
+    b.field("_localHealthManager", &CarController::healthManager);
     b.field("speedText", &CarController::speedText);
     b.field("engineSound", &CarController::engineSound);
     b.field("minEngineVolume", &CarController::minEngineVolume);
@@ -75,7 +75,9 @@ void steer(const Ref<WheelCollider>& wheel, float degrees) {
 void place(const Ref<WheelCollider>& wheel, const Ref<GameObject>& mesh) {
     const WheelCollider* w = wheel.get();
     GameObject* m = mesh.get();
-    if (w && m) {
+    // A tyre with a body of its own has come off (a wreck): physics moves it now.
+    const Rigidbody* loose = m ? m->getComponent<Rigidbody>() : nullptr;
+    if (w && m && !(loose && loose->enabled())) {
         Vec3 position;
         Quat rotation;
         w->getWorldPose(position, rotation);
@@ -116,6 +118,9 @@ void CarController::readInputs() {
         const bool left = in.getKey("left") || in.getKey("a");
         const bool right = in.getKey("right") || in.getKey("d");
         steerInput = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+        if (steerInput == 0) {
+            steerInput = in.getAxis("pad:leftx");
+        }
     }
 }
 
@@ -186,18 +191,9 @@ void CarController::onCollisionEnter(const Collision& collision) {
     if (collision.contactCount() < 1 || impact < minimumCollisionForce) {
         return;
     }
-    Component* health = _localHealthManager.get();
-    if (!health) {
-        return;
+    if (DamageReceiver* health = healthManager.get()) {
+        health->receiveDamage(impact);
     }
-    const OpInfo* op = health->classInfo().op("OnDemageReceiver", 1);
-    if (!op) {
-        log().warn("car controller: " + health->classInfo().name() +
-                   " has no operation OnDemageReceiver");
-        return;
-    }
-    const Value arg = impact;
-    op->call(*health, std::span<const Value>(&arg, 1));
 }
 
 }  // namespace fg

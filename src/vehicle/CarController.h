@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsWheel.h"
+#include "vehicle/DamageReceiver.h"
 
 namespace fg {
 
@@ -31,7 +32,8 @@ public:
     Ref<WheelCollider> frontRightWheel;
     Ref<WheelCollider> rearLeftWheel;
     Ref<WheelCollider> rearRightWheel;
-    /// Visible wheels, placed on their colliders' poses every frame; optional.
+    /// Visible wheels, placed on their colliders' poses every frame until they come off
+    /// with a body of their own; optional.
     Ref<GameObject> frontLeftWheelMesh;
     Ref<GameObject> frontRightWheelMesh;
     Ref<GameObject> rearLeftWheelMesh;
@@ -62,9 +64,8 @@ public:
     float maxReverseSpeed = 30;
     /// Collisions at least this fast (relative speed, m/s) damage the vehicle.
     float minimumCollisionForce = 5;
-    /// The vehicle's health manager: any component whose class table has an operation
-    /// "OnDemageReceiver" taking the collision speed.
-    Ref<Component> _localHealthManager;
+    /// What the vehicle's hard hits are reported to: its health manager.
+    Ref<DamageReceiver> healthManager;
 
     /// Shows the speed in whole km/h; optional.
     Ref<Text> speedText;

@@ -67,7 +67,7 @@ float FlatDriveControl::speedFigure(float radius, float rpm) {
 
 float FlatDriveControl::steerLimit(float bodySpeed) const {
     const float t = lowestSteerAtSpeed > 0 ? clampf(bodySpeed / lowestSteerAtSpeed, 0, 1) : 1.0f;
-    return lowSpeedSteerAngel + (highSpeedSteerAngel - lowSpeedSteerAngel) * t;
+    return lowSpeedSteerAngle + (highSpeedSteerAngle - lowSpeedSteerAngle) * t;
 }
 
 void FlatDriveControl::start() {
@@ -101,7 +101,7 @@ float FlatDriveControl::steeringFraction() const {
 }
 
 void FlatDriveControl::fixedUpdate() {
-    const WheelCollider* rl = WheelRL.get();
+    const WheelCollider* rl = rearLeftWheel.get();
     const Rigidbody* rb = body_.get();
     driveStep(rl ? speedFigure(rl->radius, rl->rpm()) : 0.0f, rb ? rb->velocity().length() : 0.0f,
               steeringFraction());
@@ -112,25 +112,25 @@ void FlatDriveControl::driveStep(float figure, float bodySpeed, float steerFract
     const float limit = steerLimit(bodySpeed);
     // No pedal holds the vehicle on the rear brakes; the brake pedal lets go of them and
     // pulls backwards instead.
-    const float brake = RaceFactor != 0 ? 0.0f : decellarationSpeed;
-    setBrake(WheelRR, brake);
-    setBrake(WheelRL, brake);
+    const float brake = pedal != 0 ? 0.0f : decelerationSpeed;
+    setBrake(rearRightWheel, brake);
+    setBrake(rearLeftWheel, brake);
     const bool withinLimits = currentSpeed < topSpeed && currentSpeed > -maxReverseSpeed;
-    const float motor = withinLimits ? MaxMotorTorque * RaceFactor : 0.0f;
-    setMotor(WheelRL, motor);
-    setMotor(WheelRR, motor);
-    setSteer(WheelFL, limit * steerFraction);
-    setSteer(WheelFR, limit * steerFraction);
+    const float motor = withinLimits ? maxMotorTorque * pedal : 0.0f;
+    setMotor(rearLeftWheel, motor);
+    setMotor(rearRightWheel, motor);
+    setSteer(frontLeftWheel, limit * steerFraction);
+    setSteer(frontRightWheel, limit * steerFraction);
 }
 
 void FlatDriveControl::update() {
     const float dt = time().deltaTime;
-    spin(WheelFL, WheelFLtransform, dt);
-    spin(WheelFR, WheelFRtransform, dt);
-    spin(WheelRL, WheelRLtransform, dt);
-    spin(WheelRR, WheelRRtransform, dt);
-    steer(WheelFL, WheelFLtransform);
-    steer(WheelFR, WheelFRtransform);
+    spin(frontLeftWheel, frontLeftMesh, dt);
+    spin(frontRightWheel, frontRightMesh, dt);
+    spin(rearLeftWheel, rearLeftMesh, dt);
+    spin(rearRightWheel, rearRightMesh, dt);
+    steer(frontLeftWheel, frontLeftMesh);
+    steer(frontRightWheel, frontRightMesh);
 }
 
 }  // namespace fg

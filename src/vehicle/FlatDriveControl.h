@@ -23,28 +23,30 @@ public:
 
     explicit FlatDriveControl(Variant variant) : variant_(variant) {}
 
-    Ref<WheelCollider> WheelFL;
-    Ref<WheelCollider> WheelFR;
-    Ref<WheelCollider> WheelRL;
-    Ref<WheelCollider> WheelRR;
-    Ref<GameObject> WheelFLtransform;
-    Ref<GameObject> WheelFRtransform;
-    Ref<GameObject> WheelRLtransform;
-    Ref<GameObject> WheelRRtransform;
-    float decellarationSpeed = 5;
+    Ref<WheelCollider> frontLeftWheel;
+    Ref<WheelCollider> frontRightWheel;
+    Ref<WheelCollider> rearLeftWheel;
+    Ref<WheelCollider> rearRightWheel;
+    Ref<GameObject> frontLeftMesh;
+    Ref<GameObject> frontRightMesh;
+    Ref<GameObject> rearLeftMesh;
+    Ref<GameObject> rearRightMesh;
+    /// Brake torque on the rear wheels while no pedal is held.
+    float decelerationSpeed = 5;
     float lowestSteerAtSpeed = 50;
-    float lowSpeedSteerAngel = 10;
-    float highSpeedSteerAngel = 1;
-    float MaxMotorTorque = 20;
-    float RaceFactor = 0;
+    float lowSpeedSteerAngle = 10;
+    float highSpeedSteerAngle = 1;
+    float maxMotorTorque = 20;
+    /// The pedal held: 1 the gas, -1 the brake, 0 none.
+    float pedal = 0;
     float currentSpeed = 0;
     float topSpeed = 70;
     float maxReverseSpeed = 25;
 
     // Pedal buttons.
-    void onRace() { RaceFactor = 1; }
-    void onLeave() { RaceFactor = 0; }
-    void onBreak() { RaceFactor = -1; }
+    void pressGas() { pedal = 1; }
+    void releasePedal() { pedal = 0; }
+    void pressBrake() { pedal = -1; }
 
     void start() override;
     void fixedUpdate() override;
@@ -76,26 +78,26 @@ private:
 template <class T>
 void FlatDriveControl::reflectDrive(ClassBuilder<T>& b) {
     using D = FlatDriveControl;
-    b.template field<Ref<WheelCollider>>("WheelFL", &D::WheelFL);
-    b.template field<Ref<WheelCollider>>("WheelFR", &D::WheelFR);
-    b.template field<Ref<WheelCollider>>("WheelRL", &D::WheelRL);
-    b.template field<Ref<WheelCollider>>("WheelRR", &D::WheelRR);
-    b.template field<Ref<GameObject>>("WheelFLtransform", &D::WheelFLtransform);
-    b.template field<Ref<GameObject>>("WheelFRtransform", &D::WheelFRtransform);
-    b.template field<Ref<GameObject>>("WheelRLtransform", &D::WheelRLtransform);
-    b.template field<Ref<GameObject>>("WheelRRtransform", &D::WheelRRtransform);
-    b.template field<float>("decellarationSpeed", &D::decellarationSpeed);
+    b.template field<Ref<WheelCollider>>("WheelFL", &D::frontLeftWheel);
+    b.template field<Ref<WheelCollider>>("WheelFR", &D::frontRightWheel);
+    b.template field<Ref<WheelCollider>>("WheelRL", &D::rearLeftWheel);
+    b.template field<Ref<WheelCollider>>("WheelRR", &D::rearRightWheel);
+    b.template field<Ref<GameObject>>("WheelFLtransform", &D::frontLeftMesh);
+    b.template field<Ref<GameObject>>("WheelFRtransform", &D::frontRightMesh);
+    b.template field<Ref<GameObject>>("WheelRLtransform", &D::rearLeftMesh);
+    b.template field<Ref<GameObject>>("WheelRRtransform", &D::rearRightMesh);
+    b.template field<float>("decellarationSpeed", &D::decelerationSpeed);
     b.template field<float>("lowestSteerAtSpeed", &D::lowestSteerAtSpeed);
-    b.template field<float>("lowSpeedSteerAngel", &D::lowSpeedSteerAngel);
-    b.template field<float>("highSpeedSteerAngel", &D::highSpeedSteerAngel);
-    b.template field<float>("MaxMotorTorque", &D::MaxMotorTorque);
-    b.template field<float>("RaceFactor", &D::RaceFactor);
+    b.template field<float>("lowSpeedSteerAngel", &D::lowSpeedSteerAngle);
+    b.template field<float>("highSpeedSteerAngel", &D::highSpeedSteerAngle);
+    b.template field<float>("MaxMotorTorque", &D::maxMotorTorque);
+    b.template field<float>("RaceFactor", &D::pedal);
     b.template field<float>("currentSpeed", &D::currentSpeed);
     b.template field<float>("topSpeed", &D::topSpeed);
     b.template field<float>("maxReverseSpeed", &D::maxReverseSpeed);
-    b.op("onRace", &D::onRace);
-    b.op("onLeave", &D::onLeave);
-    b.op("onBreak", &D::onBreak);
+    b.op("onRace", &D::pressGas);
+    b.op("onLeave", &D::releasePedal);
+    b.op("onBreak", &D::pressBrake);
 }
 
 }  // namespace fg

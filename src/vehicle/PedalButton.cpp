@@ -10,6 +10,7 @@ FG_REFLECT(PedalButton, b) {
     b.field("pressing", &PedalButton::pressing);
     b.field("primaryKey", &PedalButton::primaryKey);
     b.field("secondaryKey", &PedalButton::secondaryKey);
+    b.field("padKey", &PedalButton::padKey);
     b.op("OnPress", &PedalButton::OnPress);
     b.op("OnRelease", &PedalButton::OnRelease);
 }
@@ -27,7 +28,7 @@ void PedalButton::start() {
     // The key presses whatever pedal carries it when it goes down, so a reloaded scene's
     // pedal takes over and a scene without one presses nothing.
     Ref<GameObject> self = pedal;
-    for (const std::string& key : {primaryKey, secondaryKey}) {
+    for (const std::string& key : {primaryKey, secondaryKey, padKey}) {
         if (!key.empty() &&
             !engine().input().bindKeyToPointerTarget(key, [self] { return self.get(); })) {
             log().warn("pedal '" + pedal->name() + "': unknown key " + key);

@@ -15,6 +15,8 @@ public:
     /// Desktop keys that press the element as a finger would; empty for none.
     std::string primaryKey;
     std::string secondaryKey;
+    /// The game pad's button or trigger that presses it ("pad:a", "pad:righttrigger").
+    std::string padKey;
 
     /// Pointer down and up on the element.
     void OnPress() { pressing = true; }

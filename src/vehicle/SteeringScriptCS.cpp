@@ -52,6 +52,11 @@ void SteeringScriptCS::start() {
     const float width = r.xMax() - r.x;
     const float height = r.yMax() - r.y;
     centerPoint = {x + width * 0.5f, y - height * 0.5f};
+    // While the wheel shows, the arrows and the stick steer, not the menus' focus.
+    Ref<GameObject> self = wheel;
+    for (const char* key : {"left", "right", "pad:leftx", "pad:lefty"}) {
+        engine().input().claimKey(key, [self] { return self.get(); });
+    }
 }
 
 void SteeringScriptCS::PressEvent(const PointerEvent& eventData) {
@@ -88,12 +93,42 @@ int SteeringScriptCS::keySteer() const {
     return (right ? 1 : 0) - (left ? 1 : 0);
 }
 
+bool SteeringScriptCS::reachable() const {
+    // As a finger could: a panel over the wheel has the keys and the stick.
+    const Image* image = UI_Element.get();
+    return image && engine().ui().reachable(*image->gameObject());
+}
+
+void SteeringScriptCS::followStick(float stick, float dt) {
+    const float target = stick * maximumSteeringAngle;
+    const float step = kStickFollowRate * std::fabs(maximumSteeringAngle) * dt;
+    if (std::fabs(target - wheelAngle) <= step) {
+        wheelAngle = target;
+    } else {
+        wheelAngle += target > wheelAngle ? step : -step;
+    }
+    wheelAngle = clampf(wheelAngle, -maximumSteeringAngle, maximumSteeringAngle);
+}
+
 void SteeringScriptCS::update() {
     const float dt = time().deltaTime;
-    const int keys = wheelBeingHeld ? 0 : keySteer();
+    int keys = wheelBeingHeld ? 0 : keySteer();
+    float stick = engine().input().getAxis("pad:leftx");
+    if ((keys != 0 || stick != 0) && !reachable()) {
+        keys = 0;
+        stick = 0;
+    }
+    if (wheelBeingHeld || keys != 0) {
+        stickSteering_ = false;  // a finger or a key takes over
+    } else if (stick != 0) {
+        stickSteering_ = true;
+    }
     if (keys != 0) {
         wheelAngle = clampf(wheelAngle + static_cast<float>(keys) * wheelReleasedSpeed * dt,
                             -maximumSteeringAngle, maximumSteeringAngle);
+    } else if (stickSteering_) {
+        followStick(stick, dt);
+        stickSteering_ = stick != 0 || wheelAngle != 0.0f;
     } else if (!wheelBeingHeld && wheelAngle != 0.0f) {
         const float step = wheelReleasedSpeed * dt;
         if (std::fabs(step) > std::fabs(wheelAngle)) {

@@ -7,12 +7,15 @@ namespace fg {
 /// The on-screen steering wheel: a round image the player grabs and turns with one
 /// finger. It keeps the wheel angle within +-maximumSteeringAngle, turns the image to
 /// match, and springs back to straight when let go. On the desktop a held left or right
-/// arrow (or A / D) turns it like a finger would.
+/// arrow (or A / D) turns it like a finger would, and a game pad's left stick sets it: the
+/// wheel follows the stick's lean, quickly but not in one jump, and comes back with it.
 class SteeringScriptCS : public Component {
     FG_COMPONENT(SteeringScriptCS)
 public:
     /// Pointers within this many pixels of the centre do not turn the wheel.
     static constexpr float kDeadZone = 20;
+    /// How fast the wheel follows the pad's stick, in wheel locks per second.
+    static constexpr float kStickFollowRate = 4;
 
     Ref<Image> UI_Element;
     Ref<RectTransform> rectT;
@@ -41,6 +44,13 @@ public:
 private:
     /// -1 for a held left key, 1 for right, 0 for neither or both.
     int keySteer() const;
+    /// Whether a finger could reach the wheel (it shows and nothing covers it).
+    bool reachable() const;
+    /// Moves the wheel toward the angle the stick asks for.
+    void followStick(float stick, float dt);
+
+    /// The stick has the wheel: it follows the stick back to straight as well.
+    bool stickSteering_ = false;
 };
 
 }  // namespace fg

@@ -4,9 +4,9 @@
 
 #include "actors/activestill.h"
 #include "actors/activestillfalse.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -27,8 +27,6 @@ TEST(CivilianGroupsTest, StartAndArrivalChildrenFollowTheLevelNumber) {
 class GroupSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        engine.log().setQuiet(true);
         engine.addScene("GP1", [](Scene& s) {
             GameObject* groups = s.createObject("groups");
             for (int i = 0; i < 14; ++i) {
@@ -38,7 +36,6 @@ protected:
             s.createObject("waiting")->addComponent<activestillfalse>();
         });
     }
-    void TearDown() override { StaticFields::instance().resetAll(); }
     std::vector<int> activeGroups() {
         std::vector<int> out;
         for (int i = 0; i < 14; ++i) {
@@ -48,7 +45,8 @@ protected:
         }
         return out;
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST_F(GroupSwitchTest, EvenLevelShowsItsStartSetThenTheArrivalGroupOnParking) {

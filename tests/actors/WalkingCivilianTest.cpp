@@ -8,10 +8,10 @@
 #include "actors/CivilianFemale.h"
 #include "actors/CivilianFemaleDEMO.h"
 #include "actors/CivilianMale.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Animation.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -42,10 +42,7 @@ const Kind kDemo{"CivilianFemaleDEMO", make<CivilianFemaleDEMO>(), "idle", "walk
 class Street {
 public:
     Street(const Kind& kind, Vec3 goal, int level) {
-        registerSharedStatics();
-        StaticFields::instance().resetAll();
         GuiManagersShared::lvlNumber = level;
-        engine.log().setQuiet(true);
         engine.addScene("GP1", [&kind, goal](Scene& s) {
             GameObject* rickshaw = s.createObject("Rickshaw");
             rickshaw->transform().setPosition({5, 0, 10});
@@ -59,15 +56,14 @@ public:
                 anim->addClip(clips::still(clip));
             }
             WalkingCivilian* c = kind.maker(person);
-            c->rickshaw = rickshaw;
-            c->ToVehicle = point;
+            c->vehicle = rickshaw;
+            c->walkTarget = point;
             if (auto* demo = dynamic_cast<CivilianFemaleDEMO*>(c)) {
                 demo->othergm = other;
             }
         });
         engine.loadScene(0);
     }
-    ~Street() { StaticFields::instance().resetAll(); }
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) {
             engine.runFrame(dt);
@@ -84,7 +80,8 @@ public:
     }
     Animation& anim() { return *engine.find("Civilian/Model", true)->getComponent<Animation>(); }
     WalkingCivilian& civ() { return *person()->getComponent<WalkingCivilian>(); }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST(WalkingCivilianTest, WaitsIdleUntilTheVehicleHasParked) {
@@ -137,7 +134,7 @@ TEST(WalkingCivilianTest, SixMetresAtWalkingPaceTakeAboutThreeSeconds) {
 TEST(WalkingCivilianTest, ALongStepLandsOnThePointAndNeverPastIt) {
     Street st(kMale, {0.3f, 0, 0}, 2);
     st.frames(1);
-    st.civ().minimumdistance = 0.2f;
+    st.civ().stopDistance = 0.2f;
     ParkingManagerShared::iscivilianwalk = true;
     st.frames(1, 1.0f / 3);  // a step of 0.5 m towards a point 0.3 m away
     EXPECT_EQ(st.where(), Vec3(0.3f, 0, 0));

@@ -14,14 +14,12 @@
 
 #include "ads/ALLADSCALLING.h"
 #include "ads/AdsManager.h"
-#include "ads/AdsStatics.h"
 #include "ads/NotificationManager.h"
 #include "ads/adInitialize.h"
 #include "ads/alladscallingsz.h"
 #include "ads/modeselectionads.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -31,6 +29,7 @@
 #include "services/RewardedAd.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -73,24 +72,10 @@ void buildBare(Scene& scene) {
 class AdsFacadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerAdsStatics();
-        StaticFields::instance().resetAll();
-        sdk.reset();
-        PushService::instance().reset();
-        engine = std::make_unique<Engine>();
-        engine->log().setQuiet(true);
-        sdk.attach(*engine);
-        PushService::instance().attach(*engine);
         engine->addScene("Boot", buildBoot);
         engine->addScene("Farm", buildFarm);
         engine->addScene("StartUpFirst", buildStartUpFirst);
         engine->addScene("Bare", buildBare);
-    }
-    void TearDown() override {
-        engine.reset();
-        StaticFields::instance().resetAll();
-        sdk.reset();
-        PushService::instance().reset();
     }
 
     void start(const char* scene = "Boot") {
@@ -122,7 +107,7 @@ protected:
     }
     /// Calls an operation of the facade by name, as buttons and scripts do.
     void call(const std::string& op) {
-        AdsManager* ads = AdsManager::Instance();
+        AdsManager* ads = AdsManager::Instance(*engine);
         ASSERT_NE(ads, nullptr);
         const OpInfo* info = ads->classInfo().op(op, 0);
         ASSERT_NE(info, nullptr) << op;
@@ -140,8 +125,9 @@ protected:
         return out;
     }
 
-    AdsSdk& sdk = AdsSdk::instance();
-    std::unique_ptr<Engine> engine;
+    fg::testing::TestGame game;
+    Engine* engine = &game.engine;
+    AdsSdk& sdk = game.ads();
 };
 
 TEST_F(AdsFacadeTest, StartUpCreatesAndLoadsEveryAdInOrderAndWritesCompletNext) {
@@ -157,7 +143,7 @@ TEST_F(AdsFacadeTest, StartUpCreatesAndLoadsEveryAdInOrderAndWritesCompletNext) 
     EXPECT_EQ(sdk.journal(), expected);
     EXPECT_EQ(engine->store().getInt(keys::completNext), 20);
 
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     ASSERT_NE(ads, nullptr);
     for (const auto* banner : {ads->bannerViewmedium.get(), ads->bannerViewbottomLeft.get(),
                                ads->bannerViewbottomRight.get(), ads->bannerViewbottomCentre.get(),
@@ -174,34 +160,35 @@ TEST_F(AdsFacadeTest, StartUpCreatesAndLoadsEveryAdInOrderAndWritesCompletNext) 
     EXPECT_FALSE(adInitialize::initializeOnce);
 }
 
-TEST_F(AdsFacadeTest, HalfASecondAfterStartUpOnlyTheTopRightBannerIsOnScreen) {
+/// The start-up's banner layout, for ads that take this many seconds to load.
+class BannerLayoutTest : public AdsFacadeTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BannerLayoutTest, HalfASecondAfterStartUpOnlyTheTopRightBannerIsOnScreen) {
     const std::vector<std::string> layout = {
         "show topright",  "hide bottomcentre", "hide bottomleft", "hide bottomright",
         "hide topcentre", "hide medium",       "hide topleft"};
-    for (double delay : {0.0, 0.5, 2.0}) {
-        SCOPED_TRACE(delay);
-        TearDown();
-        SetUp();
-        sdk.setLoadDelay(delay);
-        start();
-        seconds(0.45);
-        EXPECT_TRUE(bannerCalls().empty());
-        if (delay == 0.0) {
-            // New banners appear by themselves once loaded, until the layout call.
-            EXPECT_EQ(sdk.visibleBanners(), AdsSdk::bannerSlots());
-        }
-        seconds(0.1);
-        EXPECT_EQ(bannerCalls(), layout);
-        seconds(delay + 0.5);
-        EXPECT_EQ(sdk.visibleBanners(), std::vector<std::string>{"topright"});
-        EXPECT_EQ(bannerCalls(), layout);
+    const double delay = GetParam();
+    sdk.setLoadDelay(delay);
+    start();
+    seconds(0.45);
+    EXPECT_TRUE(bannerCalls().empty());
+    if (delay == 0.0) {
+        // New banners appear by themselves once loaded, until the layout call.
+        EXPECT_EQ(sdk.visibleBanners(), AdsSdk::bannerSlots());
     }
+    seconds(0.1);
+    EXPECT_EQ(bannerCalls(), layout);
+    seconds(delay + 0.5);
+    EXPECT_EQ(sdk.visibleBanners(), std::vector<std::string>{"topright"});
+    EXPECT_EQ(bannerCalls(), layout);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadDelays, BannerLayoutTest, ::testing::Values(0.0, 0.5, 2.0));
 
 TEST_F(AdsFacadeTest, ALaterStartUpOnlyPutsTheTimeScaleBack) {
     start();
     seconds(1);
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     const InterstitialAd* interstitial = ads->interstitial.get();
     const BannerView* medium = ads->bannerViewmedium.get();
     const size_t journalSize = sdk.journal().size();
@@ -218,7 +205,7 @@ TEST_F(AdsFacadeTest, ALaterStartUpOnlyPutsTheTimeScaleBack) {
 
     seconds(2);
     EXPECT_EQ(sdk.journal().size(), journalSize);  // no ad created, loaded, shown or hidden
-    EXPECT_EQ(AdsManager::Instance(), ads);
+    EXPECT_EQ(AdsManager::Instance(*engine), ads);
     EXPECT_EQ(ads->interstitial.get(), interstitial);
     EXPECT_EQ(ads->bannerViewmedium.get(), medium);
     EXPECT_EQ(ads->interstitial->adUnitId(), "interstitial-unit");
@@ -245,7 +232,7 @@ TEST_P(InterstitialShowTest, OnlyShowInterstitailWaitsForTheLoad) {
     start();
     seconds(1);  // the start-up load has failed
     sdk.setFill(true);
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     ASSERT_FALSE(ads->interstitial->isLoaded());
 
     for (const std::string& op : c.calls) {
@@ -285,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdsFacadeTest, AHundredInterstitialsLeaveTheListenersAsTheyWere) {
     sdk.setLoadDelay(0);
     start();
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(runUntil([&] { return ads->interstitial->isLoaded(); })) << i;
         call("ShowAdmobVexel");
@@ -323,7 +310,7 @@ TEST_F(AdsFacadeTest, AHundredInterstitialsLeaveTheListenersAsTheyWere) {
 TEST_F(AdsFacadeTest, EachEarnedRewardIsHandledOnceAndEveryCloseAsksForTheNextVideo) {
     sdk.setReward("coins", 10);
     start();
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     const std::string rewardLine = "HandleRewardedAdRewarded event received for 10 coins";
     int rewards = 0;
     for (bool watchToEnd : {true, false, true}) {
@@ -421,12 +408,12 @@ TEST_F(AdsFacadeTest, AFailedRewardedShowIsOnlyLogged) {
 TEST_F(AdsFacadeTest, ASceneWithItsOwnAdsManagerKeepsTheFirstFacade) {
     start();
     seconds(1);
-    AdsManager* first = AdsManager::Instance();
+    AdsManager* first = AdsManager::Instance(*engine);
     const InterstitialAd* interstitial = first->interstitial.get();
 
     engine->loadScene("Boot");
     frames(2);
-    EXPECT_EQ(AdsManager::Instance(), first);
+    EXPECT_EQ(AdsManager::Instance(*engine), first);
     EXPECT_EQ(engine->findObjectsOfType<AdsManager>(true).size(), 1u);
     EXPECT_EQ(engine->activeScene().find("Ads", true), nullptr);  // the copy removed itself
     EXPECT_TRUE(first->gameObject()->persistent());
@@ -434,10 +421,38 @@ TEST_F(AdsFacadeTest, ASceneWithItsOwnAdsManagerKeepsTheFirstFacade) {
     EXPECT_EQ(sdk.journalCount("create interstitial"), 1);
 }
 
+TEST_F(AdsFacadeTest, TwoGamesInOneProcessKeepTheirOwnAds) {
+    start();
+    // A second game made later starts like a process of its own, with its own services.
+    fg::testing::TestGame other;
+    other.engine.addScene("Boot", buildBoot);
+    other.engine.loadScene("Boot");
+    other.engine.runFrame(1.0f / 60);
+    AdsManager* mine = AdsManager::Instance(*engine);
+    AdsManager* theirs = AdsManager::Instance(other.engine);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(sdk.journalCount("create interstitial"), 1);
+    EXPECT_EQ(other.ads().journalCount("create interstitial"), 1);
+
+    // Both games' loads arrive, each at its own frames.
+    for (int i = 0; i < 60; ++i) {
+        engine->runFrame(1.0f / 60);
+        other.engine.runFrame(1.0f / 60);
+    }
+    ASSERT_TRUE(mine->interstitial->isLoaded());
+    ASSERT_TRUE(theirs->interstitial->isLoaded());
+    mine->ShowInterstitail();
+    EXPECT_TRUE(sdk.interstitialShowing());
+    EXPECT_FALSE(other.ads().interstitialShowing()) << "one game's ad is not on the other's screen";
+    EXPECT_EQ(other.ads().journalCount("show interstitial"), 0);
+}
+
 TEST_F(AdsFacadeTest, StartUpBeforeTheFacadeFindsItInTheScene) {
     start("StartUpFirst");
     frames(2);
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->gameObject()->name(), "Facade");
     EXPECT_TRUE(ads->alive());
@@ -448,7 +463,7 @@ TEST_F(AdsFacadeTest, StartUpBeforeTheFacadeFindsItInTheScene) {
 
 TEST_F(AdsFacadeTest, EveryOperationIsReachableByNameAndDoesNothingBeforeTheAdsExist) {
     start("Bare");
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(*engine);
     ASSERT_NE(ads, nullptr);
     const ClassInfo& info = ads->classInfo();
     for (const char* init :
@@ -473,7 +488,7 @@ TEST_F(AdsFacadeTest, EveryOperationIsReachableByNameAndDoesNothingBeforeTheAdsE
 }
 
 TEST_F(AdsFacadeTest, TheRegistrationTokenIsLoggedShortened) {
-    const std::string token = PushService::instance().token();
+    const std::string token = game.push().token();
     ASSERT_GT(token.size(), 6u);
     start();
     ASSERT_TRUE(
@@ -481,7 +496,7 @@ TEST_F(AdsFacadeTest, TheRegistrationTokenIsLoggedShortened) {
     EXPECT_EQ(logCount("Received Registration Token: " + token.substr(0, 6) + "…"), 1);
     EXPECT_FALSE(engine->log().contains(token));
 
-    PushService::instance().sendMessage("farm-co-op");
+    game.push().sendMessage("farm-co-op");
     EXPECT_FALSE(engine->log().contains("Received a new message from: "));
     frames(1);
     EXPECT_EQ(logCount("Received a new message from: farm-co-op"), 1);
@@ -496,12 +511,10 @@ class RewardDispatchTest : public AdsFacadeTest {
 protected:
     void SetUp() override {
         AdsFacadeTest::SetUp();
-        registerSharedStatics();
-        LivesService::instance().reset();
         engine->addScene("MainMenu", [](Scene& s) { s.createObject("menu"); });
         start();
     }
-    void earn() { AdsManager::Instance()->HandleUserEarnedReward("coins", 10); }
+    void earn() { AdsManager::Instance(*engine)->HandleUserEarnedReward("coins", 10); }
     Store& store() { return engine->store(); }
 };
 
@@ -514,10 +527,10 @@ TEST_F(RewardDispatchTest, CashAndLifeRewards) {
     earn();
     EXPECT_EQ(store().getInt("totalCash"), 350) << "a reward pays once";
 
-    LivesService::instance().setLives(1);
+    game.lives().setLives(1);
     store().setInt("freecash", 30);
     earn();
-    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(game.lives().lives(), 2);
     EXPECT_EQ(store().getInt("freecash"), 0);
     EXPECT_EQ(logCount("HandleRewardedAdRewarded event received for 10 coins"), 3)
         << "the line is written whatever the kind";
@@ -530,8 +543,11 @@ TEST_F(RewardDispatchTest, SkipCountsTheLevelAsPassedAndGoesBackToTheMenu) {
         int after;
         const char* key;
     };
-    for (Case c : {Case{2, 3, 5, "levels04"}, Case{2, 7, 7, "levels04"}, Case{1, 0, 5, "levels4"},
-                   Case{3, 0, 0, "levels004"}}) {
+    // Every mode raises its own counter, with the keys that a won level writes.
+    for (Case c :
+         {Case{2, 3, 5, "levels04"}, Case{2, 7, 7, "levels04"}, Case{1, 0, 5, "levels4"},
+          Case{3, 0, 5, "levels004"}, Case{3, 9, 9, "levels004"}, Case{4, 2, 5, "levels0004"},
+          Case{0, 0, 0, "levels4"}, Case{5, 0, 0, "levels00004"}}) {
         engine->loadScene("Boot");
         frames(1);
         store().setInt("freecash", 20);
@@ -559,7 +575,7 @@ TEST_F(RewardDispatchTest, NoKindPendingPaysNothing) {
 }
 
 TEST_F(RewardDispatchTest, AWatchedVideoPaysTheKindWrittenBeforeIt) {
-    ASSERT_TRUE(runUntil([] { return AdsManager::Instance()->rewardedAd->isLoaded(); }));
+    ASSERT_TRUE(runUntil([this] { return AdsManager::Instance(*engine)->rewardedAd->isLoaded(); }));
     store().setInt("freecash", 10);
     call("rewardedvideoAD");
     ASSERT_TRUE(runUntil([&] { return sdk.rewardedShowing(); }));

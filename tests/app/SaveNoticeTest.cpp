@@ -15,12 +15,9 @@
 #include "flow/SaveNotice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "support/TempDir.h"
 
 using namespace fg;
@@ -29,9 +26,6 @@ namespace {
 
 /// A fresh game on `saveDir`, run for a few frames.
 std::unique_ptr<Game> startGame(const std::string& saveDir) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
     GameOptions o;
     o.quiet = true;
     o.saveDir = saveDir;

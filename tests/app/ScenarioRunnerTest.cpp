@@ -8,7 +8,6 @@
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 
 using namespace fg;
@@ -22,8 +21,8 @@ struct RunResult {
     int failed;
 };
 
-RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
-    StaticFields::instance().resetAll();
+RunResult runScript(const std::string& text, const std::string& saveDir = {},
+                    const std::string& scene = {}) {
     Script s;
     auto err = parseScript(text, s);
     EXPECT_FALSE(err) << *err;
@@ -31,6 +30,7 @@ RunResult runScript(const std::string& text, const std::string& saveDir = {}) {
     GameOptions options;
     options.quiet = true;
     options.saveDir = saveDir;
+    options.startScene = scene;
     ScenarioRunner r(options, 1.0f / 60, out);
     int status = r.run(s);
     return {status, out.str(), r.passed(), r.failed()};
@@ -54,6 +54,19 @@ TEST(CompareValuesTest, ComparesNumbersBoolsAndText) {
              Case{std::string("abc"), "==", std::string("abc"), true},
              Case{std::string("abc"), "!=", std::string("abd"), true},
              Case{std::string("10"), "==", 10, true},
+             // Numbers compare as numbers, where text would order them the other way round.
+             Case{10, ">", 9, true},
+             Case{9, "<", 10, true},
+             Case{100, "<=", 20, false},
+             Case{2.5f, "<", 10, true},
+             Case{10.0f, ">", 9.5f, true},
+             Case{3, "==", 3.0f, true},
+             Case{-2, "<", 1, true},
+             // Text compares as text, even when it reads like a number.
+             Case{std::string("10"), ">", std::string("9"), false},
+             Case{std::string("10"), "<", std::string("9"), true},
+             Case{std::string("3.0"), "==", std::string("3"), false},
+             Case{std::string("b"), ">", std::string("a"), true},
          }) {
         EXPECT_EQ(compareValues(c.found, c.op, c.expected), c.result)
             << toString(c.found) << " " << c.op << " " << toString(c.expected);
@@ -96,23 +109,136 @@ TEST(ScenarioRunnerTest, UntilFailsAfterItsTimeLimit) {
     EXPECT_NE(r.out.find("still after"), std::string::npos) << r.out;
 }
 
-TEST(ScenarioRunnerTest, StaticFieldsStartAfreshOnRestartButPrefsStay) {
+TEST(ScenarioRunnerTest, PadKeysAndAxesGoThroughTheInputAndTriggersAreAxes) {
+    RunResult r = runScript(R"(frames 2
+key pad:righttrigger
+key pad:banana
+expect focus Canvas/PrivacyNotice/Dialog/AcceptButton
+expect focus Canvas/PrivacyNotice/Dialog/DeclineButton
+key tab
+frames 2
+expect focus Canvas/PrivacyNotice/Dialog/DeclineButton
+expect focus none
+)");
+    EXPECT_EQ(r.passed, 2) << r.out;
+    EXPECT_EQ(r.failed, 4);
+    EXPECT_NE(r.out.find("FAIL: line 2: key pad:righttrigger: pad:righttrigger is pressed by its "
+                         "axis: axis pad:righttrigger V"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 3: key pad:banana: unknown key"), std::string::npos);
+    EXPECT_NE(r.out.find("FAIL: line 5: expect focus Canvas/PrivacyNotice/Dialog/DeclineButton "
+                         "(found: 'AcceptButton')"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 9: expect focus none (found: 'DeclineButton')"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {
+    // The splash picture is hidden while the privacy notice shows; a misspelt path finds
+    // nothing. `active ... false` holds for both, `present` and `missing` tell them apart.
+    struct Case {
+        const char* check;
+        bool holds;
+    };
+    for (const Case& c : {
+             Case{"expect active Canvas/Splash false", true},
+             Case{"expect active Canvas/Splsh false", true},
+             Case{"expect present Canvas/Splash", true},
+             Case{"expect present Canvas/Splsh", false},
+             Case{"expect missing Canvas/Splsh", true},
+             Case{"expect missing Canvas/Splash", false},
+             Case{"expect present @splashscene", true},
+             Case{"expect missing @NoSuchClass", true},
+             Case{"expect present SoundPlayer", true},
+         }) {
+        RunResult r = runScript(std::string("frames 2\n") + c.check + "\n");
+        EXPECT_EQ(r.passed, c.holds ? 1 : 0) << c.check << "\n" << r.out;
+        EXPECT_EQ(r.failed, c.holds ? 0 : 1) << c.check << "\n" << r.out;
+    }
+}
+
+TEST(ScenarioRunnerTest, RestartStartsANewProcessOnTheSameSave) {
+    // A reload goes back to the start-up scene with fresh statics and an engine whose clock
+    // starts again; staying would leave the game in the main menu with the level set. The
+    // save folder is the same, so the store keeps what was written.
     std::filesystem::remove_all(::testing::TempDir() + "runner-restart");
-    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 9
+    RunResult r = runScript(R"(set pref int newpp 1
 set pref string name "kept"
-frames 1
+frames 2
+until scene MainMenu within 6
+set static GuiManagers.lvlNumber 9
 restart
 frames 1
+expect scene Splash
 expect static GuiManagers.lvlNumber == 0
 expect pref string name == "kept"
+expect pref int newpp == 1
+until scene MainMenu within 6
 )",
                             ::testing::TempDir() + "runner-restart");
     EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.passed, 6) << r.out;
+}
+
+TEST(ScenarioRunnerTest, SetActiveShowsAndHidesAnObjectAsItsPanelButtonWould) {
+    // The privacy notice of a first start, hidden and shown again; a hidden parent keeps a
+    // shown child out of sight; a misspelt path is a failed command.
+    RunResult r = runScript(R"(frames 2
+expect active Canvas/PrivacyNotice true
+set active Canvas/PrivacyNotice false
+expect active Canvas/PrivacyNotice false
+expect active Canvas/PrivacyNotice/Dialog false
+set active Canvas/PrivacyNotice/Dialog true
+expect active Canvas/PrivacyNotice/Dialog false
+set active Canvas/PrivacyNotice true
+expect active Canvas/PrivacyNotice/Dialog true
+set active Canvas/NoSuchPanel true
+)");
+    EXPECT_EQ(r.passed, 5) << r.out;
+    EXPECT_EQ(r.failed, 1) << r.out;
+    EXPECT_NE(r.out.find("FAIL: line 10: set active Canvas/NoSuchPanel true: 'Canvas' has no "
+                         "child 'NoSuchPanel'"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(ScenarioRunnerTest, BodiesAreCheckedForSpeedTiltAndPresence) {
+    // The farm tractor settles on its wheels; moved by an offset it keeps its place
+    // relative to its start; turned onto its roof in the air it is not upright and falls.
+    RunResult r = runScript(R"(set static GuiManagers.lvlNumber 2
+frames 90
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor < 3
+expect speed TractorRig/Tractor < 0.1
+expect present TractorRig/Tractor/Body
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Wing
+expect missing TractorRig/Tractor/Body
+expect speed Canvas < 1
+teleport TractorRig/Tractor by 12 0 0
+expect distance TractorRig/Tractor LevelStart/Start2 > 11.5
+expect distance TractorRig/Tractor LevelStart/Start2 < 12.5
+teleport TractorRig/Tractor by 0 6 0 0 0 180
+expect upright TractorRig/Tractor false
+expect tilt TractorRig/Tractor > 175
+frames 30
+expect speed TractorRig/Tractor > 3
+expect speed TractorRig/Tractor/Body > 3
+)",
+                            {}, "GP1");
+    EXPECT_EQ(r.failed, 3) << r.out;
+    EXPECT_EQ(r.passed, 11) << r.out;
+    for (const char* line : {"FAIL: line 8", "FAIL: line 9", "FAIL: line 10"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("has no rigid body"), std::string::npos) << r.out;
 }
 
 // The browser page's probe: checks against a game whose frames another loop runs.
 TEST(ScenarioRunnerTest, ChecksAGamePlayedElsewhereWithoutPlayingIt) {
-    StaticFields::instance().resetAll();
     GameOptions options;
     options.quiet = true;
     Game game(options);

@@ -13,15 +13,13 @@
 #include "app/SimulatedAds.h"
 #include "menu/LightSwitch.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Light.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 #include "vehicle/SteeringScriptCS.h"
 
@@ -98,14 +96,11 @@ protected:
     /// Runs a fresh game for `frames` frames and draws it, with the ads' placeholders.
     Pixels shoot(const std::string& scene, int level, bool accepted, int frames,
                  bool closeAds = true, const std::function<void(Engine&)>& halfway = {}) {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        GuiManagersShared::lvlNumber = level;
         GameOptions opt;
         opt.quiet = true;
         opt.startScene = scene;
         Game game(opt);
+        GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
         if (accepted) {
             game.engine().store().setInt("newpp", 1);
         }
@@ -115,7 +110,7 @@ protected:
             }
             game.runFrame(1.0f / 60);
             if (closeAds) {
-                AdsSdk::instance().closeShowing();
+                game.services().ads().closeShowing();
             }
         }
         SimulatedAds ads(game.engine());
@@ -160,20 +155,17 @@ TEST_F(SceneScreenshotTest, EveryScenePictureShowsItsOwnContent) {
 // The on-screen wheel turns about its hub, under the finger that turns it: the yellow mark at
 // its top goes round the hub by the wheel's angle, and the hub stays where it was.
 TEST_F(SceneScreenshotTest, TheSteeringWheelTurnsAboutItsHub) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = 2;  // no phone call in front of the controls
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = "GP1";
     Game game(opt);
+    GuiManagersShared::lvlNumber = 2;  // no phone call in front of the controls
     Engine& e = game.engine();
     e.store().setInt("newpp", 1);
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             game.runFrame(1.0f / 60);
-            AdsSdk::instance().closeShowing();
+            game.services().ads().closeShowing();
         }
     };
     run(30);
@@ -292,15 +284,12 @@ TEST_F(SceneScreenshotTest, NoSceneSendsATextureAgainWhileNoneChanges) {
                    Case{"GameLiveMenu", 0, nullptr}, Case{"GamePlay", 2, "up"},
                    Case{"BusShowroom", 0, nullptr}, Case{"BusLevel", 1, "up"}}) {
         SCOPED_TRACE(c.scene);
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        GuiManagersShared::lvlNumber = c.level;
-        GameMenuShared::Cycle = 1;
         GameOptions opt;
         opt.quiet = true;
         opt.startScene = c.scene;
         Game game(opt);
+        GuiManagersShared::lvlNumber = c.level;  // set in the new process, before its first frame
+        GameMenuShared::Cycle = 1;
         game.engine().store().setInt("newpp", 1);
         if (c.key) {
             game.engine().input().queueKeyDown(c.key);
@@ -311,7 +300,7 @@ TEST_F(SceneScreenshotTest, NoSceneSendsATextureAgainWhileNoneChanges) {
         uint64_t sent = 0;
         for (int i = 0; i < 60; ++i) {
             game.runFrame(1.0f / 60);
-            AdsSdk::instance().closeShowing();
+            game.services().ads().closeShowing();
             ASSERT_TRUE(renderer_->draw(game.engine(), &why)) << why;
             if (i >= 20) {
                 sent += renderer_->renderer().stats().textureBytes;

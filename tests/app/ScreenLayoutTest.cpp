@@ -16,12 +16,11 @@
 
 #include "app/ScenarioRunner.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
-#include "services/AdsSdk.h"
+#include "services/ProcessServices.h"
 #include "support/TempDir.h"
 
 using namespace fg;
@@ -47,6 +46,12 @@ const std::string kToFarm = kToLevels +
                             "until scene GP1 within 5\n"
                             "ads close\n"
                             "frames 3\n";
+// The lives panel through the main panel's counter, and its lives used up one by one.
+const std::string kToLivesPanel = kToMainMenu + "click Canvas/MainPanel/LivesButton\nframes 2\n";
+const std::string kUseThreeLives =
+    "click Canvas/Lives/LivesPanel/Card/UseLifeButton\nframes 2\n"
+    "click Canvas/Lives/LivesPanel/Card/UseLifeButton\nframes 2\n"
+    "click Canvas/Lives/LivesPanel/Card/UseLifeButton\nframes 2\n";
 // The race menu and the bus showroom through the main panel's doors.
 const std::string kToRaceMenu = kToMainMenu +
                                 "click Canvas/MainPanel/RaceButton\n"
@@ -148,6 +153,29 @@ const std::vector<Screen> kScreens = {
      200},
     {"farm level, failed", "GP1", kFarmDirect + "set static GameManager.gameover true\nframes 1\n",
      200},
+    {"lives panel, lives full", "", kToLivesPanel, 150},
+    {"lives panel, one life", "",
+     kToLivesPanel + "click Canvas/Lives/LivesPanel/Card/UseLifeButton\nframes 2\n"
+                     "click Canvas/Lives/LivesPanel/Card/UseLifeButton\nframes 2\n",
+     10},
+    {"lives panel, out of lives", "", kToLivesPanel + kUseThreeLives, 150},
+    {"lives panel, out of lives, notice closed", "",
+     kToLivesPanel + kUseThreeLives +
+         "click Canvas/Lives/LivesPanel/Card/NoLivesNotice/OkButton\nframes 2\n",
+     10},
+    {"lives panel from the level grid's notice", "",
+     kToLivesPanel + kUseThreeLives +
+         "click Canvas/Lives/LivesPanel/Card/CloseButton\nframes 2\n"
+         "click Canvas/MainPanel/ModeButton\nframes 3\nclick Canvas/ModePanel/MountainButton\n"
+         "frames 3\nclick @GuiManagers.levelsPanel/#0\nframes 3\n"
+         "click Canvas/NoLivesNotice/Dialog/GetLivesButton\nframes 2\n",
+     30},
+    {"lives panel after its video", "",
+     kToLivesPanel + kUseThreeLives +
+         "click Canvas/Lives/LivesPanel/Card/NoLivesNotice/VideoButton\n"
+         "until ad rewarded true within 2\nads finish\nframes 2\n",
+     10},
+    {"other games", "", kToMainMenu + "click Canvas/MainPanel/MoreButton\nframes 2\n", 10},
     {"race menu", "", kToRaceMenu, 30},
     {"race menu, exit dialog", "", kToRaceMenu + "key escape\nframes 3\n", 10},
     {"race menu, bicycle colours", "", kToRaceColours, 30},
@@ -246,7 +274,7 @@ std::string neededAs(const GameObject& o) {
 /// banner".
 std::vector<std::string> coveredElements(Engine& engine) {
     std::vector<std::string> out;
-    AdsSdk& ads = AdsSdk::instance();
+    AdsSdk& ads = *engine.system<AdsSdk>();
     if (ads.interstitialShowing() || ads.rewardedShowing()) {
         return out;  // a full-screen ad covers everything alike
     }
@@ -284,7 +312,6 @@ TEST_P(ScreenLayoutTest, NothingAPlayerNeedsIsUnderAVisibleBanner) {
     const ScreenSize size = GetParam();
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
-        StaticFields::instance().resetAll();
         test::TempDir dir("fg-layout");
         GameOptions options;
         options.quiet = true;
@@ -333,7 +360,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kSizes),
 
 // The checker itself: a label placed under a visible banner is named with its slot.
 TEST(ScreenLayoutCheckTest, NamesTheElementAndTheSlot) {
-    StaticFields::instance().resetAll();
     test::TempDir dir("fg-layout");
     GameOptions options;
     options.quiet = true;
@@ -344,7 +370,7 @@ TEST(ScreenLayoutCheckTest, NamesTheElementAndTheSlot) {
     ASSERT_FALSE(parseScript("frames 40\n", s));
     runner.runCommands(s);
     Engine& engine = runner.game().engine();
-    ASSERT_TRUE(AdsSdk::instance().bannerVisible("topright"));
+    ASSERT_TRUE(runner.services().ads().bannerVisible("topright"));
     EXPECT_TRUE(coveredElements(engine).empty());
     // Move the notice's heading into the top-right corner.
     GameObject* canvas = engine.find("Canvas");

@@ -52,15 +52,24 @@ touch up 11 20
 key escape
 hold up
 release up
+key enter
+hold pad:a
+release pad:start
+axis pad:leftx -0.5
+axis pad:righttrigger 1
 call GuiManagers.GuiButtons "Play"
 call AdsManager.ShowInterstitail
 set pref int totalCash 1000
 set pref string Sound "muted"
 set static GuiManagers.lvlNumber 5
 set field GameManager.timer 3.5
+set active Canvas/LivesPanel true
+set active @GuiManagers.checklife false
 teleport @TractorControlFLAT 1 2 3
 teleport @TractorControlFLAT 1 2 3 90
 teleport Player to Parking
+teleport TractorRig/Tractor by 0 2 0
+teleport TractorRig/Tractor by 0 2 0 90 0 180
 wallclock advance -600
 lives 2
 ads fill off
@@ -90,6 +99,16 @@ expect notplayed failedsound
 expect volume == 0
 expect paused false
 expect ad topright true
+expect focus Canvas/MainPanel/PlayButton
+until focus none
+expect present Canvas/Splash
+expect missing Canvas/Nothing
+until present @GameManager.failedPanel within 5
+expect speed TractorRig/Tractor < 0.5
+expect upright TractorRig/Tractor true
+expect tilt TractorRig/Tractor <= 5
+expect missing TractorRig/Tractor/Wing
+expect present TractorRig/Tractor/Body
 dump tree
 dump prefs
 dump log
@@ -99,7 +118,7 @@ restart
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 55u);
+    EXPECT_EQ(s.commands.size(), 74u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -117,15 +136,40 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"expect active P maybe\n", "true or false"},
              Case{"expect weather sunny\n", "unknown condition 'weather'"},
              Case{"expect sceneindex 2\n", "sceneindex OP N"},
-             Case{"expect sceneindex == two\n", "a comparison and a number"},
+             Case{"expect sceneindex == two\n", "'two' is not a number"},
              Case{"until scene A within soon\n", "not a number"},
              Case{"set pref int k ten\n", "not a number"},
              Case{"set colour red\n", "set pref"},
+             Case{"set active P maybe\n", "true or false"},
+             Case{"set active P\n", "set active PATH true|false"},
              Case{"teleport P 1 2\n", "teleport"},
+             Case{"teleport P by 1 2\n", "teleport PATH by"},
+             Case{"teleport P by 1 2 3 90\n", "teleport PATH by"},
+             Case{"expect upright P maybe\n", "true or false"},
+             Case{"expect speed P fast 3\n", "unknown comparison 'fast'"},
+             Case{"expect tilt P < steep\n", "'steep' is not a number"},
+             Case{"expect missing\n", "expected: missing PATH"},
              Case{"ads fill maybe\n", "ads fill"},
              Case{"call NoDot\n", "CLASS.OPERATION"},
              Case{"dump everything\n", "dump"},
              Case{"expect text P \"open\n", "not closed"},
+             Case{"axis pad:leftx\n", "axis NAME V"},
+             Case{"axis pad:wheel 1\n", "unknown axis 'pad:wheel'"},
+             Case{"axis pad:lefty far\n", "not a number"},
+             Case{"axis pad:leftx -1.5\n", "from -1 to 1"},
+             Case{"axis pad:lefttrigger -0.2\n", "from 0 to 1"},
+             Case{"expect focus\n", "expected: focus none | focus PATH"},
+             Case{"expect present\n", "expected: present PATH"},
+             Case{"expect missing A B\n", "expected: missing PATH"},
+             Case{"expect\n", "a condition is missing"},
+             Case{"until within 3\n", "a condition is missing"},
+             Case{"touch sideways 1 2\n", "after 'touch' comes down, move or up, not 'sideways'"},
+             Case{"teleport P 1 2 x\n", "'x' is not a number"},
+             Case{"teleport P 1\n",
+                  "teleport PATH X Y Z [YAW] | teleport PATH to PATH2 | teleport PATH by"},
+             Case{"expect distance A B ~ 3\n", "unknown comparison '~'"},
+             Case{"restart now\n", "expected: restart"},
+             Case{"call A.B 1 2 \"three\"\nexpect \"scene\" X\n", "line 2: unknown condition"},
          }) {
         Script s;
         auto err = parseScript(c.text, s);
@@ -143,6 +187,130 @@ TEST(ScriptTest, CommentsMayHoldAnything) {
     auto err = parseScript("  # a \"quoted\": remark\n# unclosed \" quote\nframes 1\n", s);
     EXPECT_FALSE(err) << *err;
     EXPECT_EQ(s.commands.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The table itself: every command is reachable by its name alone, and what the parser
+// records is what the runner will read.
+TEST(CommandTableTest, NoTwoEntriesOfAKindShareAName) {
+    const auto& table = commandTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_TRUE((table[i].run != nullptr) != (table[i].check != nullptr))
+            << table[i].name << " must either run or check";
+        for (size_t j = i + 1; j < table.size(); ++j) {
+            bool sameKind = (table[i].check != nullptr) == (table[j].check != nullptr);
+            EXPECT_FALSE(sameKind && table[i].name == table[j].name) << table[i].name;
+        }
+    }
+}
+
+TEST(CommandTableTest, ParsingRecordsTheEntryFormAndArguments) {
+    struct Case {
+        const char* line;
+        const char* entry;
+        const char* condition;  // "" when there is none
+        int form;
+        std::vector<std::string> args;  // of the condition when there is one
+    };
+    for (const Case& c : {
+             Case{"frames 12", "frames", "", 0, {"12"}},
+             Case{"set pref int totalCash 5", "set pref int", "", 0, {"totalCash", "5"}},
+             Case{"teleport P to Q", "teleport", "", 1, {"P", "to", "Q"}},
+             Case{"teleport P 1 2 3 90", "teleport", "", 0, {"P", "1", "2", "3", "90"}},
+             Case{"call A.B", "call", "", 0, {"A.B"}},
+             Case{"expect pref string Sound == \"muted\"",
+                  "expect",
+                  "pref string",
+                  0,
+                  {"Sound", "==", "muted"}},
+             Case{"until scene GP1 within 4", "until", "scene", 0, {"GP1"}},
+             Case{"until log within", "until", "log", 0, {"within"}},
+         }) {
+        Script s;
+        auto err = parseScript(c.line, s);
+        ASSERT_FALSE(err) << *err;
+        ASSERT_EQ(s.commands.size(), 1u);
+        const Command& cmd = s.commands[0];
+        ASSERT_NE(cmd.action.entry, nullptr) << c.line;
+        EXPECT_EQ(cmd.action.entry->name, c.entry) << c.line;
+        const Clause& clause = *c.condition ? cmd.condition : cmd.action;
+        if (*c.condition) {
+            ASSERT_NE(cmd.condition.entry, nullptr) << c.line;
+            EXPECT_EQ(cmd.condition.entry->name, c.condition) << c.line;
+        }
+        EXPECT_EQ(clause.form, c.form) << c.line;
+        CommandArgs args(cmd, clause);
+        ASSERT_EQ(args.size(), c.args.size()) << c.line;
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            EXPECT_EQ(args.text(i), c.args[i]) << c.line;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptTableTest, TheBodyRunsOncePerRowWithItsValuesAsWritten) {
+    Script s;
+    auto err = parseScript(R"(frames 1
+for LEVEL TEXT PATH in
+    3 "Level 3" Canvas/A
+    # a row can be a comment too
+    12 "say \"hi\"" Canvas/B
+do
+    set static GuiManagers.lvlNumber $LEVEL
+    expect text $PATH/#$LEVEL $TEXT
+end
+frames 2
+)",
+                           s);
+    ASSERT_FALSE(err) << *err;
+    std::vector<std::string> seen;
+    for (const Command& c : s.commands) {
+        std::string line;
+        for (const Word& w : c.words) {
+            line += (line.empty() ? "" : " ") + w.text;
+        }
+        seen.push_back(std::to_string(c.line) + ": " + line);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "1: frames 1",
+                        "7: set static GuiManagers.lvlNumber 3",
+                        "8: expect text Canvas/A/#3 Level 3",
+                        "7: set static GuiManagers.lvlNumber 12",
+                        "8: expect text Canvas/B/#12 say \"hi\"",
+                        "10: frames 2",
+                    }));
+    EXPECT_NE(s.commands[2].source.find("[row of line 3]"), std::string::npos)
+        << "a message names the row: " << s.commands[2].source;
+}
+
+TEST(ScriptTableTest, ABrokenTableNamesItsLine) {
+    struct Case {
+        const char* text;
+        const char* needle;
+    };
+    for (const Case& c : {
+             Case{"for A B in\n1\ndo\nframes $A\nend\n", "line 2: a row of 1 values for 2 columns"},
+             Case{"for A in\n1\ndo\nframes $B\nend\n", "line 4: '$B' is no column"},
+             Case{"for A in\n1\ndo\nframes $A\n", "line 1: the table has no end"},
+             Case{"for A in\n1\n", "line 1: the table has no do"},
+             Case{"for A in\ndo\nframes 1\nend\n", "line 1: the table has no rows"},
+             Case{"for A\n1\ndo\nend\n", "line 1: expected: for NAME... in"},
+             Case{"for a-b in\n1\ndo\nend\n", "'a-b' is not a column name"},
+             Case{"for A in\n1\ndo\nfor B in\n", "line 4: a table cannot hold another table"},
+             Case{"for A in\nx\ndo\nframes $A\nend\n", "line 4: 'x' is not a number"},
+             Case{"end\n", "line 1: unknown command 'end'"},
+         }) {
+        Script s;
+        auto err = parseScript(c.text, s);
+        ASSERT_TRUE(err.has_value()) << c.text;
+        EXPECT_NE(err->find(c.needle), std::string::npos) << *err;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -30,10 +31,6 @@ Bgsoundscript* makePlayer(Scene& s, const char* name = "SoundPlayer") {
 
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Bgsoundscript::instance.reset();
-        engine.log().setQuiet(true);
-    }
     void scene(std::function<void(Scene&)> build) {
         engine.addScene("S" + std::to_string(engine.sceneCount()), std::move(build));
     }
@@ -49,7 +46,8 @@ protected:
         }
         return n;
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST_F(SoundTest, SecondSoundPlayerDestroysItselfAndClicksComeFromTheFirst) {
@@ -57,13 +55,13 @@ TEST_F(SoundTest, SecondSoundPlayerDestroysItselfAndClicksComeFromTheFirst) {
     scene([](Scene& s) { makePlayer(s, "Copy"); });
     engine.loadScene(0);
     frames(1);
-    Ref<Bgsoundscript> first = Bgsoundscript::Instance();
+    Ref<Bgsoundscript> first = Bgsoundscript::Instance(engine);
     ASSERT_TRUE(first);
     engine.loadScene(1);
     frames(2);
-    EXPECT_EQ(Bgsoundscript::Instance(), first.get());
+    EXPECT_EQ(Bgsoundscript::Instance(engine), first.get());
     EXPECT_EQ(engine.find("Copy", true), nullptr);
-    Bgsoundscript::Instance()->clicksoundplay();
+    Bgsoundscript::Instance(engine)->clicksoundplay();
     ASSERT_FALSE(engine.audio().played().empty());
     EXPECT_EQ(engine.audio().played().back().source->gameObject(), first->gameObject());
 }
@@ -72,7 +70,7 @@ TEST_F(SoundTest, OneShotsDoNotStopAClipThatPlays) {
     scene([](Scene& s) { makePlayer(s); });
     engine.loadScene(0);
     frames(1);
-    Bgsoundscript* p = Bgsoundscript::Instance();
+    Bgsoundscript* p = Bgsoundscript::Instance(engine);
     p->failedsoundplayed();
     p->clicksoundplay();
     EXPECT_EQ(engine.audio().voiceCount(), 2);
@@ -131,9 +129,9 @@ TEST_F(SoundTest, LevelSoundButtonsToggleAndClickBeforeGoingQuiet) {
     EXPECT_FLOAT_EQ(engine.audio().volume(), 1);
     EXPECT_EQ(engine.store().getInt("soundd"), 10);
     EXPECT_TRUE(engine.find("so", true)->activeSelf());
-    int clicks = starts(Bgsoundscript::Instance()->impact);
+    int clicks = starts(Bgsoundscript::Instance(engine)->impact);
     b->soundon();
-    EXPECT_EQ(starts(Bgsoundscript::Instance()->impact), clicks + 1);
+    EXPECT_EQ(starts(Bgsoundscript::Instance(engine)->impact), clicks + 1);
     EXPECT_FLOAT_EQ(engine.audio().volume(), 0);
     EXPECT_EQ(engine.store().getInt("soundd"), 20);
     EXPECT_TRUE(engine.find("sof", true)->activeSelf());

@@ -15,10 +15,10 @@
 #include "flow/nxtlvl.h"
 #include "flow/onstarttt.h"
 #include "flow/start.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -27,7 +27,6 @@ namespace {
 /// An engine whose build order is: 0 "Boot" (the fixture), 1 "MainMenu", 2 "Other".
 struct Fixture {
     explicit Fixture(std::function<void(Scene&)> boot, float dt = 1.0f / 60) : dt(dt) {
-        engine.log().setQuiet(true);
         engine.addScene("Boot", std::move(boot));
         engine.addScene("MainMenu", [](Scene& s) { s.createObject("menu"); });
         engine.addScene("Other", [](Scene& s) { s.createObject("other"); });
@@ -46,7 +45,8 @@ struct Fixture {
         }
         return engine.activeScene().name() == name ? engine.time().time : -1;
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
     float dt;
 };
 
@@ -151,8 +151,6 @@ TEST(TimedOverlayTest, OverlaysShowAndHideOnTime) {
 
 class CutSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerSharedStatics(); }
-    void TearDown() override { StaticFields::instance().resetAll(); }
     static void build(Scene& s) {
         GameObject* cut = s.createObject("cutscene");
         auto* d = cut->addComponent<demoscene>();
@@ -231,7 +229,6 @@ GameObject* fadeOverlay(Scene& s) {
 
 class FaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { Fading::mInstance.reset(); }
     static void build(Scene& s) {
         s.createObject("Fader")->addComponent<Fading>()->FadePrefab = fadeOverlay;
     }
@@ -243,19 +240,19 @@ protected:
 TEST_F(FaderTest, FadesInOverAboutASecondWhenItStarts) {
     Fixture f(build);
     f.frames(1);
-    ASSERT_NE(Fading::Instance(), nullptr);
+    ASSERT_NE(Fading::Instance(f.engine), nullptr);
     EXPECT_GT(alpha(f), 0.9f);
     f.frames(30);
     EXPECT_NEAR(alpha(f), 0.5f, 0.05f);
     f.frames(35);
     EXPECT_LE(alpha(f), 0.0f);
-    EXPECT_FALSE(Fading::Instance()->b_DoFade);
+    EXPECT_FALSE(Fading::Instance(f.engine)->b_DoFade);
 }
 
 TEST_F(FaderTest, AFadeThatRunsIgnoresANewOneAndAlphaCarriesOver) {
     Fixture f(build);
     f.frames(10);
-    Fading* fader = Fading::Instance();
+    Fading* fader = Fading::Instance(f.engine);
     fader->StartFade("Other", false);
     EXPECT_EQ(fader->Type, Fading::FADE_IN) << "a running fade is not interrupted";
     EXPECT_EQ(fader->SceneName, "");

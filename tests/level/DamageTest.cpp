@@ -12,13 +12,13 @@
 #include "level/HealthManager.h"
 #include "level/civiliancollisions.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -61,28 +61,24 @@ void buildVehicle(Scene& s) {
     auto* ps = smoke->addComponent<ParticleSystem>();
     ps->rateOverTime = 0;
 
-    hm->_healthSprite = bar;
-    hm->_carBody = body;
-    hm->_tires = {left, right};
-    hm->_localCameraShake = shake;
-    hm->_localParticleSystem = ps;
-    hm->_oilExplosion = blast;
-    hm->_mobileBodyExplosionForce = kForce;
-    hm->_exaust = s.createObject("Exhaust", v);
+    hm->healthBar = bar;
+    hm->carBody = body;
+    hm->tyres = {left, right};
+    hm->cameraShake = shake;
+    hm->smoke = ps;
+    hm->oilExplosion = blast;
+    hm->bodyExplosionForce = kForce;
+    hm->exhaust = s.createObject("Exhaust", v);
 }
 
 /// One engine running the vehicle scene; a fresh one per table row.
 class Rig {
 public:
     Rig() {
-        registerSharedStatics();
-        StaticFields::instance().resetAll();
-        engine.log().setQuiet(true);
         engine.addScene("GP1", buildVehicle);
         engine.loadScene(0);
         frames(1);
     }
-    ~Rig() { StaticFields::instance().resetAll(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine.runFrame(kFrame);
@@ -94,18 +90,19 @@ public:
     float smokeRate() { return obj("Vehicle/Smoke")->getComponent<ParticleSystem>()->rateOverTime; }
     std::string reason() { return engine.store().getString(keys::innocentinjured); }
     void wreck() {
-        hm().OnDemageReceiver(1000);
-        ASSERT_TRUE(hm()._death);
+        hm().receiveDamage(1000);
+        ASSERT_TRUE(hm().dead);
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 class DamageTest : public ::testing::Test, public Rig {};
 
 TEST_F(DamageTest, StartFindsTheSoundsAndTheVehicleBody) {
-    EXPECT_EQ(hm()._currentHealth, 100.0f);
-    EXPECT_EQ(hm()._audioSource.get(), obj("All Audio Sources"));
-    EXPECT_EQ(hm()._localRigidbody.get(), obj("Vehicle")->getComponent<Rigidbody>());
+    EXPECT_EQ(hm().currentHealth, 100.0f);
+    EXPECT_EQ(hm().audioSources.get(), obj("All Audio Sources"));
+    EXPECT_EQ(hm().body.get(), obj("Vehicle")->getComponent<Rigidbody>());
 }
 
 TEST(HealthTest, CollisionsWearHealthDownAndTheDisplayFollows) {
@@ -124,26 +121,26 @@ TEST(HealthTest, CollisionsWearHealthDownAndTheDisplayFollows) {
     for (const Case& c : cases) {
         Rig rig;
         HealthManager& h = rig.hm();
-        h._maxHealth = c.maxHealth;
-        h._currentHealth = c.maxHealth;
-        h._healthDemageFactor = c.factor;
+        h.maxHealth = c.maxHealth;
+        h.currentHealth = c.maxHealth;
+        h.damageFactor = c.factor;
         for (float m : c.hits) {
-            h.OnDemageReceiver(m);
+            h.receiveDamage(m);
         }
         SCOPED_TRACE(::testing::Message() << "max " << c.maxHealth << " hits " << c.hits.size());
-        EXPECT_NEAR(h._currentHealth, c.health, 1e-4f);
+        EXPECT_NEAR(h.currentHealth, c.health, 1e-4f);
         EXPECT_NEAR(rig.barFill(), c.bar, 1e-5f);
         EXPECT_NEAR(rig.smokeRate(), c.smoke, 1e-4f);
-        EXPECT_EQ(h._death, c.wrecked);
+        EXPECT_EQ(h.dead, c.wrecked);
     }
 }
 
-TEST_F(DamageTest, TheCarControllerReachesTheDamageThroughTheClassTable) {
+TEST_F(DamageTest, ScriptsAndButtonsReachTheDamageByItsGameName) {
     const OpInfo* op = hm().classInfo().op("OnDemageReceiver", 1);
     ASSERT_NE(op, nullptr);
     const Value speed = 10.0f;
     EXPECT_TRUE(op->call(hm(), std::span<const Value>(&speed, 1)));
-    EXPECT_FLOAT_EQ(hm()._currentHealth, 95);
+    EXPECT_FLOAT_EQ(hm().currentHealth, 95);
 }
 
 TEST_F(DamageTest, TheWreckIsReportedOneSecondLaterNotAtOnce) {
@@ -161,10 +158,10 @@ TEST_F(DamageTest, TheWreckIsReportedOneSecondLaterNotAtOnce) {
 
 TEST_F(DamageTest, AfterTheWreckFurtherHitsChangeNothing) {
     wreck();
-    const float health = hm()._currentHealth;
-    hm().OnDemageReceiver(50);
-    hm().OnDemageReceiver(5);
-    EXPECT_EQ(hm()._currentHealth, health);
+    const float health = hm().currentHealth;
+    hm().receiveDamage(50);
+    hm().receiveDamage(5);
+    EXPECT_EQ(hm().currentHealth, health);
     EXPECT_EQ(obj("Vehicle/Body")->getComponents<Rigidbody>().size(), 1u);
     EXPECT_EQ(obj("Vehicle/TireL")->getComponents<BoxCollider>().size(), 1u);
     frames(70);
@@ -215,8 +212,31 @@ TEST_F(DamageTest, WreckSilencesHidesFreezesAndThrowsThePartsOff) {
     EXPECT_GT(obj("Vehicle/TireR")->transform().position().x - rightStart.x, 2.0f);
 }
 
+TEST_F(DamageTest, PartsTheSceneMadeReadyAreThrownWithTheirOwnMassAndSize) {
+    // The scene gave the right tire a body of 50 kg and a box of its size, both switched
+    // off until the wreck: they are switched on, not doubled, and the blast moves it by its
+    // own mass (5 N s on 50 kg: 0.1 m/s) while the unit-mass left tire flies at 5 m/s.
+    GameObject* right = obj("Vehicle/TireR");
+    auto* rb = right->addComponent<Rigidbody>();
+    rb->mass = 50;
+    rb->useGravity = false;
+    rb->setEnabled(false);
+    auto* box = right->addComponent<BoxCollider>();
+    box->size = {0.4f, 1, 1};
+    box->setEnabled(false);
+    wreck();
+    frames(1);
+    EXPECT_EQ(right->getComponents<Rigidbody>().size(), 1u);
+    EXPECT_EQ(right->getComponents<BoxCollider>().size(), 1u);
+    EXPECT_TRUE(rb->enabled());
+    EXPECT_TRUE(box->enabled());
+    EXPECT_EQ(box->size, (Vec3{0.4f, 1, 1}));
+    EXPECT_NEAR(rb->velocity().length(), kForce / 50, 0.02f);
+    EXPECT_NEAR(obj("Vehicle/TireL")->getComponent<Rigidbody>()->velocity().length(), kForce, 0.5f);
+}
+
 TEST_F(DamageTest, WithoutWheelsOnlyTheBodyIsThrown) {
-    hm()._tires.clear();
+    hm().tyres.clear();
     wreck();
     frames(5);
     EXPECT_EQ(obj("Vehicle/Body")->layer(), kWreckLayer);
@@ -234,7 +254,6 @@ TEST_F(DamageTest, WithoutWheelsOnlyTheBodyIsThrown) {
 class CameraShakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.log().setQuiet(true);
         engine.addScene("GP1", [](Scene& s) {
             GameObject* cam = s.createObject("Camera");
             cam->transform().setPosition({10, 2, 0});
@@ -252,7 +271,8 @@ protected:
         return shaker().localPosition() == Vec3::zero() &&
                shaker().localRotation() == Quat::identity();
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST_F(CameraShakeTest, IdleShakerRestsOnItsParent) {

@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsStatics.h"
 #include "ads/adInitialize.h"
 #include "level/GameManager.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -59,18 +57,10 @@ void buildLevel(Scene& s) {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        registerAdsStatics();
-        StaticFields::instance().resetAll();
-        AdsSdk::instance().reset();
-        AdsSdk::instance().attach(engine);
-        LivesService::instance().reset();
-        engine.log().setQuiet(true);
         engine.addScene("Boot", [](Scene&) {});
         engine.addScene("MainMenu", [](Scene& s) { s.createObject("menu"); });
         engine.addScene("GP1", buildLevel);
     }
-    void TearDown() override { StaticFields::instance().resetAll(); }
     void startLevel(int n) {
         GuiManagersShared::lvlNumber = n;
         engine.loadScene("GP1");
@@ -86,7 +76,8 @@ protected:
         GameObject* o = engine.find(name, true);
         return o && o->activeSelf();
     }
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
 };
 
 TEST(GameManagerTimerTest, LabelHasNoLeadingZeros) {
@@ -167,7 +158,7 @@ TEST_F(GameManagerTest, CompletionPaysAndRaisesTheCounterOfModeAndTractor) {
     st.setInt("carselectednow", 4);
     st.setInt("levels04", 1);
     st.setInt("levels", 5);
-    LivesService::instance().setLives(1);
+    game.lives().setLives(1);
     startLevel(3);
     GameManagerShared::gamewin = true;
     frames(200);
@@ -175,7 +166,7 @@ TEST_F(GameManagerTest, CompletionPaysAndRaisesTheCounterOfModeAndTractor) {
     EXPECT_EQ(st.getInt("levels"), 5);
     EXPECT_EQ(st.getInt("Completedscore"), 5);
     EXPECT_EQ(st.getInt("totalCash"), 100);
-    EXPECT_EQ(LivesService::instance().lives(), 2);
+    EXPECT_EQ(game.lives().lives(), 2);
     // The same level again pays again but records nothing new.
     startLevel(3);
     GameManagerShared::gamewin = true;
@@ -183,7 +174,7 @@ TEST_F(GameManagerTest, CompletionPaysAndRaisesTheCounterOfModeAndTractor) {
     EXPECT_EQ(st.getInt("levels04"), 3);
     EXPECT_EQ(st.getInt("Completedscore"), 5);
     EXPECT_EQ(st.getInt("totalCash"), 200);
-    EXPECT_EQ(LivesService::instance().lives(), 3);
+    EXPECT_EQ(game.lives().lives(), 3);
 }
 
 TEST_F(GameManagerTest, NoModeChosenPaysCashButRecordsNoCounter) {
@@ -201,19 +192,19 @@ TEST_F(GameManagerTest, NoModeChosenPaysCashButRecordsNoCounter) {
 }
 
 TEST_F(GameManagerTest, RestartGoesThroughTheLivesGate) {
-    LivesService::instance().setLives(0);
+    game.lives().setLives(0);
     startLevel(1);
     gm()->Restart();
     frames(10);
     EXPECT_EQ(engine.activeScene().name(), "MainMenu");
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(game.lives().lives(), 0);
 
-    LivesService::instance().setLives(2);
+    game.lives().setLives(2);
     startLevel(1);
     gm()->Restart();
     frames(1);
     EXPECT_EQ(engine.activeScene().name(), "GP1");
-    EXPECT_EQ(LivesService::instance().lives(), 1);
+    EXPECT_EQ(game.lives().lives(), 1);
 }
 
 TEST_F(GameManagerTest, PauseAdsComeOnTimeWhileThePanelStays) {
@@ -224,12 +215,12 @@ TEST_F(GameManagerTest, PauseAdsComeOnTimeWhileThePanelStays) {
     EXPECT_TRUE(on("pause"));
     EXPECT_FALSE(on("controls"));
     frames(15);
-    EXPECT_FALSE(AdsSdk::instance().adVisible("medium").value());
+    EXPECT_FALSE(game.ads().adVisible("medium").value());
     frames(2);
-    EXPECT_TRUE(AdsSdk::instance().adVisible("medium").value()) << "banners 16 frames after pause";
-    EXPECT_FALSE(AdsSdk::instance().interstitialShowing());
+    EXPECT_TRUE(game.ads().adVisible("medium").value()) << "banners 16 frames after pause";
+    EXPECT_FALSE(game.ads().interstitialShowing());
     frames(9);
-    EXPECT_TRUE(AdsSdk::instance().interstitialShowing()) << "interstitial 26 frames after";
+    EXPECT_TRUE(game.ads().interstitialShowing()) << "interstitial 26 frames after";
 }
 
 TEST_F(GameManagerTest, AResumeBeforeThePauseAdsKeepsThemOutOfTheDrive) {
@@ -242,15 +233,15 @@ TEST_F(GameManagerTest, AResumeBeforeThePauseAdsKeepsThemOutOfTheDrive) {
     EXPECT_TRUE(on("controls"));
     frames(40);
     // The medium rectangle would lie over the steering wheel, an interstitial over the road.
-    EXPECT_FALSE(AdsSdk::instance().adVisible("medium").value());
-    EXPECT_FALSE(AdsSdk::instance().adVisible("topright").value());
-    EXPECT_TRUE(AdsSdk::instance().adVisible("topcentre").value());
-    EXPECT_FALSE(AdsSdk::instance().interstitialShowing());
+    EXPECT_FALSE(game.ads().adVisible("medium").value());
+    EXPECT_FALSE(game.ads().adVisible("topright").value());
+    EXPECT_TRUE(game.ads().adVisible("topcentre").value());
+    EXPECT_FALSE(game.ads().interstitialShowing());
     // A later pause brings its ads as usual.
     gm()->Pause();
     frames(27);
-    EXPECT_TRUE(AdsSdk::instance().adVisible("medium").value());
-    EXPECT_TRUE(AdsSdk::instance().interstitialShowing());
+    EXPECT_TRUE(game.ads().adVisible("medium").value());
+    EXPECT_TRUE(game.ads().interstitialShowing());
 }
 
 }  // namespace

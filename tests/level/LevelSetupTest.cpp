@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "level/Level2Enable.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -44,11 +44,7 @@ void buildSetupScene(Scene& s) {
     le->minimapz = {hidden(s, "mapTractor"), hidden(s, "mapHarvester")};
 }
 
-class LevelSetupTest : public ::testing::Test {
-protected:
-    void SetUp() override { registerSharedStatics(); }
-    void TearDown() override { StaticFields::instance().resetAll(); }
-};
+class LevelSetupTest : public ::testing::Test {};
 
 TEST_F(LevelSetupTest, LayoutCyclesEveryFourteenLevels) {
     struct Case {
@@ -72,9 +68,9 @@ TEST_F(LevelSetupTest, SwitchesOnWhatTheLevelNeeds) {
          {Case{1, false, -1, false, 1}, Case{16, false, 0, true, 2}, Case{25, true, -1, true, 11},
           Case{139, false, 3, false, 13}, Case{140, false, 4, false, 14},
           Case{5, false, 1, true, 5}, Case{9, false, 2, false, 9}}) {
+        fg::testing::TestGame game;  // a fresh process per level
+        Engine& e = game.engine;
         GuiManagersShared::lvlNumber = c.level;
-        Engine e;
-        e.log().setQuiet(true);
         e.addScene("GP1", buildSetupScene);
         e.loadScene(0);
         e.runFrame(1.0f / 60);
@@ -103,9 +99,9 @@ TEST_F(LevelSetupTest, SwitchesOnWhatTheLevelNeeds) {
 
 TEST_F(LevelSetupTest, LevelsOutsideOneTo140SwitchNothingOn) {
     for (int level : {0, 141, -3}) {
+        fg::testing::TestGame game;
+        Engine& e = game.engine;
         GuiManagersShared::lvlNumber = level;
-        Engine e;
-        e.log().setQuiet(true);
         e.addScene("GP1", buildSetupScene);
         e.loadScene(0);
         e.runFrame(1.0f / 60);

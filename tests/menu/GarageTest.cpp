@@ -24,10 +24,17 @@ protected:
         }
         return out;
     }
+    /// Steps with "next" until `tractor` is on show; a garage that never gets there (a
+    /// stuck or skipping step) fails the test after one full round of the twenty.
     void stepTo(int tractor) {
-        while (garage()->posint != tractor) {
+        for (int steps = 0; steps <= CameraClass::kTractors; ++steps) {
+            if (garage()->posint == tractor) {
+                return;
+            }
             call(garage(), "nextv");
         }
+        FAIL() << "tractor " << tractor << " never came on show; the garage shows "
+               << garage()->posint;
     }
 };
 
@@ -121,8 +128,8 @@ TEST_F(GarageTest, SelectingStoresTheTractorAndOpensModesATenthOfASecondLater) {
     frames(2);
     EXPECT_EQ(panelState(), "000001");
     frames(1);
-    EXPECT_TRUE(AdsSdk::instance().bannerVisible("medium"));
-    EXPECT_FALSE(AdsSdk::instance().bannerVisible("bottomleft"));
+    EXPECT_TRUE(ads().bannerVisible("medium"));
+    EXPECT_FALSE(ads().bannerVisible("bottomleft"));
     call(garage(), "select");
     EXPECT_EQ(prefs().getInt("carselectednow"), 0);
 }
@@ -131,7 +138,7 @@ TEST_F(GarageTest, FreeCashAsksForARewardedVideoPayingCash) {
     openMenu();
     call(garage(), "watchfreeCash");
     EXPECT_EQ(prefs().getInt("freecash"), 10);
-    EXPECT_EQ(AdsSdk::instance().journalCount("show rewarded"), 1);
+    EXPECT_EQ(ads().journalCount("show rewarded"), 1);
 }
 
 TEST_F(GarageTest, CameraCirclesTheStandAtSixDegreesASecondLookingAtIt) {

@@ -37,7 +37,7 @@ TEST_F(GuiManagersTest, NamedButtonsSwitchPanelsAndAlwaysClick) {
 }
 
 TEST_F(GuiManagersTest, ChoosingButtonsTradeTheMediumBannerForTheBottomLeftOne) {
-    AdsSdk& sdk = AdsSdk::instance();
+    AdsSdk& sdk = ads();
     call(gui(), "GuiButtons", std::string("Play"));
     frames(1);
     EXPECT_FALSE(sdk.bannerVisible("medium"));
@@ -59,28 +59,28 @@ TEST_F(GuiManagersTest, EscapeTogglesBetweenMainPanelAndExitDialogOnly) {
 }
 
 TEST_F(GuiManagersTest, NoLivesShowsTheNoticeAndTakesNothing) {
-    LivesService::instance().setLives(0);
+    lives().setLives(0);
     showPanels({1});
     call(gui(), "lvlSelection", 4);
     EXPECT_TRUE(shown("NoLives"));
     EXPECT_EQ(panelState(), "010000");
     EXPECT_EQ(GuiManagersShared::lvlNumber, 0);
     frames(120);
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(lives().lives(), 0);
     EXPECT_EQ(engine.activeScene().name(), "MainMenu");
-    EXPECT_EQ(AdsSdk::instance().journalCount("show interstitial"), 0);
+    EXPECT_EQ(ads().journalCount("show interstitial"), 0);
 }
 
 TEST_F(GuiManagersTest, LevelButtonTakesALifeShowsLoadingThenAdAndLevelOnTheirFrames) {
-    LivesService::instance().setLives(1);
+    lives().setLives(1);
     showPanels({1, 5});
     call(gui(), "lvlSelection", 7);
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(lives().lives(), 0);
     EXPECT_EQ(GuiManagersShared::lvlNumber, 7);
     EXPECT_EQ(panelState(), "000100");
     EXPECT_FALSE(shown("NoLives"));
 
-    AdsSdk& sdk = AdsSdk::instance();
+    AdsSdk& sdk = ads();
     frames(GuiManagers::kInterstitialFrames - 1);
     EXPECT_EQ(sdk.journalCount("show interstitial"), 0);
     frames(1);

@@ -122,7 +122,7 @@ TEST_F(LevelGridTest, ModeButtonsStoreTheirModeAndOpenTheGrid) {
         EXPECT_EQ(clicks(), before + 1) << c.op;
     }
     frames(1);
-    AdsSdk& sdk = AdsSdk::instance();
+    AdsSdk& sdk = ads();
     EXPECT_FALSE(sdk.bannerVisible("medium"));
     EXPECT_FALSE(sdk.bannerVisible("topleft"));
     EXPECT_TRUE(sdk.bannerVisible("bottomleft"));

@@ -73,9 +73,9 @@ TEST_F(MainMenuSceneTest, PanelsGridAndGarageAreWiredInTheirOrder) {
 
     // Twenty body textures in tractor order, each its own colour.
     auto* skin = engine.findObjectOfType<changetexture>();
-    ASSERT_EQ(skin->m_MainTexture.size(), 20u);
+    ASSERT_EQ(skin->textures.size(), 20u);
     std::set<std::tuple<int, int, int>> colours;
-    for (const auto& t : skin->m_MainTexture) {
+    for (const auto& t : skin->textures) {
         Color32 c = t->getPixel32(t->width() / 2, 4, t->mipmapCount() - 1);
         colours.insert({c.r / 8, c.g / 8, c.b / 8});
     }
@@ -84,17 +84,17 @@ TEST_F(MainMenuSceneTest, PanelsGridAndGarageAreWiredInTheirOrder) {
 
 TEST_F(MainMenuSceneTest, FromThePlayButtonToALevelByTaps) {
     prefs().setInt("totalCash", 1000);
-    LivesService::instance().setLives(1);
+    lives().setLives(1);
     openScene();
     auto* skin = engine.findObjectOfType<changetexture>();
-    EXPECT_EQ(bodyTexture(), skin->m_MainTexture[0]);
+    EXPECT_EQ(bodyTexture(), skin->textures[0]);
 
     tap("Canvas/MainPanel/PlayButton");
     EXPECT_TRUE(shown("Canvas/GaragePanel"));
     EXPECT_FALSE(shown("Canvas/MainPanel"));
     EXPECT_TRUE(shown("Canvas/GaragePanel/SelectButtons/SelectButton0"));
     tap("Canvas/GaragePanel/NextButton");
-    EXPECT_EQ(bodyTexture(), skin->m_MainTexture[1]);
+    EXPECT_EQ(bodyTexture(), skin->textures[1]);
     EXPECT_FALSE(shown("Canvas/GaragePanel/SelectButtons/SelectButton0"));
     tap("Canvas/GaragePanel/BuyButtons/BuyButton1");
     EXPECT_EQ(prefs().getInt("totalCash"), 0);
@@ -115,7 +115,7 @@ TEST_F(MainMenuSceneTest, FromThePlayButtonToALevelByTaps) {
 
     tap("Canvas/LevelPanel/Grid/Levels/Level1");
     EXPECT_TRUE(shown("Canvas/LoadingPanel"));
-    EXPECT_EQ(LivesService::instance().lives(), 0);
+    EXPECT_EQ(lives().lives(), 0);
     frames(GuiManagers::kLoadFrames);
     EXPECT_EQ(engine.activeScene().name(), "GP1");
     EXPECT_EQ(GuiManagersShared::lvlNumber, 1);
@@ -153,8 +153,8 @@ TEST_F(MainMenuSceneTest, AModeChangeOpensTheGridOnThePageOfThatModesHighestLeve
         const char* open;    // the highest open level, on the page shown
         const char* locked;  // the next one
     };
-    prefs().setInt("levels0", 100);  // mountain: levels 1 to 101 open
-    prefs().setInt("levels00", 3);   // city: levels 1 to 4
+    prefs().setInt("levels0", 100);   // mountain: levels 1 to 101 open
+    prefs().setInt("levels00", 3);    // city: levels 1 to 4
     prefs().setInt("levels000", 45);  // desert: levels 1 to 46
     openScene();
     gui()->GuiButtons("Mode");
@@ -173,7 +173,7 @@ TEST_F(MainMenuSceneTest, AModeChangeOpensTheGridOnThePageOfThatModesHighestLeve
 }
 
 TEST_F(MainMenuSceneTest, NoLivesNoticeClosesWithItsButton) {
-    LivesService::instance().setLives(0);
+    lives().setLives(0);
     prefs().setInt("modeselect", 4);
     openScene();
     gui()->GuiButtons("Mode");

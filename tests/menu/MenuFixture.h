@@ -11,21 +11,18 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsStatics.h"
 #include "ads/adInitialize.h"
 #include "audio/Bgsoundscript.h"
 #include "menu/CameraClass.h"
 #include "menu/GuiManagers.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 
 namespace fg::testing {
 
@@ -87,23 +84,9 @@ inline void buildTestMenu(Scene& s, MenuParts parts) {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        registerAdsStatics();
-        StaticFields::instance().resetAll();
-        Bgsoundscript::instance.reset();
-        AdsSdk::instance().reset();
-        AdsSdk::instance().setLoadDelay(0);
-        AdsSdk::instance().attach(engine);
-        LivesService::instance().reset();
-        engine.log().setQuiet(true);
+        game.ads().setLoadDelay(0);
         engine.setAsyncLoadFrames(1);
         startProcess();
-    }
-    void TearDown() override {
-        StaticFields::instance().resetAll();
-        Bgsoundscript::instance.reset();
-        AdsSdk::instance().reset();
-        LivesService::instance().reset();
     }
 
     /// The start-up scene's process objects: the ad facade with its start-up (which writes
@@ -180,7 +163,7 @@ protected:
         }
     }
     int clicks() {
-        const Bgsoundscript* p = Bgsoundscript::Instance();
+        const Bgsoundscript* p = Bgsoundscript::Instance(engine);
         int n = 0;
         for (const auto& r : engine.audio().played()) {
             n += p && r.clip == p->impact ? 1 : 0;
@@ -191,8 +174,12 @@ protected:
     CameraClass* garage() { return engine.findObjectOfType<CameraClass>(true); }
     Store& prefs() { return engine.store(); }
 
+    LivesService& lives() { return game.lives(); }
+    AdsSdk& ads() { return game.ads(); }
+
     std::function<void(Scene&)> menuBuilder_;
-    Engine engine;
+    TestGame game;
+    Engine& engine = game.engine;
 };
 
 }  // namespace fg::testing

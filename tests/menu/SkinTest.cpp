@@ -22,16 +22,12 @@ namespace {
 class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        StaticFields::instance().resetAll();
-        engine.log().setQuiet(true);
         for (int k = 0; k < 20; ++k) {
             textures.push_back(Texture2D::solid(2, 2, Color(0.05f * static_cast<float>(k), 0, 0)));
         }
         original = Texture2D::solid(2, 2, Color(0, 0, 1));
         shared = std::make_shared<Material>(Color::white(), original);
     }
-    void TearDown() override { StaticFields::instance().resetAll(); }
 
     /// A scene named `name` with a skin of type T on an object whose renderer has `slots`
     /// material slots, all the shared material; a second renderer shares it too.
@@ -43,7 +39,7 @@ protected:
             r->setSharedMaterials(std::vector<std::shared_ptr<Material>>(slots, shared));
             s.createObject("Twin")->addComponent<MeshRenderer>()->setSharedMaterial(shared);
             auto* skin = o->addComponent<T>();
-            skin->m_MainTexture = textures;
+            skin->textures = textures;
             if constexpr (std::is_base_of_v<CharacterSkin, T>) {
                 skin->myCharacter = o;
             }
@@ -76,7 +72,8 @@ protected:
     }
     MeshRenderer* skinned() { return engine.find("Skinned")->getComponent<MeshRenderer>(); }
 
-    Engine engine;
+    TestGame game;
+    Engine& engine = game.engine;
     std::function<void(Scene&)> build_;
     std::vector<std::shared_ptr<Texture2D>> textures;
     std::shared_ptr<Texture2D> original;
@@ -154,7 +151,7 @@ TEST_F(SkinTest, LandscapeByModeAlsoSwitchesTheCityScenery) {
             GameObject* o = s.createObject("Skinned");
             o->addComponent<MeshRenderer>()->setSharedMaterial(shared);
             auto* skin = o->addComponent<changetexture1>();
-            skin->m_MainTexture = textures;
+            skin->textures = textures;
             skin->CITYENVOR = s.createObject("City");
         });
         EXPECT_EQ(sharedTexture(), c.shows) << c.mode;

@@ -109,7 +109,7 @@ TEST_F(TogglesTest, DriverChoiceShowsItsPairAndTheHornSounds) {
     EXPECT_EQ(state(), "0110");
     call(choice, "malechar");
     EXPECT_EQ(state(), "1001");
-    const AudioClip* horn = Bgsoundscript::Instance()->hornsound;
+    const AudioClip* horn = Bgsoundscript::Instance(engine)->hornsound;
     call(choice, "horn");
     EXPECT_TRUE(engine.audio().startedSince(horn, 0));
 }

@@ -12,7 +12,6 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
@@ -20,8 +19,6 @@
 #include "race/GamePlay.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RaceTrack.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -53,20 +50,14 @@ private:
 class RaceRide {
 public:
     explicit RaceRide(int cycle) {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
-        GameMenuShared::Cycle = cycle;
         GameOptions o;
         o.quiet = true;
         o.startScene = "GamePlay";
         game = std::make_unique<Game>(o);
+        GameMenuShared::Cycle = cycle;  // in the new process, before its first frame
         frames(2);
     }
-    ~RaceRide() {
-        game.reset();
-        StaticFields::instance().resetAll();
-    }
+    ~RaceRide() { game.reset(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             game->runFrame(kFrame);

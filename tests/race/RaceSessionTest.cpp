@@ -12,7 +12,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/MeshData.h"
 #include "platform/physics/Physics.h"
@@ -27,6 +26,7 @@
 #include "race/Player.h"
 #include "race/landmines.h"
 #include "state/SharedState.h"
+#include "support/TestGame.h"
 #include "vehicle/PedalButton.h"
 
 using namespace fg;
@@ -40,15 +40,7 @@ constexpr float kDt = 1.0f / 60;
 class Session : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerSharedStatics();
-        StaticFields::instance().resetAll();
-        Bgsoundscript::instance.reset();
-        engine.log().setQuiet(true);
         engine.addScene("GamePlay", [this](Scene& s) { build(s); });
-    }
-    void TearDown() override {
-        Bgsoundscript::instance.reset();
-        StaticFields::instance().resetAll();
     }
     void start(int cycle) {
         GameMenuShared::Cycle = cycle;
@@ -143,7 +135,8 @@ protected:
     }
     Store& prefs() { return engine.store(); }
 
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
     GamePlay* g = nullptr;
 };
 
@@ -230,7 +223,7 @@ TEST_F(Session, TimeUpShowsItsBannerThenThePanelOnceAndNotAfterAWin) {
 
 TEST_F(Session, TheAlarmChimesAt20_40_50_70_80And100Seconds) {
     start(1);
-    const AudioClip* click = Bgsoundscript::Instance()->impact;
+    const AudioClip* click = Bgsoundscript::Instance(engine)->impact;
     std::vector<float> at;
     for (int f = 0; f < 101 * 60; ++f) {
         frames(1);
@@ -380,7 +373,8 @@ protected:
     Vec3 up() { return rider->model->transform().up(); }
     Vec3 where() { return rider->transform().position(); }
 
-    Engine engine;
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
     BicycleRider* rider = nullptr;
 };
 

@@ -12,9 +12,8 @@
 
 #include "app/Game.h"
 #include "app/Launcher.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
+#include "platform/engine/Engine.h"
 #include "services/AdsSdk.h"
 #include "services/LivesService.h"
 #include "support/EnvVar.h"
@@ -32,9 +31,6 @@ struct Result {
 };
 
 Result launch(const std::vector<std::string>& args) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
     std::ostringstream out, err;
     int status = runFarmgame(args, out, err);
     return {status, out.str(), err.str()};
@@ -160,9 +156,6 @@ TEST(LaunchTest, APictureWithoutASaveFolderLeavesThePlayersSavesAlone) {
 TEST(LaunchTest, TheStartUpSceneByNamePlaysTheStartUpAndAJumpHappensOnce) {
     for (const char* start : {"", "Splash"}) {
         SCOPED_TRACE(start);
-        StaticFields::instance().resetAll();
-        AdsSdk::instance().reset();
-        LivesService::instance().reset();
         GameOptions o;
         o.quiet = true;
         o.startScene = start;
@@ -177,9 +170,6 @@ TEST(LaunchTest, TheStartUpSceneByNamePlaysTheStartUpAndAJumpHappensOnce) {
         EXPECT_TRUE(notice->activeInHierarchy());
     }
     // A start in the farm level, then a later load of build index 0: the start-up plays.
-    StaticFields::instance().resetAll();
-    AdsSdk::instance().reset();
-    LivesService::instance().reset();
     GameOptions o;
     o.quiet = true;
     o.startScene = "GP1";

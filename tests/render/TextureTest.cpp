@@ -187,3 +187,49 @@ TEST(TextureTest, Generators) {
     EXPECT_LE(hi, 0.6f * 1.25f + 0.01f);
     EXPECT_GT(hi - lo, 0.05f);  // not flat
 }
+
+TEST(TextureTest, APaintedTextureMakesItsPixelsWhenFirstUsed) {
+    // Every way in makes the pixels exactly once, with the painter's work and its mips.
+    struct Case {
+        const char* use;
+        void (*touch)(Texture2D&);
+    };
+    for (const Case& c : {
+             Case{"read", [](Texture2D& t) { (void)t.getPixel32(0, 0); }},
+             Case{"write", [](Texture2D& t) { t.setPixel(5, 5, Color::black()); }},
+             Case{"draw", [](Texture2D& t) { (void)t.data(0); }},
+             Case{"all pixels", [](Texture2D& t) { (void)t.getPixels(2); }},
+             Case{"apply", [](Texture2D& t) { t.apply(); }},
+         }) {
+        SCOPED_TRACE(c.use);
+        int painted = 0;
+        auto t = Texture2D::painted(8, 8, [&painted](Texture2D& self) {
+            ++painted;
+            for (int y = 0; y < self.height(); ++y) {
+                for (int x = 0; x < self.width(); ++x) {
+                    self.setPixel(x, y, Color::white());
+                }
+            }
+        });
+        EXPECT_EQ(t->mipmapCount(), 4) << "its size is known before its pixels";
+        EXPECT_FALSE(t->pixelsMade());
+        EXPECT_EQ(painted, 0);
+        c.touch(*t);
+        EXPECT_TRUE(t->pixelsMade());
+        EXPECT_EQ(painted, 1);
+        EXPECT_EQ(t->getPixel32(1, 1).r, 255);
+        EXPECT_EQ(t->getPixel32(0, 0, 3).r, 255) << "the mips follow the painting";
+        (void)t->getPixel32(2, 2);
+        EXPECT_EQ(painted, 1) << "painted once";
+    }
+}
+
+TEST(TextureTest, ACopyOfAPaintedTexturePaintsItsOwnPixels) {
+    auto original = Texture2D::noise(16, 16, Color(0.5f, 0.5f, 0.5f, 1), 0.3f, 3);
+    Texture2D copy(*original);
+    EXPECT_FALSE(copy.pixelsMade());
+    copy.setPixel(0, 0, Color::black());
+    EXPECT_FALSE(original->pixelsMade()) << "the copy's painting is its own";
+    EXPECT_NE(original->getPixel32(0, 0), copy.getPixel32(0, 0));
+    EXPECT_EQ(original->getPixel32(7, 9), copy.getPixel32(7, 9)) << "the same painter";
+}

@@ -20,14 +20,12 @@
 #include "app/WindowApp.h"
 #include "app/WindowInput.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "render/OffscreenRenderer.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "support/EnvVar.h"
 
 using namespace fg;
@@ -143,9 +141,6 @@ TEST(WindowClickTest, AMouseClickOnTheWindowRunsTheButtonsOperation) {
     if (!window) {
         GTEST_SKIP() << "no window: " << SDL_GetError();
     }
-    fg::StaticFields::instance().resetAll();
-    fg::LivesService::instance().reset();
-    fg::AdsSdk::instance().reset();
     fg::GameOptions options;
     options.quiet = true;
     {

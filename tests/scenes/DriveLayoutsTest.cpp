@@ -1,7 +1,8 @@
 // Every layout of the farm level can be won by driving: from the level's start marker, the
 // vehicle is driven through its real controls (the desktop keys that press the on-screen
-// pedals and turn the steering wheel) along the road to the parking yard, and the civilians
-// then walk to it and win the level.
+// pedals and turn the steering wheel) along the road over its bumps (a kerb, a cattle grid,
+// a ditch crossing) and the hills to the parking yard, and the civilians then walk to it and
+// win the level, the vehicle standing on its wheels.
 
 #include <gtest/gtest.h>
 
@@ -11,42 +12,15 @@
 #include <set>
 #include <string>
 
-#include "app/Game.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
-#include "platform/engine/Engine.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/Ui.h"
+#include "FarmSession.h"
 #include "scenes/FarmLayouts.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
-#include "state/SharedState.h"
+#include "scenes/FarmTerrain.h"
 #include "vehicle/SteeringScriptCS.h"
 
 using namespace fg;
+using namespace fg::test;
 
 namespace {
-
-/// Presses and lets go of desktop keys the way a player's fingers would.
-class Keys {
-public:
-    explicit Keys(Input& in) : in_(in) {}
-    void set(const std::string& key, bool down) {
-        bool held = held_.count(key) > 0;
-        if (down && !held) {
-            in_.queueKeyDown(key);
-            held_.insert(key);
-        } else if (!down && held) {
-            in_.queueKeyUp(key);
-            held_.erase(key);
-        }
-    }
-
-private:
-    Input& in_;
-    std::set<std::string> held_;
-};
 
 /// The point `ahead` metres along the road past the point of the road nearest to `p`;
 /// `segment` receives the segment that point lies on.
@@ -85,25 +59,41 @@ struct DriveResult {
     bool won = false;
     double parkedAt = 0;
     std::string failure;
+    float tiltAtWin = 180;       // degrees from upright when the level was won
+    float worstTilt = 0;         // degrees, on the whole drive
+    std::vector<bool> overBump;  // each bump of the road, crossed on its width
 };
+
+/// Whether the step from `a` to `b` crosses the bump's line across the road, on the road.
+bool crosses(const farm::Bump& bump, Vec3 a, Vec3 b) {
+    const float sa = dot(a - bump.centre, bump.along);
+    const float sb = dot(b - bump.centre, bump.along);
+    if ((sa < 0) == (sb < 0)) {
+        return false;
+    }
+    const Vec3 side{bump.along.z, 0, -bump.along.x};
+    Vec3 mid = (a + b) * 0.5f - bump.centre;
+    mid.y = 0;
+    return std::fabs(dot(mid, side)) < farm::kRoadWidth * 0.5f;
+}
 
 /// Drives level `level` (layout 1..14 for levels 1..14) and reports what happened.
 DriveResult drive(int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = "GP1";
     Game game(opt);
+    GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
     Engine& e = game.engine();
     Keys keys(e.input());
     const int layout = ((level - 1) % 14) + 1;
     const auto road = farm::roadOf(layout);
+    const auto bumps = farm::bumpsOf(layout);
     size_t target = 1;
     Vec3 last;
+    Vec3 previous;
     DriveResult r;
+    r.overBump.assign(bumps.size(), false);
     const float dt = 1.0f / 60;
     for (int frame = 0; frame < 60 * 150; ++frame) {
         game.runFrame(dt);
@@ -132,8 +122,18 @@ DriveResult drive(int level) {
                         ") heading for road point " + std::to_string(target);
             break;
         }
+        const Vec3 at = vehicle->transform().position();
+        const float tilt = angleBetween(vehicle->transform().up(), Vec3::up());
+        if (frame > 0) {
+            r.worstTilt = std::max(r.worstTilt, tilt);
+            for (size_t b = 0; b < bumps.size(); ++b) {
+                r.overBump[b] = r.overBump[b] || crosses(bumps[b], previous, at);
+            }
+        }
+        previous = at;
         if (GameManagerShared::gamewin) {
             r.won = true;
+            r.tiltAtWin = tilt;
             break;
         }
         if (ParkingManagerShared::bahrcivilian && !r.parked) {
@@ -181,6 +181,14 @@ TEST_P(DriveLayoutsTest, LayoutCanBeDrivenToItsYardAndWon) {
     EXPECT_EQ(r.failure, "") << "level " << level;
     EXPECT_TRUE(r.parked) << "level " << level << " never reached its yard";
     EXPECT_TRUE(r.won) << "level " << level << ": the civilians never reached the vehicle";
+    EXPECT_LT(r.tiltAtWin, 10) << "level " << level << ": won with the vehicle tipped";
+    EXPECT_LT(r.worstTilt, 30) << "level " << level << ": the vehicle rolled on the way";
+    const auto bumps = farm::bumpsOf(((level - 1) % 14) + 1);
+    ASSERT_EQ(bumps.size(), 3u);
+    for (size_t b = 0; b < bumps.size(); ++b) {
+        EXPECT_TRUE(r.overBump[b])
+            << "level " << level << " never drove over its " << farm::bumpName(bumps[b].kind);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, DriveLayoutsTest, ::testing::Range(1, 15),

@@ -5,14 +5,12 @@
 
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/store/Store.h"
-#include "services/AdsSdk.h"
-#include "services/LivesService.h"
+#include "services/ProcessServices.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -27,14 +25,11 @@ struct Looks {
 };
 
 Looks looksOf(int tractor, int mode, int level) {
-    StaticFields::instance().resetAll();
-    LivesService::instance().reset();
-    AdsSdk::instance().reset();
-    GuiManagersShared::lvlNumber = level;
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = "GP1";
     Game game(opt);
+    GuiManagersShared::lvlNumber = level;  // set in the new process, before its first frame
     Engine& e = game.engine();
     e.store().setInt("carselectednow", tractor);
     e.store().setInt("modeselect", mode);
@@ -74,6 +69,28 @@ TEST(FarmSkinsTest, GroundFollowsTheModeAndFieldsTheLevel) {
     Looks level2 = looksOf(0, 1, 2);
     EXPECT_EQ(level1.field, level15.field) << "levels 1 and 15 grow the same crop";
     EXPECT_NE(level1.field, level2.field);
+}
+
+TEST(FarmSkinsTest, AHeadlessFarmPaintsNoSkinUntilItIsLookedAt) {
+    GameOptions opt;
+    opt.quiet = true;
+    opt.startScene = "GP1";
+    Game game(opt);
+    GuiManagersShared::lvlNumber = 1;
+    game.engine().store().setInt("carselectednow", 3);
+    for (int i = 0; i < 3; ++i) {
+        game.runFrame(1.0f / 60);
+    }
+    Engine& e = game.engine();
+    auto body = e.find("TractorRig/Tractor/Body", true)->getComponent<MeshRenderer>();
+    auto worn = body->sharedMaterial()->mainTexture;
+    ASSERT_EQ(worn->name, "tractor body 3");
+    EXPECT_FALSE(worn->pixelsMade()) << "nothing has drawn it";
+    // Looking at it paints it, with its stripe along the flank.
+    const Color32 stripe = worn->getPixel32(10, 40);
+    const Color32 grain = worn->getPixel32(10, 10);
+    EXPECT_TRUE(worn->pixelsMade());
+    EXPECT_GT(stripe.r + stripe.g + stripe.b, grain.r + grain.g + grain.b) << "a light stripe";
 }
 
 }  // namespace

@@ -8,12 +8,9 @@
 #include "ads/adInitialize.h"
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "services/AdsSdk.h"
 #include "services/BannerView.h"
-#include "services/LivesService.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -25,18 +22,12 @@ constexpr float kFrame = 1.0f / 60;
 class StartupReloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StaticFields::instance().resetAll();
-        LivesService::instance().reset();
-        AdsSdk::instance().reset();
         GameOptions o;
         o.quiet = true;
         game = std::make_unique<Game>(o);
         game->engine().store().setInt("newpp", 1);  // the privacy notice was accepted before
     }
-    void TearDown() override {
-        game.reset();
-        StaticFields::instance().resetAll();
-    }
+    void TearDown() override { game.reset(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             game->runFrame(kFrame);
@@ -58,7 +49,7 @@ protected:
 
 TEST_F(StartupReloadTest, APausedGameLoadingTheStartUpAgainRunsAgainWithTheSameAds) {
     ASSERT_TRUE(until("MainMenu", 4 * 60 + 10));
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(game->engine());
     ASSERT_NE(ads, nullptr);
     const BannerView* topLeft = ads->bannerViewtopLeft.get();
     ASSERT_NE(topLeft, nullptr);
@@ -70,7 +61,7 @@ TEST_F(StartupReloadTest, APausedGameLoadingTheStartUpAgainRunsAgainWithTheSameA
     frames(1);
     EXPECT_EQ(engine().activeScene().buildIndex(), 0);
     EXPECT_FLOAT_EQ(engine().time().timeScale, 1) << "the start-up's first frame runs again";
-    EXPECT_EQ(AdsManager::Instance(), ads) << "the first facade stays";
+    EXPECT_EQ(AdsManager::Instance(game->engine()), ads) << "the first facade stays";
     EXPECT_EQ(ads->bannerViewtopLeft.get(), topLeft) << "no ad is made again";
     EXPECT_EQ(engine().store().getInt("completNext"), 10) << "written once per process only";
     EXPECT_EQ(engine().findObjectsOfType<AdsManager>(true).size(), 1u);
@@ -87,7 +78,7 @@ TEST_F(StartupReloadTest, TheFirstStartUpKeepsItsBannerCallThroughAQuickSceneCha
     frames(1);
     engine().loadScene("MainMenu");
     frames(40);
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(game->engine());
     ASSERT_NE(ads, nullptr);
     EXPECT_TRUE(ads->bannerViewtopRight->isShown());
     EXPECT_FALSE(ads->bannerViewbottomLeft->isShown());

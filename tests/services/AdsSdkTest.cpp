@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "services/AdPlacement.h"
@@ -19,6 +19,7 @@
 #include "services/InterstitialAd.h"
 #include "services/PushService.h"
 #include "services/RewardedAd.h"
+#include "support/TestGame.h"
 
 using namespace fg;
 
@@ -28,17 +29,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class AdsSdkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sdk.reset();
-        PushService::instance().reset();
-        engine.log().setQuiet(true);
-        sdk.attach(engine);
-        PushService::instance().attach(engine);
-    }
-    void TearDown() override {
-        sdk.reset();
-        PushService::instance().reset();
-    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine.runFrame(kDt);
@@ -53,8 +43,9 @@ protected:
         return done();
     }
 
-    Engine engine;
-    AdsSdk& sdk = AdsSdk::instance();
+    fg::testing::TestGame game;
+    Engine& engine = game.engine;
+    AdsSdk& sdk = game.ads();
 };
 
 /// Writes every event of a rewarded video into a list, in order.
@@ -74,7 +65,7 @@ TEST_F(AdsSdkTest, LoadArrivesOnceItsRealDelayHasPassedEvenWhenGameTimeStands) {
     for (double delay : {0.0, 0.25, 1.0}) {
         SCOPED_TRACE(delay);
         sdk.setLoadDelay(delay);
-        InterstitialAd ad("interstitial-unit");
+        InterstitialAd ad(sdk, "interstitial-unit");
         int loaded = 0;
         double arrivedAt = -1;
         ad.OnAdLoaded.add([&] {
@@ -98,7 +89,7 @@ TEST_F(AdsSdkTest, LoadArrivesOnceItsRealDelayHasPassedEvenWhenGameTimeStands) {
 TEST_F(AdsSdkTest, WithoutFillLoadsFailUntilFillReturns) {
     sdk.setLoadDelay(0);
     sdk.setFill(false);
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     int loaded = 0;
     std::vector<std::string> failures;
     ad.OnAdLoaded.add([&] { ++loaded; });
@@ -122,7 +113,7 @@ TEST_F(AdsSdkTest, WithoutFillLoadsFailUntilFillReturns) {
 TEST_F(AdsSdkTest, ForcedFailuresTakeTheNextLoadsOnly) {
     sdk.setLoadDelay(0);
     sdk.failNextLoads(2, "Internal error.");
-    RewardedAd ad("rewarded-unit");
+    RewardedAd ad(sdk, "rewarded-unit");
     std::vector<std::string> events;
     record(ad, events);
     for (int i = 0; i < 3; ++i) {
@@ -134,7 +125,7 @@ TEST_F(AdsSdkTest, ForcedFailuresTakeTheNextLoadsOnly) {
 }
 
 TEST_F(AdsSdkTest, ALoadWhileOneIsOnItsWayGivesOneResult) {
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     int loaded = 0;
     ad.OnAdLoaded.add([&] { ++loaded; });
     ad.loadAd(AdRequest{});
@@ -147,7 +138,7 @@ TEST_F(AdsSdkTest, ALoadWhileOneIsOnItsWayGivesOneResult) {
 
 TEST_F(AdsSdkTest, InterstitialShowUsesTheAdUpAndClosesAtTheNextFrame) {
     sdk.setLoadDelay(0);
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     int opened = 0;
     int closed = 0;
     ad.OnAdOpening.add([&] { ++opened; });
@@ -194,7 +185,7 @@ TEST_F(AdsSdkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     sdk.setReward("coins", 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watchToEnd ? "watched" : "closed early");
-        RewardedAd ad("rewarded-unit");
+        RewardedAd ad(sdk, "rewarded-unit");
         std::vector<std::string> events;
         record(ad, events);
         ad.loadAd(AdRequest{});
@@ -213,7 +204,7 @@ TEST_F(AdsSdkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 
 TEST_F(AdsSdkTest, RewardedShowThatCannotHappenFailsToShow) {
     sdk.setLoadDelay(0);
-    RewardedAd ad("rewarded-unit");
+    RewardedAd ad(sdk, "rewarded-unit");
     std::vector<std::string> events;
     record(ad, events);
 
@@ -233,7 +224,7 @@ TEST_F(AdsSdkTest, RewardedShowThatCannotHappenFailsToShow) {
     EXPECT_FALSE(ad.isLoaded());
 
     events.clear();
-    InterstitialAd other("interstitial-unit");
+    InterstitialAd other(sdk, "interstitial-unit");
     other.loadAd(AdRequest{});
     ad.loadAd(AdRequest{});
     frames(2);
@@ -264,7 +255,7 @@ TEST_F(AdsSdkTest, EachBannerSlotIsVisibleByItsNameOnceLoadedAndWhileShown) {
     sdk.setLoadDelay(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        BannerView banner("banner-unit", c.size, c.position);
+        BannerView banner(sdk, "banner-unit", c.size, c.position);
         banner.loadAd(AdRequest{});
         EXPECT_EQ(sdk.adVisible(c.slot), false);  // nothing on screen before the ad arrives
         frames(2);
@@ -279,7 +270,7 @@ TEST_F(AdsSdkTest, EachBannerSlotIsVisibleByItsNameOnceLoadedAndWhileShown) {
     }
     EXPECT_EQ(sdk.adVisible("nowhere"), std::nullopt);
 
-    BannerView hiddenEarly("banner-unit", AdSize::Banner, AdPosition::TopLeft);
+    BannerView hiddenEarly(sdk, "banner-unit", AdSize::Banner, AdPosition::TopLeft);
     hiddenEarly.hide();
     hiddenEarly.loadAd(AdRequest{});
     frames(2);
@@ -290,7 +281,7 @@ TEST_F(AdsSdkTest, EachBannerSlotIsVisibleByItsNameOnceLoadedAndWhileShown) {
 TEST_F(AdsSdkTest, AnAdThatIsGoneGetsNoEvents) {
     sdk.setLoadDelay(0);
     int events = 0;
-    auto ad = std::make_unique<InterstitialAd>("interstitial-unit");
+    auto ad = std::make_unique<InterstitialAd>(sdk, "interstitial-unit");
     ad->OnAdLoaded.add([&] { ++events; });
     ad->loadAd(AdRequest{});
     ad.reset();
@@ -299,7 +290,7 @@ TEST_F(AdsSdkTest, AnAdThatIsGoneGetsNoEvents) {
     EXPECT_EQ(events, 0);
 
     // A listener may drop the very ad that raises the event.
-    ad = std::make_unique<InterstitialAd>("interstitial-unit");
+    ad = std::make_unique<InterstitialAd>(sdk, "interstitial-unit");
     ad->OnAdLoaded.add([&] { ad.reset(); });
     ad->OnAdLoaded.add([&] { ++events; });
     ad->loadAd(AdRequest{});
@@ -308,23 +299,43 @@ TEST_F(AdsSdkTest, AnAdThatIsGoneGetsNoEvents) {
     EXPECT_EQ(events, 1);
 }
 
-TEST_F(AdsSdkTest, ResetCutsOffAdsThatAreStillAlive) {
-    sdk.setLoadDelay(0);
-    InterstitialAd ad("interstitial-unit");
+TEST_F(AdsSdkTest, AServiceThatIsGoneCutsOffAdsThatAreStillAlive) {
+    auto gone = std::make_unique<AdsSdk>();
+    gone->attach(engine);
+    gone->setLoadDelay(0);
+    InterstitialAd ad(*gone, "interstitial-unit");
     int loaded = 0;
     ad.OnAdLoaded.add([&] { ++loaded; });
     ad.loadAd(AdRequest{});
-    sdk.reset();
+    gone.reset();
     ad.loadAd(AdRequest{});
+    ad.show();
     frames(3);
     EXPECT_EQ(loaded, 0);
-    EXPECT_TRUE(sdk.journal().empty());
-    EXPECT_EQ(sdk.loadDelay(), 0.5);
-    EXPECT_TRUE(sdk.fill());
+    EXPECT_FALSE(ad.isShowing());
+    EXPECT_TRUE(sdk.journal().empty()) << "the game's own service heard nothing of it";
+}
+
+TEST_F(AdsSdkTest, AServiceServesTheEngineItWasAttachedTo) {
+    Engine other;
+    other.log().setQuiet(true);
+    EXPECT_TRUE(sdk.attach(engine)) << "attaching again to the same engine is harmless";
+    EXPECT_FALSE(sdk.attach(other)) << "a second engine cannot take the ads away";
+    sdk.setLoadDelay(0);
+    InterstitialAd ad(sdk, "interstitial-unit");
+    int loaded = 0;
+    ad.OnAdLoaded.add([&] { ++loaded; });
+    ad.loadAd(AdRequest{});
+    for (int i = 0; i < 3; ++i) {
+        other.runFrame(kDt);
+    }
+    EXPECT_EQ(loaded, 0) << "the other engine's frames deliver nothing";
+    frames(2);
+    EXPECT_EQ(loaded, 1);
 }
 
 TEST_F(AdsSdkTest, PushTokenReachesEachSubscriberOnceAndMessagesEveryone) {
-    PushService& push = PushService::instance();
+    PushService& push = game.push();
     std::vector<std::string> first;
     std::vector<std::string> second;
     std::vector<std::string> senders;
@@ -347,9 +358,7 @@ TEST_F(AdsSdkTest, PushTokenReachesEachSubscriberOnceAndMessagesEveryone) {
     EXPECT_EQ(senders, (std::vector<std::string>{"first farm-news", "second farm-news"}));
 
     // Runs repeat: a fresh service hands the same token.
-    const std::string token = push.token();
-    push.reset();
-    EXPECT_EQ(push.token(), token);
+    EXPECT_EQ(PushService().token(), push.token());
 }
 
 // --- where the ads sit, and the taps they take ----------------------------------------------
@@ -410,7 +419,7 @@ TEST_F(BannerTapTest, ATapOnABannerNeverReachesTheButtonBeneath) {
     sdk.setLoadDelay(0);
     // The exit dialog's YES button where the medium rectangle shows.
     Button* yes = button({100, 100, 240, 90});
-    BannerView medium("banner-unit", AdSize::MediumRectangle, AdPosition::BottomLeft);
+    BannerView medium(sdk, "banner-unit", AdSize::MediumRectangle, AdPosition::BottomLeft);
     medium.loadAd(AdRequest{});
     frames(2);
     ASSERT_TRUE(sdk.bannerVisible("medium"));
@@ -431,7 +440,7 @@ TEST_F(BannerTapTest, ATapOnABannerNeverReachesTheButtonBeneath) {
 TEST_F(BannerTapTest, ABannerThatAppearsBeforeTheFingerLiftsStopsTheClick) {
     sdk.setLoadDelay(0);
     button({0, 645, 200, 75});
-    BannerView topLeft("banner-unit", AdSize::Banner, AdPosition::TopLeft);
+    BannerView topLeft(sdk, "banner-unit", AdSize::Banner, AdPosition::TopLeft);
     topLeft.hide();
     topLeft.loadAd(AdRequest{});
     frames(2);
@@ -446,7 +455,7 @@ TEST_F(BannerTapTest, ABannerThatAppearsBeforeTheFingerLiftsStopsTheClick) {
 TEST_F(BannerTapTest, AFullScreenAdTakesEveryTap) {
     sdk.setLoadDelay(0);
     button({500, 300, 200, 100});
-    InterstitialAd ad("interstitial-unit");
+    InterstitialAd ad(sdk, "interstitial-unit");
     ad.loadAd(AdRequest{});
     frames(2);
     ASSERT_TRUE(ad.isLoaded());

@@ -16,11 +16,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "services/ProcessServices.h"
 
 namespace fg {
 namespace {
@@ -396,23 +398,23 @@ TEST_F(LivesTest, UnusableFilesLeaveTheLivesInMemoryAndTheFileAlone) {
     }
 }
 
-TEST_F(LivesTest, ResetReturnsTheProcessServiceToAFreshMemoryOnlyOne) {
+TEST_F(LivesTest, EachGameHasLivesOfItsOwnAndANewOneStartsFull) {
+    // The lives of one game's process are not another's: what one spends, the other keeps.
     const std::string file = openStore();
-    LivesService& lives = LivesService::instance();
-    EXPECT_EQ(&lives, &LivesService::instance());
-    lives.setClock(fakeClock());
-    ASSERT_TRUE(lives.open(file, log));
-    lives.setLives(1);
-    lives.advanceClock(-kYear);
-    lives.reset();
-    EXPECT_FALSE(lives.persistent());
-    EXPECT_EQ(lives.lives(), 3);
-    EXPECT_NEAR(static_cast<double>(lives.now()), static_cast<double>(LivesService::systemClock()),
-                5)
-        << "the system clock, without the offset";
-    lives.consumeLife();
-    EXPECT_EQ(rawRow(file), "1 " + std::to_string(kT0 + 600)) << "the file is left alone";
-    lives.reset();
+    auto first = std::make_unique<ProcessServices>(fakeClock());
+    ASSERT_TRUE(first->lives().open(file, log));
+    first->lives().setLives(1);
+    first->lives().advanceClock(60);
+    ProcessServices second(fakeClock());
+    EXPECT_FALSE(second.lives().persistent());
+    EXPECT_EQ(second.lives().lives(), 3);
+    EXPECT_EQ(second.lives().now(), kT0) << "the clock, without the other's offset";
+    second.lives().consumeLife();
+    EXPECT_EQ(first->lives().lives(), 1);
+    first.reset();
+    EXPECT_EQ(rawRow(file), "1 " + std::to_string(kT0 + 600))
+        << "the first game's state stays in its file";
+    EXPECT_EQ(second.lives().lives(), 2);
 }
 
 }  // namespace

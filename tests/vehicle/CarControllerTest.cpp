@@ -24,12 +24,12 @@ using namespace fg::test;
 namespace {
 
 /// Stands in for the vehicle's health manager: notes every damage report.
-class HealthProbe : public Component {
+class HealthProbe : public DamageReceiver {
     FG_COMPONENT(HealthProbe)
 public:
     std::vector<float> hits;
     std::vector<std::string>* journal = nullptr;
-    void OnDemageReceiver(float magnitude) {
+    void receiveDamage(float magnitude) override {
         hits.push_back(magnitude);
         if (journal) {
             journal->push_back("damage");
@@ -37,7 +37,7 @@ public:
     }
 };
 FG_REFLECT(HealthProbe, b) {
-    b.op("OnDemageReceiver", &HealthProbe::OnDemageReceiver);
+    (void)b;
 }
 
 struct Seen {
@@ -63,15 +63,20 @@ protected:
             car->frontRightWheel = r.wheels[1];
             car->rearLeftWheel = r.wheels[2];
             car->rearRightWheel = r.wheels[3];
+            car->frontLeftWheelMesh = r.meshes[0];
+            car->rearLeftWheelMesh = r.meshes[2];
             car->gasPedal = gas;
             car->brakePedal = brake;
             car->handbrakeButton = handbrake;
+            // Its weight low between the wheels, as a real vehicle's: a hard stop on grippy
+            // tyres then does not tip it over its nose.
+            r.body->setCenterOfMass({0, 0, 0});
             // Tuned for the 200 kg test vehicle.
             car->maxMotorTorque = 100;
             car->maxBrakeTorque = 200;
             car->handbrakeTorque = 1000;
             health = r.root->addComponent<HealthProbe>();
-            car->_localHealthManager = health;
+            car->healthManager = health;
         });
         car->speedText = canvas->scene().createObject("Speed", canvas)->addComponent<Text>();
         runFrames(engine, 30);  // settles on its springs
@@ -308,4 +313,28 @@ TEST_F(CarControllerTest, HardHitsOnAWallAreReportedWithTheirSpeedAndSoftOnesAre
         }
         runFrames(engine, 60);
     }
+}
+
+TEST_F(CarControllerTest, TyresSitOnTheirWheelsUntilTheyComeOffWithABodyOfTheirOwn) {
+    GameObject* front = rig.meshes[0];
+    GameObject* rear = rig.meshes[2];
+    auto onWheel = [](GameObject* mesh, WheelCollider* wheel) {
+        Vec3 p;
+        Quat q;
+        wheel->getWorldPose(p, q);
+        return distance(mesh->transform().position(), p) < 1e-3f;
+    };
+    EXPECT_TRUE(onWheel(front, rig.wheels[0]));
+    EXPECT_TRUE(onWheel(rear, rig.wheels[2]));
+    // The rear tyre is knocked off with a body of its own; the front one waits with a body
+    // the scene left switched off.
+    auto* loose = rear->addComponent<Rigidbody>();
+    loose->mass = 20;
+    auto* ready = front->addComponent<Rigidbody>();
+    ready->setEnabled(false);
+    gas->pressing = true;
+    runFrames(engine, 60);
+    EXPECT_TRUE(onWheel(front, rig.wheels[0])) << "still on its wheel";
+    EXPECT_FALSE(onWheel(rear, rig.wheels[2])) << "off: physics moves it now";
+    EXPECT_GT(distance(rear->transform().position(), rig.wheels[2]->transform().position()), 1);
 }

@@ -37,14 +37,14 @@ const std::vector<DriveKind>& driveKinds() {
 }
 
 void wire(FlatDriveControl& drive, const VehicleRig& rig) {
-    drive.WheelFL = rig.wheels[0];
-    drive.WheelFR = rig.wheels[1];
-    drive.WheelRL = rig.wheels[2];
-    drive.WheelRR = rig.wheels[3];
-    drive.WheelFLtransform = rig.meshes[0];
-    drive.WheelFRtransform = rig.meshes[1];
-    drive.WheelRLtransform = rig.meshes[2];
-    drive.WheelRRtransform = rig.meshes[3];
+    drive.frontLeftWheel = rig.wheels[0];
+    drive.frontRightWheel = rig.wheels[1];
+    drive.rearLeftWheel = rig.wheels[2];
+    drive.rearRightWheel = rig.wheels[3];
+    drive.frontLeftMesh = rig.meshes[0];
+    drive.frontRightMesh = rig.meshes[1];
+    drive.rearLeftMesh = rig.meshes[2];
+    drive.rearRightMesh = rig.meshes[3];
 }
 
 class FlatDriveTest : public ::testing::Test {
@@ -121,10 +121,10 @@ TEST_F(FlatDriveTest, SteeringAuthorityFallsWithBodySpeed) {
             d->driveStep(0, c.bodySpeed, c.fraction);
             SCOPED_TRACE(std::string(kind.name) + " at " + std::to_string(c.bodySpeed) +
                          " m/s, fraction " + std::to_string(c.fraction));
-            EXPECT_NEAR(d->WheelFL->steerAngle, c.angle, 1e-4f);
-            EXPECT_NEAR(d->WheelFR->steerAngle, c.angle, 1e-4f);
-            EXPECT_EQ(d->WheelRL->steerAngle, 0.0f) << "the rear wheels never steer";
-            EXPECT_EQ(d->WheelRR->steerAngle, 0.0f);
+            EXPECT_NEAR(d->frontLeftWheel->steerAngle, c.angle, 1e-4f);
+            EXPECT_NEAR(d->frontRightWheel->steerAngle, c.angle, 1e-4f);
+            EXPECT_EQ(d->rearLeftWheel->steerAngle, 0.0f) << "the rear wheels never steer";
+            EXPECT_EQ(d->rearRightWheel->steerAngle, 0.0f);
         }
     }
 }
@@ -145,16 +145,18 @@ TEST_F(FlatDriveTest, PedalsAndSpeedGuardsSetTheRearTorques) {
     for (const DriveKind& kind : driveKinds()) {
         FlatDriveControl* d = bench(kind);
         for (const Case& c : cases) {
-            c.pedal == Race ? d->onRace() : c.pedal == Break ? d->onBreak() : d->onLeave();
+            c.pedal == Race    ? d->pressGas()
+            : c.pedal == Break ? d->pressBrake()
+                               : d->releasePedal();
             d->driveStep(c.figure, 0, 0);
             SCOPED_TRACE(std::string(kind.name) + " pedal " + std::to_string(c.pedal) +
                          " at figure " + std::to_string(c.figure));
             EXPECT_EQ(d->currentSpeed, c.figure);
-            EXPECT_EQ(d->WheelRL->motorTorque, c.motor);
-            EXPECT_EQ(d->WheelRR->motorTorque, c.motor);
-            EXPECT_EQ(d->WheelRL->brakeTorque, c.brake);
-            EXPECT_EQ(d->WheelRR->brakeTorque, c.brake);
-            for (const WheelCollider* front : {d->WheelFL.get(), d->WheelFR.get()}) {
+            EXPECT_EQ(d->rearLeftWheel->motorTorque, c.motor);
+            EXPECT_EQ(d->rearRightWheel->motorTorque, c.motor);
+            EXPECT_EQ(d->rearLeftWheel->brakeTorque, c.brake);
+            EXPECT_EQ(d->rearRightWheel->brakeTorque, c.brake);
+            for (const WheelCollider* front : {d->frontLeftWheel.get(), d->frontRightWheel.get()}) {
                 EXPECT_EQ(front->motorTorque, 0.0f) << "the front wheels are never driven";
                 EXPECT_EQ(front->brakeTorque, 0.0f) << "nor braked";
             }
@@ -171,7 +173,7 @@ TEST_F(FlatDriveTest, StartSetsTheCentreOfMassAndTheTractorsEngineSound) {
     const AudioClip* clip =
         &engine.audio().addClip(AudioClip::tone("engine", 80, 1, ToneShape::Square));
     for (Case c : {Case{driveKinds()[0], -0.75f, true}, Case{driveKinds()[1], 0.75f, false}}) {
-        Engine::current()->audio().clear();
+        engine.audio().clear();
         FlatDriveControl* d = nullptr;
         VehicleRig rig = buildVehicle(engine.activeScene(), {}, [&](VehicleRig& r) {
             r.root->getComponent<BoxCollider>()->center = {0.25f, 0.45f, -0.3f};
@@ -215,7 +217,7 @@ TEST_F(FlatDriveTest, PedalOperationsAreInTheClassTables) {
             const OpInfo* op = d->classInfo().op(s.op, 0);
             ASSERT_NE(op, nullptr) << kind.name << "." << s.op;
             op->call(*d, {});
-            EXPECT_EQ(d->RaceFactor, s.factor) << kind.name << "." << s.op;
+            EXPECT_EQ(d->pedal, s.factor) << kind.name << "." << s.op;
         }
     }
 }
@@ -241,7 +243,7 @@ TEST_F(FlatDriveTest, OnTheFieldItStandsBrakedAcceleratesAndReverses) {
         EXPECT_NEAR(rig.root->transform().position().z, restZ, 0.01f) << "no pedal: it stands";
         EXPECT_EQ(rl->brakeTorque, 5.0f);
 
-        d->onRace();
+        d->pressGas();
         for (int i = 0; i < 120; ++i) {
             engine.runFrame(kFrame);
             checkRpmSign();
@@ -250,7 +252,7 @@ TEST_F(FlatDriveTest, OnTheFieldItStandsBrakedAcceleratesAndReverses) {
         EXPECT_GT(rig.root->transform().position().z, restZ + 0.4f);
         EXPECT_GT(d->currentSpeed, 0.0f);
 
-        d->onBreak();
+        d->pressBrake();
         float lowest = rig.forwardSpeed();
         for (int i = 0; i < 400; ++i) {
             engine.runFrame(kFrame);
@@ -261,7 +263,7 @@ TEST_F(FlatDriveTest, OnTheFieldItStandsBrakedAcceleratesAndReverses) {
         EXPECT_LT(d->currentSpeed, 0.0f);
         EXPECT_LT(rl->rpm(), 0.0f);
 
-        d->onLeave();
+        d->releasePedal();
         runFrames(engine, 1500);
         EXPECT_NEAR(rig.forwardSpeed(), 0, 0.01f) << "released, the brakes stop it";
         engine.destroy(rig.root);
@@ -276,7 +278,7 @@ TEST_F(FlatDriveTest, FrontWheelsFollowTheSteeringWheelAndMeshesTurnWithTheirCol
         holdSteer(100);  // half of full lock to the right
         FlatDriveControl* d = nullptr;
         VehicleRig rig = field(kind, d);
-        d->onRace();
+        d->pressGas();
         float spin = 0;  // degrees the rear mesh has turned
         for (int i = 0; i < 480; ++i) {
             engine.runFrame(kFrame);

@@ -62,6 +62,7 @@ VehicleRig buildVehicle(Scene& scene, Vec3 position, AddParts addParts) {
         rig.wheels[i]->suspensionDistance = 0.3f;
         rig.wheels[i]->spring = 20000;
         rig.wheels[i]->damper = 2000;
+        rig.wheels[i]->rollInfluence = 0.1f;  // as the farm's tall vehicles have it
         rig.meshes[i] = scene.createObject(std::string("Mesh") + names[i], rig.root);
         rig.meshes[i]->transform().setLocalPosition(at[i]);
     }

@@ -4,6 +4,12 @@
 
 namespace fg {
 
+Component::~Component() {
+    if (gameObject_) {
+        gameObject_->world().objectFreed();
+    }
+}
+
 void Component::setEnabled(bool e) {
     if (enabled_ == e || !alive()) {
         return;

@@ -25,7 +25,7 @@ struct TimeState;
 class Component : public EngineObject {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     virtual const ClassInfo& classInfo() const = 0;
 
@@ -89,8 +89,14 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // on-enable ran and on-disable has not yet
+    uint8_t frameCallbacks_ = 0;  // FrameCallback bits of the callbacks its class overrides
+    uint8_t liveIn_ = 0;          // the engine's callback lists it is live in
+    uint8_t entryIn_ = 0;         // the lists that hold an entry for it, live or not
+    uint32_t memorySize_ = 0;     // the block of the world's component memory it sits in
     uint64_t order_ = 0;          // creation order, for update order
 
+    friend struct ComponentDeleter;
+    friend class CallbackList;
     friend class Engine;
     friend class GameObject;
     friend class Scene;

@@ -13,16 +13,45 @@ namespace fg {
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     ++version_;
+    markWorldChanged();
 }
 
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
     ++version_;
+    markWorldChanged();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     ++version_;
+    markWorldChanged();
+}
+
+void Transform::markWorldChanged() {
+    // A transform whose world pose is stale has stale descendants too, so the walk stops
+    // at the first one already marked.
+    if (worldStale_) {
+        return;
+    }
+    worldStale_ = true;
+    for (GameObject* c : owner_.children_) {
+        c->transform_.markWorldChanged();
+    }
+}
+
+void Transform::refreshWorld() const {
+    const Transform* p = parent();
+    if (p) {
+        worldPosition_ = p->transformPoint(localPosition_);
+        worldRotation_ = (p->rotation() * localRotation_).normalized();
+        worldScale_ = scale(p->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
 }
 
 Transform* Transform::parent() const {
@@ -43,8 +72,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 }
 
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    if (worldStale_) {
+        refreshWorld();
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 pos) {
@@ -53,8 +84,10 @@ void Transform::setPosition(Vec3 pos) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    if (worldStale_) {
+        refreshWorld();
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {
@@ -63,8 +96,10 @@ void Transform::setRotation(Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? scale(p->lossyScale(), localScale_) : localScale_;
+    if (worldStale_) {
+        refreshWorld();
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -112,9 +147,14 @@ void Transform::translate(Vec3 v, bool world) {
 
 // --- GameObject --------------------------------------------------------------------------
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    scene.world().objectMade();
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    components_.clear();
+    scene_->world().objectFreed();
+}
 
 World& GameObject::world() const {
     return scene_->world();
@@ -192,6 +232,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     } else {
         scene_->addRoot(this);
     }
+    transform_.markWorldChanged();
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
@@ -223,9 +264,23 @@ void GameObject::teleportTo(Vec3 position, Quat rotation) {
     }
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void* GameObject::allocateComponent(size_t size) {
+    return world().componentMemory().allocate(size);
+}
+
+void ComponentDeleter::operator()(Component* c) const noexcept {
+    // Read before the destructor: the block goes back to the world of its object.
+    ComponentMemory& memory = c->world().componentMemory();
+    const size_t size = c->memorySize_;
+    c->~Component();
+    memory.deallocate(c, size);
+}
+
+void GameObject::attach(ComponentPtr c, size_t size) {
     Component* p = c.get();
     p->gameObject_ = this;
+    p->memorySize_ = static_cast<uint32_t>(size);
+    world().objectMade();
     components_.push_back(std::move(c));
     world().registerComponent(p);
 }

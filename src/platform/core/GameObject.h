@@ -3,7 +3,9 @@
 // a transform and components. Objects are owned by their scene; everybody else holds them
 // through Ref<GameObject>.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,15 @@ namespace fg {
 
 class Component;
 class Engine;
+
+/// Gives a component back to the memory of its world.
+struct ComponentDeleter {
+    void operator()(Component* c) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
+
+/// The alignment every component gets (ComponentMemory::kAlign).
+inline constexpr size_t kComponentAlign = 16;
 class GameObject;
 class Scene;
 class World;
@@ -72,11 +83,22 @@ public:
     uint64_t version() const { return version_; }
 
 private:
+    /// The world pose of this transform and its descendants must be worked out again.
+    void markWorldChanged();
+    void refreshWorld() const;
+
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint64_t version_ = 0;
+    // The world pose, worked out from the parents when first asked for after a change.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool worldStale_ = true;
+
+    friend class GameObject;
 };
 
 class GameObject final : public EngineObject {
@@ -117,9 +139,10 @@ public:
 
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T* p = c.get();
-        attach(std::move(c));
+        static_assert(alignof(T) <= kComponentAlign, "component classes are at most 16-aligned");
+        // Made in the world's component memory, beside the components made before it.
+        T* p = new (allocateComponent(sizeof(T))) T(std::forward<Args>(args)...);
+        attach(ComponentPtr(p), sizeof(T));
         return p;
     }
     template <class T>
@@ -166,7 +189,7 @@ public:
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<ComponentPtr>& components() const { return components_; }
 
     Scene& scene() const { return *scene_; }
     World& world() const;
@@ -176,7 +199,8 @@ public:
     bool persistent() const;
 
 private:
-    void attach(std::unique_ptr<Component> c);
+    void* allocateComponent(size_t size);
+    void attach(ComponentPtr c, size_t size);
     static bool isLive(const Component* c);
 
     Scene* scene_;
@@ -187,7 +211,7 @@ private:
     bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
     Transform transform_{*this};
 
     friend class Engine;

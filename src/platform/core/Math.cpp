@@ -149,6 +149,14 @@ float angleBetween(Quat a, Quat b) {
     return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
+float angleBetween(Vec3 a, Vec3 b) {
+    const float n = a.length() * b.length();
+    if (!(n > 1e-12f)) {
+        return 0;
+    }
+    return std::acos(std::clamp(dot(a, b) / n, -1.0f, 1.0f)) * kRad2Deg;
+}
+
 float clampf(float v, float lo, float hi) {
     return std::max(lo, std::min(hi, v));
 }

@@ -94,6 +94,8 @@ struct Quat {
 
 /// Angle in degrees between two rotations.
 float angleBetween(Quat a, Quat b);
+/// Angle in degrees between two directions (0 when either is zero).
+float angleBetween(Vec3 a, Vec3 b);
 /// Signed shortest difference from `current` to `target` in degrees, in [-180, 180].
 float deltaAngle(float current, float target);
 float lerpAngle(float a, float b, float t);

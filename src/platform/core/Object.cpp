@@ -14,7 +14,6 @@ struct Slot {
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero id is never valid
     std::vector<uint32_t> free;
-    size_t live = 0;
 };
 
 Table& table() {
@@ -38,7 +37,6 @@ EngineObject::EngineObject() {
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.object = this;
     id_ = {index, s.generation};
-    ++t.live;
 }
 
 EngineObject::~EngineObject() {
@@ -46,7 +44,6 @@ EngineObject::~EngineObject() {
     Slot& s = t.slots[id_.index];
     s.object = nullptr;
     t.free.push_back(id_.index);
-    --t.live;
 }
 
 EngineObject* EngineObject::lookup(ObjectId id) {
@@ -59,10 +56,6 @@ EngineObject* EngineObject::lookup(ObjectId id) {
     }
     const Slot& s = t.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
-}
-
-size_t EngineObject::liveCount() {
-    return table().live;
 }
 
 }  // namespace fg

@@ -1,7 +1,9 @@
 #pragma once
 // Checked handles: every engine object (scene object or component) has a slot in one table
 // with a generation. A Ref holds {slot, generation}, so a reference to an object that has
-// been removed reads as empty instead of touching freed memory.
+// been removed reads as empty instead of touching freed memory. The table is shared by the
+// worlds of a process so that a handle kept from a world that is gone (a test's earlier
+// game) never resolves to an object of a later one; each world counts its own objects.
 
 #include <cstdint>
 #include <string>
@@ -28,8 +30,6 @@ public:
 
     /// The object in a slot, or nullptr when that generation has been freed.
     static EngineObject* lookup(ObjectId id);
-    /// Number of engine objects alive in the process (tests check for leaks with it).
-    static size_t liveCount();
 
 protected:
     void markDestroyed() { destroyed_ = true; }

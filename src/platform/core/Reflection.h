@@ -11,11 +11,13 @@
 //         b.op("accept_policy", &splashscene::accept_policy);
 //     }
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -27,6 +29,16 @@ class Component;
 class GameObject;
 
 enum class FieldKind { Int, Float, Bool, String, Object, ObjectArray, Asset, Other };
+
+/// The frame callbacks a class may override; the engine calls each only on the components
+/// of the classes that do, so a frame costs what runs.
+enum FrameCallback : uint8_t {
+    kUpdate = 1 << 0,
+    kLateUpdate = 1 << 1,
+    kFixedUpdate = 1 << 2,
+    kGui = 1 << 3,
+    kAllFrameCallbacks = kUpdate | kLateUpdate | kFixedUpdate | kGui,
+};
 
 struct FieldInfo {
     std::string name;
@@ -51,8 +63,15 @@ struct OpInfo {
 
 class ClassInfo {
 public:
-    explicit ClassInfo(std::string name) : name_(std::move(name)) {}
+    explicit ClassInfo(std::string name, const std::type_info* type = nullptr,
+                       uint8_t frameCallbacks = kAllFrameCallbacks)
+        : name_(std::move(name)), type_(type), frameCallbacks_(frameCallbacks) {}
     const std::string& name() const { return name_; }
+    /// The C++ class this table describes (nullptr when unknown).
+    const std::type_info* type() const { return type_; }
+    /// The FrameCallback bits of the callbacks the class (or a base between it and
+    /// Component) overrides.
+    uint8_t frameCallbacks() const { return frameCallbacks_; }
     const FieldInfo* field(std::string_view name) const;
     /// The operation of that name taking `arity` arguments, or any arity when -1.
     const OpInfo* op(std::string_view name, int arity = -1) const;
@@ -63,11 +82,37 @@ public:
 
 private:
     std::string name_;
+    const std::type_info* type_;
+    uint8_t frameCallbacks_;
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;
 };
 
 namespace detail {
+
+// A callback is overridden when &T::callback is no longer Component's own. One that T
+// hides from view (declared private) is taken as overridden: the engine then calls it.
+#define FG_DETAIL_OVERRIDES(fn)                                                    \
+    template <class T>                                                             \
+    constexpr bool overrides_##fn() {                                              \
+        if constexpr (requires { &T::fn; }) {                                      \
+            return !std::is_same_v<decltype(&T::fn), void (::fg::Component::*)()>; \
+        } else {                                                                   \
+            return true;                                                           \
+        }                                                                          \
+    }
+FG_DETAIL_OVERRIDES(update)
+FG_DETAIL_OVERRIDES(lateUpdate)
+FG_DETAIL_OVERRIDES(fixedUpdate)
+FG_DETAIL_OVERRIDES(onGui)
+#undef FG_DETAIL_OVERRIDES
+
+template <class T>
+constexpr uint8_t frameCallbacksOf() {
+    return static_cast<uint8_t>(
+        (overrides_update<T>() ? kUpdate : 0) | (overrides_lateUpdate<T>() ? kLateUpdate : 0) |
+        (overrides_fixedUpdate<T>() ? kFixedUpdate : 0) | (overrides_onGui<T>() ? kGui : 0));
+}
 
 template <class>
 struct IsRef : std::false_type {};
@@ -234,7 +279,7 @@ private:
 
 template <class T>
 ClassInfo buildClassInfo(const char* name, void (*reflect)(ClassBuilder<T>&)) {
-    ClassInfo info(name);
+    ClassInfo info(name, &typeid(T), detail::frameCallbacksOf<T>());
     ClassBuilder<T> b(info);
     reflect(b);
     return info;

@@ -43,4 +43,28 @@ void* World::findSystem(std::type_index type) const {
     return nullptr;
 }
 
+EngineObject* World::findSingleton(std::type_index type) const {
+    for (const SingletonSlot& s : singletons_) {
+        if (s.type == type) {
+            EngineObject* o = EngineObject::lookup(s.id);
+            return o && o->alive() ? o : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<void>& World::keptSlot(std::type_index type, const std::string& key) {
+    return kept_[{type, key}];
+}
+
+void World::setSingletonId(std::type_index type, ObjectId id) {
+    for (SingletonSlot& s : singletons_) {
+        if (s.type == type) {
+            s.id = id;
+            return;
+        }
+    }
+    singletons_.push_back({type, id});
+}
+
 }  // namespace fg

@@ -5,11 +5,17 @@
 // what happened to them. The engine is the world of a running game: it implements the
 // hooks with its frame.
 
+#include <map>
+#include <memory>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "platform/core/ComponentMemory.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
@@ -71,7 +77,42 @@ public:
         return static_cast<T*>(findSystem(std::type_index(typeid(T))));
     }
 
+    // --- the one object of a kind ----------------------------------------------------------
+    /// The component registered as this world's one T (the game's ad facade, its sound
+    /// player) while it lives; nullptr before one registered or once it is destroyed.
+    template <class T>
+    T* singleton() const {
+        return static_cast<T*>(findSingleton(std::type_index(typeid(T))));
+    }
+    /// Registers `object` as this world's one T (nullptr forgets it).
+    template <class T>
+    void setSingleton(T* object) {
+        setSingletonId(std::type_index(typeid(T)), object ? object->id() : ObjectId{});
+    }
+
+    // --- content kept across scene loads ----------------------------------------------------
+    /// The content kept under `key` in this world: what `make()` returns (a shared_ptr<T>)
+    /// the first time, kept until the world goes. For generated ground and meshes that a
+    /// scene would otherwise make again on every load; keep only what nobody changes.
+    template <class T, class Make>
+    std::shared_ptr<T> keep(const std::string& key, Make&& make) {
+        std::shared_ptr<void>& slot = keptSlot(std::type_index(typeid(T)), key);
+        if (!slot) {
+            slot = std::shared_ptr<T>(make());
+        }
+        return std::static_pointer_cast<T>(slot);
+    }
+
+    /// Scene objects and components of this world that have not been freed yet (other
+    /// worlds of the process count their own).
+    size_t liveObjects() const { return liveObjects_; }
+    /// Where this world's components are made.
+    ComponentMemory& componentMemory() { return componentMemory_; }
+
     // --- reported by the object model ------------------------------------------------------
+    /// A scene object or component of this world was made / freed.
+    void objectMade() { ++liveObjects_; }
+    void objectFreed() { --liveObjects_; }
     /// A component was added to an object of this world.
     virtual void registerComponent(Component* c) = 0;
     /// A live component was enabled or disabled.
@@ -83,6 +124,11 @@ protected:
     World() = default;
     virtual ~World() = default;
 
+private:
+    // First, so that it goes last: every component of the world lives in it.
+    ComponentMemory componentMemory_;
+
+protected:
     TimeState time_;
     Scheduler scheduler_;
     Log log_;
@@ -96,11 +142,21 @@ private:
         std::type_index type;
         void* system;
     };
+    struct SingletonSlot {
+        std::type_index type;
+        ObjectId id;
+    };
     bool usable(const Component* c, bool includeInactive, bool persistentPass) const;
     void setSystem(std::type_index type, void* system);
     void* findSystem(std::type_index type) const;
+    EngineObject* findSingleton(std::type_index type) const;
+    std::shared_ptr<void>& keptSlot(std::type_index type, const std::string& key);
+    void setSingletonId(std::type_index type, ObjectId id);
 
     std::vector<SystemSlot> systems_;
+    std::vector<SingletonSlot> singletons_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> kept_;
+    size_t liveObjects_ = 0;
 };
 
 }  // namespace fg

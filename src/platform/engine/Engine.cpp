@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
@@ -12,8 +13,6 @@
 namespace fg {
 
 namespace {
-Engine* gCurrent = nullptr;
-
 template <class T>
 std::vector<T> take(std::vector<T>& v) {
     std::vector<T> out;
@@ -30,8 +29,6 @@ Engine::Engine()
     active_ = std::make_unique<Scene>(*this, "", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
     provide<AudioSystem>(audio_.get());
-    previous_ = gCurrent;
-    gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -40,13 +37,6 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     store_->close();
-    if (gCurrent == this) {
-        gCurrent = previous_;
-    }
-}
-
-Engine* Engine::current() {
-    return gCurrent;
 }
 
 // --- build order ---------------------------------------------------------------------------
@@ -142,6 +132,7 @@ void Engine::swapScene(int index) {
             o->markDestroyed();
             for (auto& c : o->components_) {
                 c->markDestroyed();
+                syncLists(c.get());
             }
             scheduler_.stopRoutinesOfObject(*o);
         }
@@ -155,6 +146,7 @@ void Engine::swapScene(int index) {
             }
         }
         std::erase_if(components_, [](Component* c) { return !c->alive(); });
+        compactLists();
         Scene* old = active_.get();
         std::erase_if(destroyQueue_, [old](GameObject* o) { return o->scene_ == old; });
         std::erase_if(componentDestroyQueue_,
@@ -218,6 +210,7 @@ void Engine::dontDestroyOnLoad(GameObject* object) {
         persistent_->adopt(from.release(n));
     }
     persistent_->addRoot(root);
+    guiPass_.orderChanged();  // the gui pass calls the persistent objects last
 }
 
 // --- objects -------------------------------------------------------------------------------
@@ -232,6 +225,7 @@ void Engine::destroy(GameObject* object) {
         n->markDestroyed();
         for (auto& c : n->components_) {
             c->markDestroyed();
+            syncLists(c.get());
         }
         scheduler_.stopRoutinesOfObject(*n);
     }
@@ -243,6 +237,7 @@ void Engine::destroy(Component* component) {
         return;
     }
     component->markDestroyed();
+    syncLists(component);
     scheduler_.stopRoutinesOf(*component);
     componentDestroyQueue_.push_back(component);
 }
@@ -304,13 +299,14 @@ void Engine::flushDestroyed() {
             }
         }
         std::erase_if(components_, [](Component* c) { return !c->alive(); });
+        compactLists();
         for (ObjectId id : comps) {
             auto* c = static_cast<Component*>(EngineObject::lookup(id));
             if (!c) {
                 continue;
             }
             auto& list = c->gameObject_->components_;
-            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(list, [c](const ComponentPtr& p) { return p.get() == c; });
         }
         for (ObjectId id : roots) {
             auto* o = static_cast<GameObject*>(EngineObject::lookup(id));
@@ -363,6 +359,12 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 void Engine::registerComponent(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back(c);
+    // A class that has no class table of its own (a subclass without FG_COMPONENT) may
+    // override anything: it gets every callback.
+    const ClassInfo& info = c->classInfo();
+    c->frameCallbacks_ = info.type() && *info.type() == typeid(*c) ? info.frameCallbacks()
+                                                                   : uint8_t{kAllFrameCallbacks};
+    syncLists(c);
     if (building_ || !c->gameObject_->activeInHierarchy()) {
         return;  // awake comes with the first activation
     }
@@ -374,6 +376,7 @@ void Engine::registerComponent(Component* c) {
 }
 
 void Engine::componentEnabledChanged(Component* c) {
+    syncLists(c);
     if (!c->awoken_ || !c->gameObject_->activeInHierarchy()) {
         return;
     }
@@ -395,6 +398,34 @@ void Engine::callEnable(Component* c) {
     }
 }
 
+void Engine::syncLists(Component* c) {
+    const uint8_t mask = c->frameCallbacks_;
+    if (mask == 0) {
+        return;
+    }
+    const bool live = c->isActiveAndEnabled();
+    for (CallbackList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guiPass_}) {
+        if (mask & list->bit()) {
+            live ? list->add(c) : list->remove(c);
+        }
+    }
+}
+
+void Engine::compactLists() {
+    for (CallbackList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guiPass_}) {
+        list->compact();
+    }
+}
+
+size_t Engine::liveInPass(FrameCallback pass) const {
+    for (const CallbackList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guiPass_}) {
+        if (list->bit() == pass) {
+            return list->liveCount();
+        }
+    }
+    return 0;
+}
+
 void Engine::callDisable(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
@@ -404,6 +435,9 @@ void Engine::callDisable(Component* c) {
 
 void Engine::activateTree(GameObject* o, bool active) {
     o->activeInHierarchy_ = active;
+    for (const auto& c : o->components_) {
+        syncLists(c.get());
+    }
     if (building_) {
         // While a scene is built only the flags change; callbacks follow the build.
         for (GameObject* k : o->children_) {
@@ -511,13 +545,11 @@ void Engine::runFrame(float realDt) {
         fixedAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) {
+        fixedUpdates_.forEach([](Component* c) {
+            if (c->started_) {
                 c->fixedUpdate();
             }
-        }
+        });
         if (FixedStepper* s = active_->stepper()) {
             s->step(time_.fixedDeltaTime);
         }
@@ -526,36 +558,28 @@ void Engine::runFrame(float realDt) {
     }
 
     // 5. Update.
-    {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) {
-                c->update();
-            }
+    updates_.forEach([](Component* c) {
+        if (c->started_) {
+            c->update();
         }
-    }
+    });
 
     // 6. Timed calls, then routines.
     scheduler_.run(frame, time_.time, log_);
 
     // 7. Late update.
-    {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) {
-                c->lateUpdate();
-            }
+    lateUpdates_.forEach([](Component* c) {
+        if (c->started_) {
+            c->lateUpdate();
         }
-    }
+    });
 
     // 8. Removal of destroyed objects.
     flushDestroyed();
 
     // 9. Drawing: the gui pass collects its full-screen pictures (also headless, so the
     // automation sees them), then the window draws.
-    ui_->runGuiPass();
+    guiPass_.forEach([](Component* c) { c->onGui(); });
     if (drawHook) {
         drawHook();
     }

@@ -8,6 +8,8 @@
 //  3. start runs for enabled components that have not started;
 //  4. fixed steps of 0.02 s of game time: fixed update, one physics step, contacts;
 //  5. update, in creation order;
+//     (each pass, fixed, update, late and gui, calls only the components whose class
+//     overrides its callback, enabled on active objects: see CallbackList)
 //  6. timed calls that are due, then routines whose wait is over;
 //  7. late update;
 //  8. objects destroyed during the frame are removed;
@@ -28,6 +30,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/CallbackList.h"
 #include "platform/store/Settings.h"
 
 namespace fg {
@@ -53,9 +56,6 @@ public:
     ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    /// The engine running in this process (the last one created and not yet destroyed).
-    static Engine* current();
 
     // --- build order -------------------------------------------------------------------
     /// Appends a scene to the build order; its index is the number of scenes before it.
@@ -122,6 +122,9 @@ public:
     Settings& settings() { return settings_; }
     Application& application() { return application_; }
 
+    /// How many components each pass calls: update, late update, fixed update, gui.
+    size_t liveInPass(FrameCallback pass) const;
+
     // --- used by the object model ------------------------------------------------------
     void registerComponent(Component* c) override;
     void componentEnabledChanged(Component* c) override;
@@ -147,6 +150,10 @@ private:
     void initialActivate(GameObject* o);
     void callEnable(Component* c);
     void callDisable(Component* c);
+    /// Puts `c` into or out of the callback lists of its class, as it is now live or not.
+    void syncLists(Component* c);
+    /// Drops the lists' entries of components that are no longer live, before any is freed.
+    void compactLists();
 
     Settings settings_;
     Application application_{log_, settings_};
@@ -154,6 +161,11 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<UiSystem> ui_;
+    // Who gets each frame callback, kept as components come and go (see CallbackList).
+    CallbackList updates_{kUpdate};
+    CallbackList lateUpdates_{kLateUpdate};
+    CallbackList fixedUpdates_{kFixedUpdate};
+    CallbackList guiPass_{kGui, true};
     std::vector<Build> builds_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -167,7 +179,6 @@ private:
     bool quitRequested_ = false;
     bool building_ = false;
     double fixedAccumulator_ = 0;
-    Engine* previous_ = nullptr;
     std::vector<std::function<void()>> pumps_;
 };
 

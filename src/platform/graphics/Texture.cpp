@@ -61,25 +61,36 @@ Color toColor(Color32 c) {
             static_cast<float>(c.b) / 255.0f, static_cast<float>(c.a) / 255.0f};
 }
 
-Texture2D::Texture2D(int width, int height, bool mipChain)
-    : width_(std::max(1, width)), height_(std::max(1, height)), uid_(nextUid()) {
+namespace {
+
+int mipLevels(int width, int height, bool mipChain) {
     int count = 1;
     if (mipChain) {
-        int largest = std::max(width_, height_);
+        int largest = std::max(width, height);
         while (largest > 1) {
             largest /= 2;
             ++count;
         }
     }
-    levels_.resize(static_cast<size_t>(count));
-    for (int l = 0; l < count; ++l) {
-        auto& level = levels_[static_cast<size_t>(l)];
-        level.assign(static_cast<size_t>(mipWidth(l)) * static_cast<size_t>(mipHeight(l)) * 4, 0);
-        for (size_t i = 3; i < level.size(); i += 4) {
-            level[i] = 255;
-        }
-    }
+    return count;
 }
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, bool mipChain)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      mipCount_(mipLevels(width_, height_, mipChain)),
+      uid_(nextUid()) {
+    allocate();
+}
+
+Texture2D::Texture2D(Deferred, int width, int height, std::function<void(Texture2D&)> paint)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      mipCount_(mipLevels(width_, height_, true)),
+      paint_(std::make_shared<const std::function<void(Texture2D&)>>(std::move(paint))),
+      uid_(nextUid()) {}
 
 Texture2D::Texture2D(const Texture2D& other)
     : name(other.name),
@@ -87,7 +98,9 @@ Texture2D::Texture2D(const Texture2D& other)
       filterMode(other.filterMode),
       width_(other.width_),
       height_(other.height_),
+      mipCount_(other.mipCount_),
       levels_(other.levels_),
+      paint_(other.paint_),
       version_(1),
       uid_(nextUid()) {}
 
@@ -98,10 +111,33 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
         filterMode = other.filterMode;
         width_ = other.width_;
         height_ = other.height_;
+        mipCount_ = other.mipCount_;
         levels_ = other.levels_;
+        paint_ = other.paint_;
         ++version_;
     }
     return *this;
+}
+
+void Texture2D::allocate() const {
+    levels_.resize(static_cast<size_t>(mipCount_));
+    for (int l = 0; l < mipCount_; ++l) {
+        auto& level = levels_[static_cast<size_t>(l)];
+        level.assign(static_cast<size_t>(mipWidth(l)) * static_cast<size_t>(mipHeight(l)) * 4, 0);
+        for (size_t i = 3; i < level.size(); i += 4) {
+            level[i] = 255;
+        }
+    }
+}
+
+void Texture2D::paintNow() const {
+    // Taken first: the painter reads and writes pixels through the usual calls.
+    auto paint = std::move(paint_);
+    paint_.reset();
+    allocate();
+    auto& self = const_cast<Texture2D&>(*this);
+    (*paint)(self);
+    self.generateMips();
 }
 
 int Texture2D::mipWidth(int level) const {
@@ -127,6 +163,7 @@ size_t Texture2D::index(int x, int y, int level) const {
 }
 
 Color32 Texture2D::getPixel32(int x, int y, int level) const {
+    makePixels();
     if (level < 0 || level >= mipmapCount()) {
         return {0, 0, 0, 255};
     }
@@ -135,6 +172,7 @@ Color32 Texture2D::getPixel32(int x, int y, int level) const {
 }
 
 void Texture2D::setPixel32(int x, int y, Color32 c, int level) {
+    makePixels();
     if (level < 0 || level >= mipmapCount()) {
         return;
     }
@@ -154,6 +192,7 @@ void Texture2D::setPixel(int x, int y, Color c, int level) {
 }
 
 std::vector<Color> Texture2D::getPixels(int level) const {
+    makePixels();
     std::vector<Color> out;
     if (level < 0 || level >= mipmapCount()) {
         return out;
@@ -167,6 +206,7 @@ std::vector<Color> Texture2D::getPixels(int level) const {
 }
 
 bool Texture2D::setPixels(const std::vector<Color>& pixels, int level) {
+    makePixels();
     if (level < 0 || level >= mipmapCount()) {
         return false;
     }
@@ -185,6 +225,7 @@ bool Texture2D::setPixels(const std::vector<Color>& pixels, int level) {
 }
 
 const uint8_t* Texture2D::data(int level) const {
+    makePixels();
     if (level < 0 || level >= mipmapCount()) {
         return nullptr;
     }
@@ -226,6 +267,7 @@ void Texture2D::generateMips() {
 }
 
 void Texture2D::apply(bool updateMipmaps) {
+    makePixels();
     if (updateMipmaps) {
         generateMips();
     }
@@ -258,25 +300,33 @@ std::shared_ptr<Texture2D> Texture2D::checker(int width, int height, Color a, Co
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::noise(int width, int height, Color base, float amount,
-                                            uint32_t seed) {
-    auto t = std::make_shared<Texture2D>(width, height);
+void Texture2D::paintNoise(Color base, float amount, uint32_t seed) {
     amount = clampf(amount, 0.0f, 1.0f);
     // Two octaves whose lattice divides the texture, so it tiles without a seam.
     const int coarse = 8;
     const int fine = 32;
-    for (int y = 0; y < t->height(); ++y) {
-        for (int x = 0; x < t->width(); ++x) {
-            float u = static_cast<float>(x) / static_cast<float>(t->width());
-            float v = static_cast<float>(y) / static_cast<float>(t->height());
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            float u = static_cast<float>(x) / static_cast<float>(width());
+            float v = static_cast<float>(y) / static_cast<float>(height());
             float n = 0.65f * smoothNoise(u * coarse, v * coarse, coarse, seed) +
                       0.35f * smoothNoise(u * fine, v * fine, fine, seed + 1);
             float k = 1.0f + (n - 0.5f) * 2.0f * amount;
-            t->setPixel(x, y, {base.r * k, base.g * k, base.b * k, base.a});
+            setPixel(x, y, {base.r * k, base.g * k, base.b * k, base.a});
         }
     }
-    t->apply();
-    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::noise(int width, int height, Color base, float amount,
+                                            uint32_t seed) {
+    return painted(width, height,
+                   [base, amount, seed](Texture2D& t) { t.paintNoise(base, amount, seed); });
+}
+
+std::shared_ptr<Texture2D> Texture2D::painted(int width, int height,
+                                              std::function<void(Texture2D&)> paint) {
+    // make_shared cannot reach the private constructor.
+    return std::shared_ptr<Texture2D>(new Texture2D(Deferred{}, width, height, std::move(paint)));
 }
 
 }  // namespace fg

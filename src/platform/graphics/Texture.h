@@ -2,8 +2,12 @@
 // Readable and writable 2D textures: RGBA8 pixels kept in memory with a chain of mip
 // levels. Game code reads and writes pixels (the plough darkens the field texture) and then
 // calls apply(); the renderer sees the new version and uploads the texture again.
+//
+// A generated texture (noise, a painted skin) makes its pixels the first time anyone looks
+// at them or draws it, so a scene built headless, or a skin never shown, costs nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +44,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    int mipmapCount() const { return static_cast<int>(levels_.size()); }
+    int mipmapCount() const { return mipCount_; }
     /// Size of a mip level (halved per level, at least 1); 0 for a level that does not exist.
     int mipWidth(int level) const;
     int mipHeight(int level) const;
@@ -76,14 +80,36 @@ public:
     /// ground, grass and bark that should not look flat.
     static std::shared_ptr<Texture2D> noise(int width, int height, Color base, float amount,
                                             uint32_t seed);
+    /// A texture with a mip chain whose pixels `paint` makes, on opaque black, the first time
+    /// they are read, written or drawn; the mip levels follow from what it painted.
+    static std::shared_ptr<Texture2D> painted(int width, int height,
+                                              std::function<void(Texture2D&)> paint);
+    /// Whether the pixels exist yet (a painted texture nobody has looked at has none).
+    bool pixelsMade() const { return !paint_; }
+
+    /// Paints `base` with value noise of strength `amount` over level 0 (mips untouched).
+    void paintNoise(Color base, float amount, uint32_t seed);
 
 private:
+    struct Deferred {};
+    Texture2D(Deferred, int width, int height, std::function<void(Texture2D&)> paint);
     size_t index(int x, int y, int level) const;
     void generateMips();
+    /// Makes the pixels of a painted texture that has none yet.
+    void makePixels() const {
+        if (paint_) {
+            paintNow();
+        }
+    }
+    void paintNow() const;
+    void allocate() const;
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::vector<uint8_t>> levels_;
+    int mipCount_ = 1;
+    mutable std::vector<std::vector<uint8_t>> levels_;
+    // Set while the pixels are still to be painted; shared by copies, which paint their own.
+    mutable std::shared_ptr<const std::function<void(Texture2D&)>> paint_;
     uint64_t version_ = 1;
     uint64_t uid_ = 0;
 };

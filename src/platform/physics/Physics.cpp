@@ -49,12 +49,24 @@ ColliderShape BoxCollider::shape() const {
     return s;
 }
 
+bool BoxCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Box && s.center == center && s.size == size &&
+           s.radius == 0 && s.height == 0 && s.direction == 1 && !s.mesh && !s.convex &&
+           !s.heightfield;
+}
+
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
     s.center = center;
     s.radius = radius;
     return s;
+}
+
+bool SphereCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Sphere && s.center == center && s.radius == radius &&
+           s.size == Vec3{} && s.height == 0 && s.direction == 1 && !s.mesh && !s.convex &&
+           !s.heightfield;
 }
 
 ColliderShape CapsuleCollider::shape() const {
@@ -73,6 +85,22 @@ ColliderShape MeshCollider::shape() const {
     s.mesh = mesh;
     s.convex = convex;
     return s;
+}
+
+ColliderShape HeightfieldCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Heightfield;
+    s.heightfield = heightfield.get();
+    if (heightfield && heightfield->valid()) {
+        // The physics shape is centred on its bounds; the field starts at the origin.
+        const Heightfield& h = *heightfield;
+        s.center = {h.width() * 0.5f, (h.minHeight() + h.maxHeight()) * 0.5f, h.depth() * 0.5f};
+    }
+    return s;
+}
+
+FG_REFLECT(HeightfieldCollider, b) {
+    b.field<bool>("isTrigger", &HeightfieldCollider::isTrigger);
 }
 
 FG_REFLECT(BoxCollider, b) {

@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/MeshData.h"
+#include "platform/physics/Heightfield.h"
 
 namespace fg {
 
@@ -63,7 +64,7 @@ enum : int {
 
 /// Shape of a collider in its object's local frame, before the object's scale.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule, Mesh };
+    enum class Kind { Box, Sphere, Capsule, Mesh, Heightfield };
     Kind kind = Kind::Box;
     Vec3 center;
     Vec3 size;          // box: full size
@@ -72,6 +73,8 @@ struct ColliderShape {
     int direction = 1;  // capsule axis: 0 X, 1 Y, 2 Z
     std::shared_ptr<const MeshData> mesh;
     bool convex = false;
+    /// Owned by the HeightfieldCollider (a plain pointer keeps the per-step comparison cheap).
+    const Heightfield* heightfield = nullptr;
     bool operator==(const ColliderShape&) const = default;
 };
 
@@ -81,11 +84,18 @@ public:
 
     /// A trigger reports entries (onTriggerEnter) and never pushes anything.
     bool isTrigger = false;
+    /// Whether this collider, when fixed (no body), counts as entering triggers. Ground that
+    /// every moving trigger sweeps over turns it off: triggers then pay nothing for it, and
+    /// no trigger hears of the ground. Read when the collider is placed (enabled).
+    bool entersTriggers = true;
 
     /// The Rigidbody this collider moves with, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;
     /// The shape in the object's local frame.
     virtual ColliderShape shape() const = 0;
+    /// Whether shape() would equal `s`; the physics world asks every step, so the common
+    /// shapes answer without building one.
+    virtual bool hasShape(const ColliderShape& s) const { return shape() == s; }
 
     void onEnable() override;
     void onDisable() override;
@@ -103,6 +113,7 @@ public:
     Vec3 center;
     Vec3 size = Vec3::one();
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 class SphereCollider final : public Collider {
@@ -111,6 +122,7 @@ public:
     Vec3 center;
     float radius = 0.5f;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -131,6 +143,17 @@ class MeshCollider final : public Collider {
 public:
     std::shared_ptr<const MeshData> mesh;
     bool convex = false;
+    ColliderShape shape() const override;
+};
+
+/// Ground shaped by a grid of heights, with its first sample at the object's origin (see
+/// Heightfield.h). Ray hits on it report the field's texture coordinate under the hit point
+/// and the index of the triangle of its mesh. It collides only where nothing moves it: as
+/// part of a moving body it is left out.
+class HeightfieldCollider final : public Collider {
+    FG_COMPONENT(HeightfieldCollider)
+public:
+    std::shared_ptr<const Heightfield> heightfield;
     ColliderShape shape() const override;
 };
 
@@ -234,10 +257,11 @@ struct RaycastHit {
     Vec3 point;
     Vec3 normal;
     float distance = 0;
-    /// Mesh colliders: the texture coordinate at the hit point, interpolated from the hit
-    /// triangle's corners; zero for other shapes.
+    /// Mesh and heightfield colliders: the texture coordinate at the hit point, interpolated
+    /// from the hit triangle's corners; zero for other shapes.
     Vec2 textureCoord;
-    /// Mesh colliders: the hit triangle and the point's barycentric weights.
+    /// Mesh colliders: the hit triangle and the point's barycentric weights (heightfields:
+    /// the triangle only).
     int triangleIndex = -1;
     Vec3 barycentricCoordinate;
 

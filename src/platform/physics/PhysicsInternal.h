@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <array>
@@ -44,7 +45,8 @@ enum ObjectFlag : int {
     kKinematic = 2,
     kTrigger = 4,
     kController = 8,
-    kFollower = 16,  // a trigger collider carried by a body
+    kFollower = 16,    // a trigger collider carried by a body
+    kNoTriggers = 32,  // a fixed collider that never enters a trigger (the ground)
 };
 constexpr int kMoving = kDynamic | kKinematic | kController | kFollower;
 
@@ -72,6 +74,7 @@ struct ShapeBuild {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::shared_ptr<const MeshData> mesh;
+    std::shared_ptr<const Heightfield> heightfield;  // its heights are read in place
     ColliderShape desc;
     Vec3 scale;
     float volume = 0;
@@ -106,7 +109,8 @@ struct WheelRec {
     Ref<WheelCollider> ref;
     WheelCollider* wheel = nullptr;
     BodyRec* body = nullptr;
-    int index = -1;  // wheel index in the body's vehicle
+    int index = -1;    // wheel index in the body's vehicle
+    int partner = -1;  // vehicle index of the wheel across the axle, for the anti-roll bar
     float rotation = 0;
     float rpm = 0;
     uint64_t stamp = 0;
@@ -126,7 +130,16 @@ public:
     void updateFriction(btScalar timeStep) override;
 
 private:
+    /// Shifts load across each axle with an anti-roll bar, in load_.
+    void applyAntiRoll(btScalar dt);
+    /// Lifts the body over a wheel whose spring is fully compressed and still meets ground
+    /// above its bottom (a kerb taller than the travel), as a solid stop would.
+    void applyBumpStops(btScalar dt);
+
     BodyRec& body_;
+    std::vector<float> load_;  // each wheel's load this step, newtons
+    std::vector<float> grip_;  // the most each tyre passes to the ground this step, N s
+    std::vector<float> hold_;  // what its brake and rolling resistance take away, N s
 };
 
 /// Wheel rays: they skip the vehicle itself, triggers and layers its body ignores.
@@ -155,6 +168,7 @@ struct BodyRec : Rec {
     std::unique_ptr<Vehicle> vehicle;
     bool shapeDirty = true;
     bool wheelsDirty = false;
+    bool hasAntiRoll = false;  // some wheel asks for an anti-roll bar
     // Settings as last applied to Bullet.
     float mass = -1;
     float drag = -1;

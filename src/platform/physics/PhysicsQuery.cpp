@@ -116,6 +116,12 @@ void WorldImpl::describeHit(const btCollisionObject* obj, int shapePart, int tri
     hit.textureCoord = {};
     hit.triangleIndex = -1;
     hit.barycentricCoordinate = {};
+    if (r && r->build.heightfield && r->build.desc.kind == ColliderShape::Kind::Heightfield) {
+        const Vec3 local = r->collider->transform().inverseTransformPoint(point);
+        hit.textureCoord = r->build.heightfield->uvAt(local.x, local.z);
+        hit.triangleIndex = r->build.heightfield->triangleAt(local.x, local.z);
+        return;
+    }
     if (!r || !r->build.mesh || r->build.desc.kind != ColliderShape::Kind::Mesh ||
         r->build.shape->isConvex()) {
         return;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "platform/physics/PhysicsInternal.h"
 
@@ -11,10 +13,16 @@ namespace physics {
 
 namespace {
 
-// Side friction acts this far up from the contact towards the centre of mass (1 = at the
-// contact): lower keeps tall farm vehicles from tipping over in turns.
-constexpr float kRollInfluence = 0.1f;
 constexpr float kTwoPi = 2 * kPi;
+// Wheels this close along the body count as one axle.
+constexpr float kAxleTolerance = 0.3f;
+// A tyre meets the face of a kerb or a stone with its round front, not with a flat sole: a
+// face steeper than this (from the wheel's up) pushes the wheel up it as a ramp this steep
+// would, instead of stopping the vehicle dead against it.
+constexpr float kSteepestCos = 0.81915204f;  // cos 35 degrees
+constexpr float kSteepestSin = 0.57357644f;
+// Share of the depth a bottomed-out wheel lifts the body out of the ground in one step.
+constexpr float kBumpStopRecovery = 0.3f;
 
 struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     WheelRayCallback(const btVector3& from, const btVector3& to, const WorldImpl& w,
@@ -57,9 +65,91 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
         return nullptr;
     }
     result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    btVector3 normal = cb.m_hitNormalWorld.normalized();
+    const btVector3 up = (from - to).normalized();
+    const float cosine = normal.dot(up);
+    if (cosine < kSteepestCos) {
+        btVector3 aside = normal - up * cosine;
+        if (aside.length2() > 1e-8f) {
+            aside.normalize();
+            normal = up * kSteepestCos + aside * kSteepestSin;
+        } else {
+            normal = up;  // a face turned away from the wheel
+        }
+    }
+    result.m_hitNormalInWorld = normal;
     result.m_distFraction = cb.m_closestHitFraction;
     return const_cast<btCollisionObject*>(cb.m_collisionObject);
+}
+
+void Vehicle::applyAntiRoll(btScalar dt) {
+    std::vector<float>& load = load_;
+    btRigidBody* chassis = getRigidBody();
+    const int n = getNumWheels();
+    for (int i = 0; i < n; ++i) {
+        const WheelRec& a = *body_.wheels[static_cast<size_t>(i)];
+        const int j = a.partner;
+        if (j <= i) {
+            continue;  // each axle once, from its first wheel
+        }
+        const WheelRec& b = *body_.wheels[static_cast<size_t>(j)];
+        const float stiffness = 0.5f * (a.wheel->antiRoll + b.wheel->antiRoll);
+        if (stiffness <= 0) {
+            continue;
+        }
+        btWheelInfo& wa = m_wheelInfo[i];
+        btWheelInfo& wb = m_wheelInfo[j];
+        // A wheel off the ground hangs at full length: no compression.
+        auto compression = [](const btWheelInfo& w) {
+            return w.m_raycastInfo.m_isInContact
+                       ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength
+                       : 0.0f;
+        };
+        const float force = stiffness * (compression(wa) - compression(wb));
+        for (auto [w, f, k] : {std::tuple{&wa, force, i}, std::tuple{&wb, -force, j}}) {
+            if (!w->m_raycastInfo.m_isInContact) {
+                continue;
+            }
+            const btVector3& contact = w->m_raycastInfo.m_contactPointWS;
+            chassis->applyImpulse(w->m_raycastInfo.m_contactNormalWS * (f * dt),
+                                  contact - chassis->getCenterOfMassPosition());
+            load[static_cast<size_t>(k)] = std::max(0.0f, load[static_cast<size_t>(k)] + f);
+        }
+    }
+}
+
+void Vehicle::applyBumpStops(btScalar dt) {
+    btRigidBody* chassis = getRigidBody();
+    const int n = getNumWheels();
+    for (int i = 0; i < n; ++i) {
+        const btWheelInfo& w = m_wheelInfo[i];
+        if (!w.m_raycastInfo.m_isInContact) {
+            continue;
+        }
+        // How far the ground stands above the bottom of the wheel at full compression.
+        const btVector3 down = w.m_raycastInfo.m_wheelDirectionWS;
+        const float reach =
+            (w.m_raycastInfo.m_contactPointWS - w.m_raycastInfo.m_hardPointWS).dot(down);
+        const float depth = w.m_wheelsRadius - reach;
+        if (depth <= 0) {
+            continue;
+        }
+        // Fully compressed, the wheel lifts the body as a solid would: the body's point over
+        // the wheel stops sinking and rises out by a share of the depth each step.
+        const btVector3 at = w.m_raycastInfo.m_hardPointWS - chassis->getCenterOfMassPosition();
+        const btVector3 up = -down;
+        const float sinking = chassis->getVelocityInLocalPoint(at).dot(up);
+        const float denominator =
+            chassis->computeImpulseDenominator(w.m_raycastInfo.m_hardPointWS, up);
+        if (denominator <= 0) {
+            continue;
+        }
+        const float impulse = (kBumpStopRecovery * depth / dt - sinking) / denominator;
+        if (impulse > 0) {
+            chassis->applyImpulse(up * impulse, at);
+            load_[static_cast<size_t>(i)] += impulse / dt;
+        }
+    }
 }
 
 void Vehicle::updateFriction(btScalar dt) {
@@ -68,11 +158,29 @@ void Vehicle::updateFriction(btScalar dt) {
     if (chassis->getInvMass() == 0 || dt <= 0 || n != static_cast<int>(body_.wheels.size())) {
         return;  // a kinematic vehicle does not drive
     }
+    // Scratch kept across steps, so a step allocates nothing.
+    std::vector<float>& load = load_;
+    std::vector<float>& grip = grip_;
+    std::vector<float>& hold = hold_;
+    load.resize(static_cast<size_t>(n));
+    grip.resize(static_cast<size_t>(n));
+    hold.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const btWheelInfo& info = m_wheelInfo[i];
+        const size_t k = static_cast<size_t>(i);
+        load[k] = info.m_raycastInfo.m_isInContact ? info.m_wheelsSuspensionForce : 0.0f;
+        grip[k] = 0;
+        hold[k] = 0;
+    }
+    if (body_.hasAntiRoll) {
+        applyAntiRoll(dt);
+    }
+    applyBumpStops(dt);
     // Bullet ignores the brake while an engine force is applied, so both become one forward
-    // impulse per wheel: motor torque / radius, and a brake that takes away at most
-    // brakeTorque / radius against the motion the chassis would have after this step (and
-    // the next step's pull of gravity along the ground), so it stops and holds the vehicle
-    // without ever pushing it backwards.
+    // impulse per wheel: motor torque / radius, and a brake (with the rolling resistance)
+    // that takes away at most its force against the motion the chassis would have after
+    // this step (and the next step's pull of gravity along the ground), so it stops and
+    // holds the vehicle without ever pushing it backwards.
     const float mass = 1.0f / chassis->getInvMass();
     btVector3 fwd = chassis->getWorldTransform().getBasis().getColumn(getForwardAxis());
     btVector3 groundNormal(0, 0, 0);
@@ -88,6 +196,7 @@ void Vehicle::updateFriction(btScalar dt) {
             fwd.normalize();
         }
     }
+    // What each tyre can pass to the ground over this step, and what its motor and brake ask.
     float drive = 0;
     float capacity = 0;
     for (int i = 0; i < n; ++i) {
@@ -95,9 +204,14 @@ void Vehicle::updateFriction(btScalar dt) {
         if (!info.m_raycastInfo.m_isInContact) {
             continue;
         }
-        const WheelCollider& w = *body_.wheels[static_cast<size_t>(i)]->wheel;
-        drive += w.motorTorque / info.m_wheelsRadius * dt;
-        capacity += std::fabs(w.brakeTorque) / info.m_wheelsRadius * dt;
+        const size_t k = static_cast<size_t>(i);
+        const WheelCollider& w = *body_.wheels[k]->wheel;
+        grip[k] = std::max(w.friction, 0.0f) * load[k] * dt;
+        drive += std::clamp(w.motorTorque / info.m_wheelsRadius * dt, -grip[k], grip[k]);
+        hold[k] = std::min(std::fabs(w.brakeTorque) / info.m_wheelsRadius * dt +
+                               std::max(w.rollingResistance, 0.0f) * load[k] * dt,
+                           grip[k]);
+        capacity += hold[k];
     }
     const float predicted =
         chassis->getLinearVelocity().dot(fwd) + drive / mass + chassis->getGravity().dot(fwd) * dt;
@@ -109,12 +223,15 @@ void Vehicle::updateFriction(btScalar dt) {
         if (!info.m_raycastInfo.m_isInContact) {
             continue;
         }
-        const WheelCollider& w = *body_.wheels[static_cast<size_t>(i)]->wheel;
+        const size_t k = static_cast<size_t>(i);
+        const WheelCollider& w = *body_.wheels[k]->wheel;
+        info.m_wheelsSuspensionForce = load[k];  // Bullet's side grip follows the bar's load
+        info.m_rollInfluence = std::clamp(w.rollInfluence, 0.0f, 1.0f);
         float impulse = w.motorTorque / info.m_wheelsRadius * dt;
         if (capacity > 0) {
-            impulse += brake * (std::fabs(w.brakeTorque) / info.m_wheelsRadius * dt) / capacity;
+            impulse += brake * hold[k] / capacity;
         }
-        info.m_engineForce = impulse / dt;
+        info.m_engineForce = std::clamp(impulse, -grip[k], grip[k]) / dt;
     }
     btRaycastVehicle::updateFriction(dt);
 }
@@ -147,7 +264,23 @@ void WorldImpl::rebuildVehicle(BodyRec& b) {
         info.m_raycastInfo.m_isInContact = false;
         info.m_raycastInfo.m_suspensionLength = info.getSuspensionRestLength();
         w.index = static_cast<int>(i);
+        w.partner = -1;
         w.stamp = poseStamp(wc.gameObject(), bo);
+    }
+    // Axles for the anti-roll bars: each wheel pairs with the nearest wheel level with it
+    // along the body on the other side.
+    for (size_t i = 0; i < b.wheels.size(); ++i) {
+        const btVector3 a = b.vehicle->getWheelInfo(static_cast<int>(i)).m_chassisConnectionPointCS;
+        float best = kAxleTolerance;
+        for (size_t j = 0; j < b.wheels.size(); ++j) {
+            const btVector3 c =
+                b.vehicle->getWheelInfo(static_cast<int>(j)).m_chassisConnectionPointCS;
+            const float dz = std::fabs(a.z() - c.z());
+            if (j != i && a.x() * c.x() < 0 && dz < best) {
+                best = dz;
+                b.wheels[i]->partner = static_cast<int>(j);
+            }
+        }
     }
     syncVehicle(b);
 }
@@ -155,6 +288,7 @@ void WorldImpl::rebuildVehicle(BodyRec& b) {
 void WorldImpl::syncVehicle(BodyRec& b) {
     const float mass = std::max(b.rb->mass, 1e-4f);
     bool driving = false;
+    bool hasAntiRoll = false;
     for (WheelRec* w : b.wheels) {
         const WheelCollider& wc = *w->wheel;
         btWheelInfo& info = b.vehicle->getWheelInfo(w->index);
@@ -167,10 +301,12 @@ void WorldImpl::syncVehicle(BodyRec& b) {
         info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
         info.m_frictionSlip = std::max(wc.friction, 0.0f);
         info.m_maxSuspensionForce = 1e9f;
-        info.m_rollInfluence = kRollInfluence;
+        info.m_rollInfluence = std::clamp(wc.rollInfluence, 0.0f, 1.0f);
         info.m_steering = wc.steerAngle * kDeg2Rad;
+        hasAntiRoll = hasAntiRoll || wc.antiRoll > 0;
         driving = driving || wc.motorTorque != 0;
     }
+    b.hasAntiRoll = hasAntiRoll;
     if (driving && !b.kinematic) {
         b.body->activate(true);
     }
@@ -261,6 +397,9 @@ FG_REFLECT(WheelCollider, b) {
     b.field("spring", &WheelCollider::spring);
     b.field("damper", &WheelCollider::damper);
     b.field("friction", &WheelCollider::friction);
+    b.field("rollingResistance", &WheelCollider::rollingResistance);
+    b.field("antiRoll", &WheelCollider::antiRoll);
+    b.field("rollInfluence", &WheelCollider::rollInfluence);
     b.field("motorTorque", &WheelCollider::motorTorque);
     b.field("brakeTorque", &WheelCollider::brakeTorque);
     b.field("steerAngle", &WheelCollider::steerAngle);

@@ -5,8 +5,14 @@
 //
 // Unlike the bare Bullet vehicle, motor and brake act together: the brake takes away up to
 // brakeTorque / radius of force against the rolling direction, and holds a vehicle at rest
-// (also on a slope) when it is stronger than the motor. There is no wheel inertia: rpm is
-// measured from the wheel's spin over each step.
+// (also on a slope) when it is stronger than the motor. What a tyre passes to the ground
+// along its rolling direction never exceeds its grip (friction x load), so a brake or a
+// motor stronger than the tyre skids instead of lifting the vehicle over its nose. There is
+// no wheel inertia: rpm is measured from the wheel's spin over each step.
+//
+// The two wheels of one axle (same distance along the body, opposite sides) are joined by
+// an anti-roll bar when they ask for one: the more compressed wheel is pushed up and the
+// other pulled down, in proportion to the difference of their compressions.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -45,6 +51,16 @@ public:
     float damper = 4500;
     /// Tyre grip: largest friction force per newton of load.
     float friction = 1.2f;
+    /// Rolling resistance: force against the rolling direction per newton of load (soft
+    /// ground and tyre flex); like a brake it slows the wheel but never pushes it back.
+    float rollingResistance = 0;
+    /// Anti-roll bar to the wheel across the axle, newtons per metre of difference in
+    /// compression; the bar of an axle takes the mean of its two wheels.
+    float antiRoll = 0;
+    /// Height at which the side force turns the body, as a share of the height of the
+    /// contact below the centre of mass (1 = at the contact, as a real tyre; 0 = through the
+    /// centre). A vehicle that should lean less in turns sets it lower, in its own tuning.
+    float rollInfluence = 1;
     /// Newton-metres; positive drives forward (+Z of the body).
     float motorTorque = 0;
     /// Newton-metres, against the rolling direction; never pushes backwards.

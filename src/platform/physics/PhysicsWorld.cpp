@@ -58,7 +58,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!(((*layers)[a->getUserIndex() & 31] >> (b->getUserIndex() & 31)) & 1u)) {
         return false;
     }
-    const int f = a->getUserIndex2() | b->getUserIndex2();
+    const int fa = a->getUserIndex2();
+    const int fb = b->getUserIndex2();
+    if (((fa & kTrigger) && (fb & kNoTriggers)) || ((fb & kTrigger) && (fa & kNoTriggers))) {
+        return false;  // ground that triggers do not hear of
+    }
+    const int f = fa | fb;
     if (f & kDynamic) {
         return true;
     }
@@ -294,6 +299,9 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
     const ColliderShape desc = r.collider->shape();
     const Vec3 sc = r.collider->transform().lossyScale();
     const bool convex = desc.convex || forceConvex;
+    if (desc.kind == ColliderShape::Kind::Heightfield && forceConvex) {
+        return false;  // a field cannot move with a body
+    }
     if (r.build.shape && r.build.desc == desc && r.build.scale == sc &&
         (desc.kind != ColliderShape::Kind::Mesh || (r.build.shape->isConvex() == convex))) {
         return true;
@@ -337,6 +345,22 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forceConvex) {
                 r.build.shape = std::make_unique<btCapsuleShapeZ>(rad, cyl);
             }
             r.build.volume = kPi * rad * rad * cyl + 4.0f / 3.0f * kPi * rad * rad * rad;
+            break;
+        }
+        case ColliderShape::Kind::Heightfield: {
+            const auto* owner = dynamic_cast<const HeightfieldCollider*>(r.collider);
+            if (!owner || !owner->heightfield || !owner->heightfield->valid()) {
+                return false;
+            }
+            const Heightfield& h = *desc.heightfield;
+            r.build.heightfield = owner->heightfield;
+            auto field = std::make_unique<btHeightfieldTerrainShape>(
+                h.columns(), h.rows(), h.heights().data(), h.minHeight(), h.maxHeight(), 1, false);
+            field->setLocalScaling(toBt(Vec3{h.spacing() * a.x, a.y, h.spacing() * a.z}));
+            field->buildAccelerator();
+            r.build.volume = std::max(h.width() * a.x, 1e-3f) * std::max(h.depth() * a.z, 1e-3f) *
+                             std::max((h.maxHeight() - h.minHeight()) * a.y, 1e-3f);
+            r.build.shape = std::move(field);
             break;
         }
         case ColliderShape::Kind::Mesh: {
@@ -470,7 +494,7 @@ void WorldImpl::place(ColliderRec& r) {
                 r.object->setCollisionFlags(
                     btCollisionObject::CF_STATIC_OBJECT |
                     (r.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-                flags = r.trigger ? kTrigger : 0;
+                flags = r.trigger ? kTrigger : (c->entersTriggers ? 0 : kNoTriggers);
             } else {
                 r.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
                 flags = kController;
@@ -621,7 +645,8 @@ void WorldImpl::applySettings(BodyRec& b) {
         b.mass = -1;
         // Concave meshes can only collide while the body is kinematic.
         for (ColliderRec* r : b.solids) {
-            if (r->build.desc.kind == ColliderShape::Kind::Mesh) {
+            if (r->build.desc.kind == ColliderShape::Kind::Mesh ||
+                r->build.desc.kind == ColliderShape::Kind::Heightfield) {
                 r->pending = true;
                 pending_ = true;
             }
@@ -720,7 +745,7 @@ void WorldImpl::detectChanges() {
         GameObject* go = c->gameObject();
         const bool isController = r.placement == Placement::Controller;
         if ((!isController && c->isTrigger != r.trigger) || r.placement == Placement::None ||
-            c->shape() != r.build.desc) {
+            !c->hasShape(r.build.desc)) {
             r.pending = true;
             pending_ = true;
             continue;

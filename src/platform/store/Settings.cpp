@@ -1,5 +1,8 @@
 #include "platform/store/Settings.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -108,6 +111,65 @@ void Settings::load(const std::string& file, Log& log) {
         }
         it->second = value;
     }
+}
+
+bool Settings::save(const std::string& file, const std::vector<std::string>& keys, Log& log) const {
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        std::string line;
+        while (in && std::getline(in, line)) {
+            lines.push_back(line);
+        }
+    }
+    std::vector<bool> written(keys.size(), false);
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string t = trim(line);
+        size_t eq = t.find('=');
+        size_t which = keys.size();
+        if (!t.empty() && t[0] != '#' && eq != std::string::npos) {
+            const std::string key = trim(t.substr(0, eq));
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (keys[i] == key) {
+                    which = i;
+                }
+            }
+        }
+        if (which == keys.size()) {
+            out.push_back(line);
+        } else if (!written[which]) {
+            out.push_back(keys[which] + " = " + get(keys[which]));
+            written[which] = true;
+        }  // a second line of a written key would override it at the next start: dropped
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!written[i]) {
+            out.push_back(keys[i] + " = " + get(keys[i]));
+        }
+    }
+    const std::string temp = file + ".new";
+    errno = 0;
+    {
+        std::ofstream o(temp, std::ios::trunc);
+        for (const std::string& line : out) {
+            o << line << "\n";
+        }
+        o.flush();
+        if (!o) {
+            const std::string why = errno != 0 ? std::strerror(errno) : "it cannot be written";
+            std::remove(temp.c_str());
+            log.warn("settings: cannot write " + file + ": " + why);
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::remove(temp.c_str());
+        log.warn("settings: cannot write " + file + ": " + why);
+        return false;
+    }
+    return true;
 }
 
 std::string Settings::get(std::string_view key) const {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fg {
 
@@ -28,6 +29,12 @@ public:
     void declare(std::string key, std::string defaultValue, Check check = {});
     /// Reads overrides from `file` if it exists; problems are logged, never fatal.
     void load(const std::string& file, Log& log);
+    /// Writes the values of `keys` into `file`: their lines are rewritten where they are (a
+    /// key written twice keeps its first line), missing ones are added at the end, and every
+    /// other line (the player's own settings, comments) stays as it was. The file is
+    /// replaced whole, so an interrupted write leaves the old one. False, with the reason
+    /// logged as a warning, when it cannot be written.
+    bool save(const std::string& file, const std::vector<std::string>& keys, Log& log) const;
     /// The value of a declared setting, empty for an unknown key.
     std::string get(std::string_view key) const;
     bool has(std::string_view key) const;

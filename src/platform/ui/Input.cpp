@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 
@@ -20,21 +21,66 @@ struct Alias {
     std::string_view from;
     std::string_view to;
 };
-// Android's back key arrives as escape, as the menus expect.
-constexpr std::array<Alias, 5> kAliases = {{{"back", "escape"},
+// Android's back key arrives as escape, as the menus expect. The pad's face buttons go by
+// their place as well as their letters.
+constexpr std::array<Alias, 9> kAliases = {{{"back", "escape"},
                                             {"esc", "escape"},
                                             {"enter", "return"},
                                             {"control", "ctrl"},
-                                            {"del", "delete"}}};
+                                            {"del", "delete"},
+                                            {"pad:south", "pad:a"},
+                                            {"pad:east", "pad:b"},
+                                            {"pad:west", "pad:x"},
+                                            {"pad:north", "pad:y"}}};
 
-}  // namespace
+constexpr std::array<std::string_view, 17> kPadKeys = {"pad:a",
+                                                       "pad:b",
+                                                       "pad:x",
+                                                       "pad:y",
+                                                       "pad:back",
+                                                       "pad:guide",
+                                                       "pad:start",
+                                                       "pad:leftstick",
+                                                       "pad:rightstick",
+                                                       "pad:leftshoulder",
+                                                       "pad:rightshoulder",
+                                                       "pad:up",
+                                                       "pad:down",
+                                                       "pad:left",
+                                                       "pad:right",
+                                                       "pad:lefttrigger",
+                                                       "pad:righttrigger"};
 
-std::optional<std::string> Input::keyName(std::string_view name) {
+// Indices into the axis readings; the triggers double as keys of the same name.
+constexpr std::array<std::string_view, 6> kAxes = {
+    "pad:leftx", "pad:lefty", "pad:rightx", "pad:righty", "pad:lefttrigger", "pad:righttrigger"};
+constexpr int kFirstTrigger = 4;
+
+// Keys that also read as another: the pad's east button is the phone's back key.
+constexpr std::array<Alias, 1> kMirrors = {{{"pad:b", "escape"}}};
+
+std::string lowered(std::string_view name) {
     std::string lower;
     lower.reserve(name.size());
     for (char ch : name) {
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
     }
+    return lower;
+}
+
+int axisIndex(std::string_view canonical) {
+    for (size_t i = 0; i < kAxes.size(); ++i) {
+        if (kAxes[i] == canonical) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> Input::keyName(std::string_view name) {
+    std::string lower = lowered(name);
     for (const Alias& a : kAliases) {
         if (lower == a.from) {
             return std::string(a.to);
@@ -43,17 +89,30 @@ std::optional<std::string> Input::keyName(std::string_view name) {
     if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) {
         return lower;
     }
-    if (std::find(kNamedKeys.begin(), kNamedKeys.end(), lower) != kNamedKeys.end()) {
+    if (std::find(kNamedKeys.begin(), kNamedKeys.end(), lower) != kNamedKeys.end() ||
+        std::find(kPadKeys.begin(), kPadKeys.end(), lower) != kPadKeys.end()) {
         return lower;
     }
     return std::nullopt;
+}
+
+bool Input::isTriggerKey(std::string_view canonical) {
+    return axisIndex(canonical) >= kFirstTrigger;
+}
+
+std::optional<std::string> Input::axisName(std::string_view name) {
+    std::string lower = lowered(name);
+    if (axisIndex(lower) < 0) {
+        return std::nullopt;
+    }
+    return lower;
 }
 
 // --- feeders -------------------------------------------------------------------------------
 
 bool Input::queueKeyDown(std::string_view key) {
     auto name = keyName(key);
-    if (!name) {
+    if (!name || isTriggerKey(*name)) {
         return false;
     }
     queue_.push_back({EventKind::KeyDown, std::move(*name), 0, {}});
@@ -62,10 +121,21 @@ bool Input::queueKeyDown(std::string_view key) {
 
 bool Input::queueKeyUp(std::string_view key) {
     auto name = keyName(key);
-    if (!name) {
+    if (!name || isTriggerKey(*name)) {
         return false;
     }
     queue_.push_back({EventKind::KeyUp, std::move(*name), 0, {}});
+    return true;
+}
+
+bool Input::queueAxis(std::string_view axis, float value) {
+    auto name = axisName(axis);
+    if (!name || !std::isfinite(value)) {
+        return false;
+    }
+    const bool trigger = isTriggerKey(*name);
+    value = clampf(value, trigger ? 0.0f : -1.0f, 1.0f);
+    queue_.push_back({EventKind::Axis, std::move(*name), 0, {value, 0}});
     return true;
 }
 
@@ -118,6 +188,7 @@ void Input::beginFrame() {
         t.deltaPosition = {};
     }
     events_.clear();
+    anyKeyDown_ = false;
     virtualPresses_.clear();
     virtualPresses_.swap(pendingReleases_);
     axis_ = {};
@@ -147,36 +218,80 @@ bool Input::defers(const Event& e) {
             const PointerState* p = findPointer(e.pointerId);
             return p && p->upThisFrame;
         }
+        case EventKind::Axis: {
+            // Only a trigger's key can change, and it must not change twice in a frame.
+            const int i = axisIndex(e.key);
+            if (i < kFirstTrigger) {
+                return false;
+            }
+            const KeyState* k = findKey(e.key);
+            const bool held = k && k->held;
+            return k && (k->down || k->up) && triggerWants(i, e.position.x) != held;
+        }
     }
     return false;
 }
 
+bool Input::triggerWants(int index, float value) const {
+    const KeyState* k = findKey(kAxes[static_cast<size_t>(index)]);
+    return k && k->held ? value >= kTriggerRelease : value >= kTriggerPress;
+}
+
+void Input::applyKeyDown(const std::string& name) {
+    KeyState* k = key(name);
+    if (k->held) {
+        return;  // a repeat of a held key is no new press
+    }
+    if (keyFilter_ && keyFilter_(name)) {
+        return;  // a view above the game has it
+    }
+    k = key(name);  // the filter may have looked keys up
+    k->held = true;
+    k->down = true;
+    anyKeyDown_ = true;
+    for (KeyBinding& b : bindings_) {
+        if (b.key == name) {
+            pressBinding(b);
+        }
+    }
+}
+
+void Input::applyKeyUp(const std::string& name) {
+    KeyState* k = key(name);
+    if (!k->held) {
+        return;
+    }
+    k->held = false;
+    k->up = true;
+    for (KeyBinding& b : bindings_) {
+        if (b.key == name) {
+            releaseBinding(b, virtualPresses_);
+        }
+    }
+}
+
 void Input::apply(const Event& e) {
     switch (e.kind) {
-        case EventKind::KeyDown: {
-            KeyState* k = key(e.key);
-            if (k->held) {
-                return;  // a repeat of a held key is no new press
-            }
-            k->held = true;
-            k->down = true;
-            for (KeyBinding& b : bindings_) {
-                if (b.key == e.key) {
-                    pressBinding(b);
-                }
-            }
+        case EventKind::KeyDown:
+            applyKeyDown(e.key);
             return;
-        }
-        case EventKind::KeyUp: {
-            KeyState* k = key(e.key);
-            if (!k->held) {
+        case EventKind::KeyUp:
+            applyKeyUp(e.key);
+            return;
+        case EventKind::Axis: {
+            const int i = axisIndex(e.key);
+            if (i < 0) {
                 return;
             }
-            k->held = false;
-            k->up = true;
-            for (KeyBinding& b : bindings_) {
-                if (b.key == e.key) {
-                    releaseBinding(b, virtualPresses_);
+            const bool wants = i >= kFirstTrigger && triggerWants(i, e.position.x);
+            axes_[i] = e.position.x;
+            if (i >= kFirstTrigger) {
+                const KeyState* k = findKey(e.key);
+                const bool held = k && k->held;
+                if (wants && !held) {
+                    applyKeyDown(e.key);
+                } else if (!wants && held) {
+                    applyKeyUp(e.key);
                 }
             }
             return;
@@ -293,22 +408,34 @@ Touch* Input::touch(int id) {
 
 // --- readers -------------------------------------------------------------------------------
 
-bool Input::getKey(std::string_view key) const {
+bool Input::keyFlag(std::string_view key, bool KeyState::*flag) const {
     auto name = keyName(key);
-    const KeyState* k = name ? findKey(*name) : nullptr;
-    return k && k->held;
+    if (!name) {
+        return false;
+    }
+    if (const KeyState* k = findKey(*name); k && k->*flag) {
+        return true;
+    }
+    for (const Alias& m : kMirrors) {
+        if (m.to == *name) {
+            if (const KeyState* k = findKey(m.from); k && k->*flag) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Input::getKey(std::string_view key) const {
+    return keyFlag(key, &KeyState::held);
 }
 
 bool Input::getKeyDown(std::string_view key) const {
-    auto name = keyName(key);
-    const KeyState* k = name ? findKey(*name) : nullptr;
-    return k && k->down;
+    return keyFlag(key, &KeyState::down);
 }
 
 bool Input::getKeyUp(std::string_view key) const {
-    auto name = keyName(key);
-    const KeyState* k = name ? findKey(*name) : nullptr;
-    return k && k->up;
+    return keyFlag(key, &KeyState::up);
 }
 
 Touch Input::getTouch(int index) const {
@@ -330,7 +457,32 @@ float Input::getAxis(std::string_view name) const {
     if (name == "Mouse Y") {
         return pointerAxisY();
     }
-    return 0;
+    auto canonical = axisName(name);
+    const int i = canonical ? axisIndex(*canonical) : -1;
+    if (i < 0) {
+        return 0;
+    }
+    if (i >= kFirstTrigger) {
+        const float v = axes_[i];
+        return v <= kTriggerDeadZone ? 0.0f : (v - kTriggerDeadZone) / (1 - kTriggerDeadZone);
+    }
+    // A round dead zone over the stick's two axes, so a stick pushed straight up does not
+    // steer with the little sideways play every stick has.
+    const int first = i - i % 2;
+    const float x = axes_[first];
+    const float y = axes_[first + 1];
+    const float length = std::sqrt(x * x + y * y);
+    if (length <= kStickDeadZone) {
+        return 0;
+    }
+    const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1 - kStickDeadZone));
+    return axes_[i] / length * scaled;
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+    auto canonical = axisName(name);
+    const int i = canonical ? axisIndex(*canonical) : -1;
+    return i < 0 ? 0.0f : axes_[i];
 }
 
 void Input::setScreenSize(int width, int height) {
@@ -361,6 +513,49 @@ void Input::clearKeyBindings() {
         releaseBinding(b, pendingReleases_);
     }
     bindings_.clear();
+}
+
+bool Input::claimKey(std::string_view key, PointerTargetResolver owner) {
+    auto name = keyName(key);
+    if (!name) {
+        name = axisName(key);
+    }
+    if (!name) {
+        return false;
+    }
+    for (Claim& c : claims_) {
+        if (c.key == *name) {
+            c.owner = std::move(owner);
+            return true;
+        }
+    }
+    claims_.push_back({std::move(*name), std::move(owner)});
+    return true;
+}
+
+GameObject* Input::keyOwner(std::string_view key) const {
+    auto name = keyName(key);
+    if (!name) {
+        name = axisName(key);
+    }
+    if (!name) {
+        return nullptr;
+    }
+    auto activeOwner = [](const PointerTargetResolver& r) -> GameObject* {
+        GameObject* o = r ? r() : nullptr;
+        return o && o->activeInHierarchy() ? o : nullptr;
+    };
+    for (const KeyBinding& b : bindings_) {
+        if (GameObject* o = b.key == *name ? activeOwner(b.resolver) : nullptr) {
+            return o;
+        }
+    }
+    for (const Claim& c : claims_) {
+        if (GameObject* o = c.key == *name ? activeOwner(c.owner) : nullptr) {
+            return o;
+        }
+    }
+    return nullptr;
 }
 
 void Input::pressBinding(KeyBinding& b) {

@@ -1,6 +1,6 @@
 #pragma once
-// Player input as game code reads it: keys, touches, the pointer movement axis, and the
-// desktop mapping of keys onto on-screen controls.
+// Player input as game code reads it: keys, touches, the pointer movement axis, the game
+// pad's buttons and axes, and the desktop mapping of keys onto on-screen controls.
 //
 // Feeders (the scenario runner, the window loop) queue events at any time; beginFrame()
 // applies them at step 2 of the frame, so what was queued during one frame is seen by the
@@ -12,6 +12,14 @@
 // Screen positions are pixels with the origin at the bottom-left corner and y pointing up,
 // the convention the game's on-screen wheel measures its bearings in; a window whose rows
 // count from the top converts with fromWindow().
+//
+// The game pad (the one that drives, whichever the window picked) is keys and axes like the
+// rest: its buttons are keys named "pad:a", "pad:b", "pad:start", "pad:up" and so on, in the
+// standard layout (a is the south button, b the east one); its sticks and triggers are axes
+// ("pad:leftx", "pad:lefty" from -1 to 1, -1 being left and up as pads report them;
+// "pad:lefttrigger", "pad:righttrigger" from 0 to 1). A trigger pressed past a threshold also
+// reads as a key of its own name, so it can hold an on-screen pedal. The pad's east button
+// is the phone's back key: "pad:b" also reads as "escape".
 
 #include <cstdint>
 #include <deque>
@@ -68,16 +76,38 @@ public:
     /// Pointer ids of key-driven presses start here; fingers use small ids from 0.
     static constexpr int kFirstVirtualPointerId = 1000;
 
+    /// Sticks inside this fraction of their travel read as centred; beyond it the reading
+    /// is rescaled, so it still runs smoothly from 0 to 1.
+    static constexpr float kStickDeadZone = 0.2f;
+    /// Triggers below this read as released (a resting trigger rarely reports exactly 0).
+    static constexpr float kTriggerDeadZone = 0.05f;
+    /// A trigger reads as a pressed key from this far down, and as released again only
+    /// below kTriggerRelease, so a finger resting near the threshold does not flicker.
+    static constexpr float kTriggerPress = 0.3f;
+    static constexpr float kTriggerRelease = 0.2f;
+
     /// The canonical name of a key ("Escape" and "back" give "escape", "enter" gives
-    /// "return"), or empty for a key the game has no name for. Known keys: letters, digits,
-    /// escape, left, right, up, down, space, return, tab, backspace, delete, insert, home,
-    /// end, pageup, pagedown, shift, ctrl, alt, f1 to f12.
+    /// "return", "pad:south" gives "pad:a"), or empty for a key the game has no name for.
+    /// Known keys: letters, digits, escape, left, right, up, down, space, return, tab,
+    /// backspace, delete, insert, home, end, pageup, pagedown, shift, ctrl, alt, f1 to f12,
+    /// and the pad's a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder,
+    /// rightshoulder, up, down, left, right, lefttrigger and righttrigger (each "pad:NAME").
     static std::optional<std::string> keyName(std::string_view name);
+    /// Whether a (canonical) key name is a pad trigger, which only its axis presses.
+    static bool isTriggerKey(std::string_view canonical);
+    /// The canonical name of a pad axis (pad:leftx, pad:lefty, pad:rightx, pad:righty,
+    /// pad:lefttrigger, pad:righttrigger), or empty.
+    static std::optional<std::string> axisName(std::string_view name);
 
     // --- feeders -----------------------------------------------------------------------
-    /// Queues a key event; false (and nothing queued) for an unknown key name.
+    /// Queues a key event; false (and nothing queued) for an unknown key name or a
+    /// trigger (its axis presses it).
     bool queueKeyDown(std::string_view key);
     bool queueKeyUp(std::string_view key);
+    /// Queues a new reading of a pad axis, kept until the next one; values are clamped to
+    /// the axis's range. False (and nothing queued) for an unknown axis or a value that is
+    /// not a finite number.
+    bool queueAxis(std::string_view axis, float value);
     /// Queues pointer events at screen pixels. Pointer 0 is the mouse or the first finger.
     void queuePointerDown(float x, float y, int pointerId = 0);
     void queuePointerMove(float x, float y, int pointerId = 0);
@@ -100,6 +130,16 @@ public:
     bool getKeyDown(std::string_view key) const;
     /// The key went up in this frame.
     bool getKeyUp(std::string_view key) const;
+    /// Whether any key went down in this frame.
+    bool anyKeyDown() const { return anyKeyDown_; }
+
+    // --- game pad axes -----------------------------------------------------------------
+    /// A pad axis as game code wants it: sticks with their dead zone taken out (round, over
+    /// both axes of the stick), triggers likewise; 0 for names it does not know. "Mouse X"
+    /// and "Mouse Y" are the pointer axis.
+    float getAxis(std::string_view name) const;
+    /// A pad axis as the pad reported it.
+    float getAxisRaw(std::string_view name) const;
 
     // --- touches and the pointer -------------------------------------------------------
     /// Fingers down in this frame plus those lifted in it, in the order they went down.
@@ -114,8 +154,6 @@ public:
     /// axis units (pixels x the axis scale).
     float pointerAxisX() const { return axis_.x * axisScale_; }
     float pointerAxisY() const { return axis_.y * axisScale_; }
-    /// "Mouse X" and "Mouse Y" by name, as game code asks for them; 0 for other names.
-    float getAxis(std::string_view name) const;
     void setPointerAxisScale(float scale) { axisScale_ = scale; }
     /// Pointer events applied in this frame, in order.
     const std::vector<PointerRecord>& pointerEvents() const { return events_; }
@@ -141,13 +179,30 @@ public:
     /// Presses and releases of bound controls in this frame, in order.
     const std::vector<VirtualPress>& virtualPresses() const { return virtualPresses_; }
 
+    /// A control that reads `key` (a key or a pad axis) itself while the resolved object is
+    /// active, as the steering wheel reads the arrows: the menus' focus leaves the key to
+    /// it. Replaces an earlier claim of the key; false for an unknown name.
+    bool claimKey(std::string_view key, PointerTargetResolver owner);
+    /// Whether an active on-screen control has the key (or axis): a binding of it whose
+    /// control is active, or a claim whose owner is.
+    bool keyClaimed(std::string_view key) const { return keyOwner(key) != nullptr; }
+    /// The active control that has the key (or axis), or nullptr.
+    GameObject* keyOwner(std::string_view key) const;
+
+    // --- a view above the game ---------------------------------------------------------
+    /// Sees every key as it goes down, before anything else; a key it takes (returns true)
+    /// reaches nothing else, as a full-screen ad above the game has the keys while it shows.
+    /// The release of a taken key is then no release either. An empty function removes it.
+    using KeyFilter = std::function<bool(const std::string& key)>;
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+
 private:
-    enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Axis };
     struct Event {
         EventKind kind;
-        std::string key;
+        std::string key;  // the key, or the axis
         int pointerId = 0;
-        Vec2 position;
+        Vec2 position;  // an axis's value in x
     };
     struct KeyState {
         std::string name;
@@ -174,12 +229,23 @@ private:
         int holders = 0;
         int pointerId = 0;
     };
+    struct Claim {
+        std::string key;
+        PointerTargetResolver owner;
+    };
+    static constexpr int kAxisCount = 6;
 
     /// Whether applying `e` now would undo a change made earlier in this frame.
     bool defers(const Event& e);
     void apply(const Event& e);
     KeyState* key(std::string_view canonical);
     const KeyState* findKey(std::string_view name) const;
+    /// The key's state with its mirrors (the pad's b for escape): held, down, up.
+    bool keyFlag(std::string_view key, bool KeyState::*flag) const;
+    /// Whether the trigger key of axis `index` is to be pressed at `value`.
+    bool triggerWants(int index, float value) const;
+    void applyKeyDown(const std::string& name);
+    void applyKeyUp(const std::string& name);
     PointerState& pointer(int id);
     const PointerState* findPointer(int id) const;
     Touch* touch(int id);
@@ -193,6 +259,10 @@ private:
     std::vector<Touch> touches_;
     std::vector<PointerRecord> events_;
     std::vector<KeyBinding> bindings_;
+    std::vector<Claim> claims_;
+    float axes_[kAxisCount] = {};
+    KeyFilter keyFilter_;
+    bool anyKeyDown_ = false;
     std::vector<HeldControl> held_;
     std::vector<VirtualPress> virtualPresses_;
     /// Releases caused by dropping a binding between frames, handed out at the next frame.

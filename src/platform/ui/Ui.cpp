@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/UiFocus.h"
 
 namespace fg {
 
@@ -253,7 +254,10 @@ void EventTrigger::dispatch(PointerEventType type, const PointerEvent& event) {
 
 // --- the system: layout --------------------------------------------------------------------
 
-UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
+UiSystem::UiSystem(World& world, Input& input)
+    : world_(world), input_(input), focus_(std::make_unique<UiFocus>(*this, input)) {}
+
+UiSystem::~UiSystem() = default;
 
 std::vector<const Canvas*> UiSystem::rootCanvases() const {
     std::vector<const Canvas*> out;
@@ -386,6 +390,17 @@ GameObject* UiSystem::pressTargetAt(Vec2 screenPoint) const {
     return handlerFor(raycast(screenPoint));
 }
 
+bool UiSystem::reachable(const GameObject& object) const {
+    if (!object.activeInHierarchy()) {
+        return false;
+    }
+    const Rect r = screenRect(object);
+    const Vec2 c = r.center();
+    const Rect screen{0, 0, static_cast<float>(input_.screenWidth()),
+                      static_cast<float>(input_.screenHeight())};
+    return !r.empty() && screen.contains(c) && pressTargetAt(c) == &object;
+}
+
 std::string UiSystem::overlayAt(Vec2 screenPoint) const {
     return overlayHitTest_ ? overlayHitTest_(screenPoint) : std::string();
 }
@@ -413,15 +428,21 @@ void UiSystem::beginFrame() {
     for (const VirtualPress& v : presses) {
         GameObject* target = v.target.get();
         if (v.down) {
-            bool usable = target && target->activeInHierarchy();
+            // A key presses a control only where a finger could.
+            bool usable = target && reachable(*target);
             Vec2 at = usable ? screenRect(*target).center() : Vec2{};
             pointerDown(v.pointerId, at, usable ? target : nullptr, true);
         } else {
-            auto it = presses_.find(v.pointerId);
-            Vec2 at = it != presses_.end() ? it->second.lastPosition : Vec2{};
-            pointerUp(v.pointerId, at);
+            releaseVirtual(v.pointerId);
         }
     }
+    focus_->update(world_.time().unscaledDeltaTime);
+}
+
+void UiSystem::releaseVirtual(int id) {
+    auto it = presses_.find(id);
+    Vec2 at = it != presses_.end() ? it->second.lastPosition : Vec2{};
+    pointerUp(id, at);
 }
 
 void UiSystem::pointerDown(int id, Vec2 position, GameObject* target, bool virtualPress) {
@@ -602,14 +623,6 @@ bool UiSystem::isInteractable(const GameObject& object) const {
 
 void UiSystem::drawFullScreen(const Sprite& sprite, Color color) {
     fullScreen_.push_back({sprite, color});
-}
-
-void UiSystem::runGuiPass() {
-    for (Component* c : world_.allComponents()) {
-        if (c->isActiveAndEnabled()) {
-            c->onGui();
-        }
-    }
 }
 
 }  // namespace fg

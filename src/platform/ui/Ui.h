@@ -38,6 +38,7 @@ namespace fg {
 class World;
 class Input;
 class Log;
+class UiFocus;
 
 /// A picture an Image shows: a name (what the renderer draws when it has no pixels, and
 /// what logs print) and optional shared RGBA pixels, rows from the bottom.
@@ -262,12 +263,19 @@ struct FullScreenDraw {
 class UiSystem {
 public:
     UiSystem(World& world, Input& input);
+    ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
     /// Step 2 of the frame, after Input::beginFrame(): drops last frame's full-screen
-    /// pictures and routes this frame's pointer events and key-driven presses.
+    /// pictures, routes this frame's pointer events and key-driven presses, then lets the
+    /// keyboard focus act on this frame's keys.
     void beginFrame();
+
+    /// The keyboard and pad focus of the menus (see UiFocus.h). Reading where it is may
+    /// settle it anew (that changes nothing of the scene), so a renderer holding the UI as
+    /// const reads it too.
+    UiFocus& focus() const { return *focus_; }
 
     // --- layout and hit testing --------------------------------------------------------
     /// Every element of every active canvas, in drawing order (back to front).
@@ -280,6 +288,9 @@ public:
     /// The object a press at `screenPoint` goes to, or nullptr (also when a view above
     /// the canvases takes it).
     GameObject* pressTargetAt(Vec2 screenPoint) const;
+    /// Whether a tap in the middle of the element would reach it: it is shown, on the
+    /// screen, and nothing drawn above it (another element, an ad) takes the tap there.
+    bool reachable(const GameObject& object) const;
 
     /// Names the view above the canvases at a screen point, or empty for none.
     using OverlayHitTest = std::function<std::string(Vec2 screenPoint)>;
@@ -305,8 +316,6 @@ public:
     /// Draws `sprite` over the whole screen in this frame's gui pass.
     void drawFullScreen(const Sprite& sprite, Color color = Color::white());
     const std::vector<FullScreenDraw>& fullScreenDraws() const { return fullScreen_; }
-    /// Calls the gui pass (onGui) of every active and enabled component, in creation order.
-    void runGuiPass();
 
     Input& input() { return input_; }
 
@@ -330,9 +339,12 @@ private:
     static bool handlesPointer(const GameObject& object);
     static GameObject* handlerFor(GameObject* hit);
 
+    friend class UiFocus;
     void pointerDown(int id, Vec2 position, GameObject* target, bool virtualPress);
     void pointerMove(int id, Vec2 position);
     void pointerUp(int id, Vec2 position);
+    /// Lifts a key-driven press where it last was.
+    void releaseVirtual(int id);
     void slide(const Press& press, GameObject& target, Vec2 position) const;
 
     World& world_;
@@ -340,6 +352,7 @@ private:
     std::map<int, Press> presses_;
     std::vector<FullScreenDraw> fullScreen_;
     OverlayHitTest overlayHitTest_;
+    std::unique_ptr<UiFocus> focus_;
 };
 
 }  // namespace fg

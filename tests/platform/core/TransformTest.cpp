@@ -81,6 +81,58 @@ TEST_F(TransformTest, ReparentingKeepsWorldPose) {
     EXPECT_EQ(a->childCount(), 0);
 }
 
+TEST_F(TransformTest, WorldPosesReadBeforeAChangeUpTheChainFollowIt) {
+    // World poses are worked out once and kept; every change above a transform, read or not
+    // before, shows in it at once, down to the grandchildren.
+    GameObject* root = make("root");
+    GameObject* mid = make("mid", root);
+    GameObject* leaf = make("leaf", mid);
+    mid->transform().setLocalPosition({0, 0, 1});
+    leaf->transform().setLocalPosition({1, 0, 0});
+    struct Step {
+        const char* change;
+        void (*apply)(GameObject* root, GameObject* mid, GameObject* leaf);
+        Vec3 leafAt;
+        Vec3 leafForward;
+    };
+    const Step steps[] = {
+        {"nothing", [](GameObject*, GameObject*, GameObject*) {}, {1, 0, 1}, Vec3::forward()},
+        {"root moves",
+         [](GameObject* r, GameObject*, GameObject*) {
+             r->transform().setPosition({10, 0, 0});
+         },
+         {11, 0, 1},
+         Vec3::forward()},
+        {"root turns",
+         [](GameObject* r, GameObject*, GameObject*) {
+             r->transform().setEulerAngles({0, 90, 0});
+         },
+         {11, 0, -1},
+         Vec3::right()},
+        {"mid grows",
+         [](GameObject*, GameObject* m, GameObject*) {
+             m->transform().setLocalScale({2, 2, 2});
+         },
+         {11, 0, -2},
+         Vec3::right()},
+        {"mid leaves root",
+         [](GameObject*, GameObject* m, GameObject*) { m->setParent(nullptr, false); },
+         {2, 0, 1},
+         Vec3::forward()},
+        {"leaf moves to root",
+         [](GameObject* r, GameObject*, GameObject* l) { l->setParent(r, false); },
+         {10, 0, -1},
+         Vec3::right()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        (void)leaf->transform().position();  // read before the change
+        step.apply(root, mid, leaf);
+        expectNear(leaf->transform().position(), step.leafAt);
+        expectNear(leaf->transform().forward(), step.leafForward);
+    }
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTarget) {
     GameObject* cam = make("cam");
     cam->transform().setPosition({0, 10, -10});

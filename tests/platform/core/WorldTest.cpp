@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,77 @@ TEST_F(WorldTest, SystemsAreFoundByTypeAndMissingOnesReadAsNull) {
     world.provide(&second);  // a later system of the same type replaces the first
     EXPECT_EQ(world.system<Audio>(), &second);
     EXPECT_EQ(world.system<Plain>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldsTest, EachWorldCountsItsOwnObjectsAndKeepsItsOwnSingletons) {
+    CoreWorld first;
+    CoreWorld second;
+    Scene b{second, "B", 0};
+    b.createObject("other");
+    {
+        Scene a{first, "A", 0};
+        auto* facade = a.createObject("facade")->addComponent<Plain>();
+        EXPECT_EQ(first.liveObjects(), 2u) << "one object, one component";
+        EXPECT_EQ(second.liveObjects(), 1u);
+
+        first.setSingleton(facade);
+        EXPECT_EQ(first.singleton<Plain>(), facade);
+        EXPECT_EQ(second.singleton<Plain>(), nullptr) << "the other world has its own";
+        EXPECT_EQ(first.singleton<Other>(), nullptr);
+    }
+    // Freed with its scene: the count drops and the singleton reads as gone.
+    EXPECT_EQ(first.liveObjects(), 0u);
+    EXPECT_EQ(first.singleton<Plain>(), nullptr);
+    EXPECT_EQ(second.liveObjects(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComponentMemoryTest, ComponentsMadeOneAfterAnotherSitSideBySideAndBlocksComeBack) {
+    CoreWorld world;
+    {
+        Scene scene{world, "A", 0};
+        std::vector<Plain*> made;
+        for (int i = 0; i < 100; ++i) {
+            made.push_back(scene.createObject("o")->addComponent<Plain>());
+        }
+        // Objects are made between them, yet the components stay together: a pass over them
+        // walks memory in order.
+        size_t adjacent = 0;
+        for (size_t i = 1; i < made.size(); ++i) {
+            auto gap =
+                reinterpret_cast<const char*>(made[i]) - reinterpret_cast<const char*>(made[i - 1]);
+            adjacent += gap > 0 && static_cast<size_t>(gap) < 2 * sizeof(Plain) ? 1 : 0;
+        }
+        EXPECT_GE(adjacent, 95u);
+        EXPECT_EQ(world.componentMemory().blocksInUse(), 100u);
+        for (Plain* p : made) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % ComponentMemory::kAlign, 0u);
+        }
+    }
+    EXPECT_EQ(world.componentMemory().blocksInUse(), 0u) << "every block is given back";
+}
+
+TEST(ComponentMemoryTest, BlocksOfEverySizeAreReusedAndLargeOnesComeFromTheHeap) {
+    ComponentMemory memory;
+    for (size_t size : {1u, 16u, 17u, 200u, 1024u, 5000u}) {
+        SCOPED_TRACE(size);
+        void* a = memory.allocate(size);
+        std::memset(a, 0xab, size);  // the whole block is usable
+        memory.deallocate(a, size);
+        void* b = memory.allocate(size);
+        if (size <= 1024) {
+            EXPECT_EQ(a, b) << "the freed block is the next of its size";
+        }
+        memory.deallocate(b, size);
+    }
+    EXPECT_EQ(memory.blocksInUse(), 0u);
 }
 
 }  // namespace

@@ -101,17 +101,18 @@ FG_REFLECT(Destroyer, b) {
     b.field("targets", &Destroyer::targets);
 }
 
-/// A process-wide singleton in the way the game's facades are.
+/// A singleton of the game in the way its facades are: the first registers itself with its
+/// world and survives loads, a later copy destroys itself.
 class Single : public Component {
     FG_COMPONENT(Single)
 public:
-    static inline Ref<Single> instance;
     void awake() override {
-        if (instance && instance.get() != this) {
+        Single* first = world().singleton<Single>();
+        if (first && first != this) {
             engine().destroy(gameObject());
             return;
         }
-        instance = this;
+        world().setSingleton(this);
         engine().dontDestroyOnLoad(gameObject());
     }
 };
@@ -123,7 +124,6 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
-        Single::instance.reset();
         engine.log().setQuiet(true);
     }
     /// Adds a scene holding one probe object per label.
@@ -331,7 +331,7 @@ TEST_F(EngineTest, DestroyingObjectsDuringUpdateIsSafe) {
     engine.find("killer")->getComponent<Destroyer>()->armed = true;
     Ref<Probe> victim = engine.find("victim")->getComponent<Probe>();
     Ref<Probe> late = engine.find("late")->getComponent<Probe>();
-    size_t before = EngineObject::liveCount();
+    size_t before = engine.liveObjects();
     journal().clear();
     engine.runFrame(0.001f);
     // "victim" updated before the killer ran; "late" comes after it in creation order and
@@ -343,7 +343,7 @@ TEST_F(EngineTest, DestroyingObjectsDuringUpdateIsSafe) {
     EXPECT_EQ(victim.raw(), nullptr) << "memory freed at the end of the frame";
     EXPECT_FALSE(late);
     EXPECT_EQ(engine.find("killer"), nullptr);
-    EXPECT_LT(EngineObject::liveCount(), before);
+    EXPECT_LT(engine.liveObjects(), before);
     frames(2);
 }
 
@@ -423,12 +423,12 @@ TEST_F(EngineTest, PersistentObjectsSurviveLoadsAndSecondSingletonDestroysItself
     engine.addScene("B", withSingle);
     engine.loadScene(0);
     frames(1);
-    Ref<Single> first = Single::instance;
+    Ref<Single> first = engine.singleton<Single>();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->gameObject()->persistent());
     engine.loadScene(1);
     frames(2);
-    EXPECT_EQ(Single::instance, first);
+    EXPECT_EQ(engine.singleton<Single>(), first.get());
     EXPECT_TRUE(first);
     auto singles = engine.findObjectsOfType<Single>(true);
     EXPECT_EQ(singles.size(), 1u) << "the copy in scene B removed itself";
@@ -472,7 +472,10 @@ TEST_F(EngineTest, ObjectActivatedDuringAFrameStartsOnTheNextFrame) {
     fresh->setActive(true);
     EXPECT_EQ(journal(), (std::vector<std::string>{"fresh.awake", "fresh.enable"}));
     frames(1);
-    EXPECT_EQ(journal()[2], "fresh.start");
+    // Started first thing in the next frame, then its fixed step (the second frame's time
+    // completes one), update and late update; the deactivated probe gets nothing.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"fresh.awake", "fresh.enable", "fresh.start",
+                                                   "fresh.fixed", "fresh.update", "fresh.late"}));
     EXPECT_EQ(f->updates, 1);
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,6 +338,50 @@ TEST(PhysicsTest, ColliderDestroyedMidFrameLeavesTheWorldForTheNextSteps) {
     EXPECT_LT(crate->getComponent<Rigidbody>()->velocity().y, -0.5f);
 }
 
+TEST(PhysicsTest, ShapesChangedByGameCodeTakeEffectAtTheNextQuery) {
+    // A post grows, a ball swells, a capsule shrinks: rays from the side see each new size.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> make;
+        std::function<void(GameObject&)> change;
+        float before, after;  // where a ray from x = -10 meets it
+    };
+    const Case cases[] = {
+        {"box",
+         [](GameObject& o) {
+             o.addComponent<BoxCollider>()->size = {1, 1, 1};
+         },
+         [](GameObject& o) {
+             o.getComponent<BoxCollider>()->size = {4, 1, 1};
+         },
+         -0.5f, -2},
+        {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>()->radius = 0.5f; },
+         [](GameObject& o) { o.getComponent<SphereCollider>()->radius = 1.5f; }, -0.5f, -1.5f},
+        {"capsule",
+         [](GameObject& o) {
+             auto* c = o.addComponent<CapsuleCollider>();
+             c->radius = 1;
+             c->height = 3;
+         },
+         [](GameObject& o) { o.getComponent<CapsuleCollider>()->radius = 0.25f; }, -1, -0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox w;
+        GameObject* o = w.scene().createObject("Thing");
+        c.make(*o);
+        auto hitX = [&w] {
+            RaycastHit hit;
+            return w.world().raycast({-10, 0, 0}, {1, 0, 0}, hit) ? hit.point.x : 1e9f;
+        };
+        w.steps(1);
+        EXPECT_NEAR(hitX(), c.before, 0.02f);
+        c.change(*o);
+        w.steps(1);
+        EXPECT_NEAR(hitX(), c.after, 0.02f);
+    }
+}
+
 TEST(PhysicsTest, ColliderReparentedUnderABodyMovesWithIt) {
     Sandbox w;
     GameObject* cart = w.box("Cart", {0, 0.5f, 0}, {1, 1, 1}, 10);
@@ -411,6 +457,29 @@ TEST(PhysicsTest, TriggerReportsEachEntryOnceToBothSidesAndTheBody) {
     EXPECT_EQ(zoneProbe->triggers.front(), "Bumper");
     EXPECT_EQ(cartProbe->triggers.front(), "Zone");
     EXPECT_TRUE(zoneProbe->collisions.empty());
+}
+
+TEST(PhysicsTest, GroundThatEntersNoTriggersIsNeverReportedToThem) {
+    // A kinematic cart carries a trigger zone over two slabs; only the one that still
+    // enters triggers is heard of, and the cart's solid still rests on both.
+    Sandbox w;
+    GameObject* ground = w.box("Ground", {0, -0.5f, 0}, {20, 1, 4});
+    ground->getComponent<BoxCollider>()->entersTriggers = false;
+    w.box("Slab", {12, -0.5f, 0}, {4, 1, 4});
+    GameObject* cart = w.scene().createObject("Cart");
+    cart->transform().setPosition({-5, 0.5f, 0});
+    cart->addComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = w.box("Zone", {-5, 0.5f, 0}, {2, 2, 2}, 0, cart);
+    zone->getComponent<BoxCollider>()->isTrigger = true;
+    auto* cartProbe = cart->addComponent<ContactProbe>();
+    for (float x : {-5.0f, 0.0f, 5.0f}) {
+        cart->transform().setPosition({x, 0.5f, 0});
+        w.steps(2);
+    }
+    EXPECT_TRUE(cartProbe->triggers.empty()) << "the ground under the zone is not heard of";
+    cart->transform().setPosition({12, 0.5f, 0});
+    w.steps(2);
+    EXPECT_EQ(cartProbe->triggers, std::vector<std::string>{"Slab"});
 }
 
 TEST(PhysicsTest, CollisionReportsTheImpactSpeedOnce) {
@@ -660,6 +729,195 @@ TEST(PhysicsTest, SteeringRightTurnsTheCarRight) {
     EXPECT_GT(p.x, 0.5f);  // +X is right of +Z
     EXPECT_GT(c.root->transform().eulerAngles().y, 5);
     EXPECT_LT(c.root->transform().eulerAngles().y, 180);
+}
+
+TEST(PhysicsTest, ALowerRollInfluenceRollsTheBodyLessInATurn) {
+    // The same hard turn; the body's roll (its right axis tilted out of the horizontal) is
+    // what the setting changes, and a vehicle tuned low rolls a fraction of one tuned at the
+    // contact.
+    auto lean = [](float rollInfluence) {
+        Sandbox w;
+        w.ground();
+        Car c = w.car({0, 1, 0});
+        for (WheelCollider* wheel : c.wheels) {
+            wheel->rollInfluence = rollInfluence;
+        }
+        w.steps(50);
+        c.drive(1500, 0);
+        w.steps(100);
+        c.steer(25);
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.steps(1);
+            const float tilt = std::clamp(c.root->transform().right().y, -1.0f, 1.0f);
+            most = std::max(most, std::fabs(std::asin(tilt)) * 57.2958f);
+        }
+        return most;
+    };
+    const float atContact = lean(1);
+    const float low = lean(0.1f);
+    EXPECT_GT(atContact, 1.0f) << "a real tyre's side force rolls the body";
+    EXPECT_LT(low, atContact * 0.25f);
+}
+
+TEST(PhysicsTest, TyresPassNoMoreThanTheirGripToTheGround) {
+    // Braking and driving forces end at friction x load: locked wheels skid to a stop at
+    // about the grip's deceleration and the car stays level instead of tipping over its nose.
+    struct Case {
+        const char* name;
+        float friction;
+        float brake;               // newton-metres on every wheel
+        float motor;               // newton-metres on each rear wheel
+        float startSpeed;          // metres per second
+        float minSpeed, maxSpeed;  // forward speed after 1 s
+    };
+    const float g = 9.81f;
+    const Case cases[] = {
+        // 4 x 400 / 0.4 = 4000 N on 1000 kg: 4 m/s^2, well within the grip.
+        {"a light brake slows by its torque", 1.2f, 400, 0, 10, 5.7f, 6.3f},
+        // Far more torque than grip: the tyres skid at 0.8 g.
+        {"locked wheels skid at the grip", 0.8f, 20000, 0, 10, 10 - 0.8f * g * 1.1f,
+         10 - 0.8f * g * 0.9f},
+        // The rear wheels carry half the weight and what the pull shifts onto them: they
+        // pull with at most 0.8 of a good three quarters of it (the torque alone would give
+        // 100 m/s^2).
+        {"a motor stronger than the grip spins its tyres", 0.8f, 0, 20000, 0, 0.5f,
+         0.8f * g * 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox w;
+        w.ground(400);
+        Car car = w.car({0, 1, 0});
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->friction = c.friction;
+        }
+        w.steps(50);
+        car.body->setVelocity(car.forward() * c.startSpeed);
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->brakeTorque = c.brake;
+        }
+        car.wheels[2]->motorTorque = c.motor;
+        car.wheels[3]->motorTorque = c.motor;
+        float worstPitch = 0;
+        for (int i = 0; i < 50; ++i) {
+            w.steps(1);
+            worstPitch = std::max(worstPitch, angleBetween(car.root->transform().up(), Vec3::up()));
+        }
+        const float speed = along(car.body->velocity(), car.forward());
+        EXPECT_GE(speed, c.minSpeed);
+        EXPECT_LE(speed, c.maxSpeed);
+        EXPECT_LT(worstPitch, 6.0f);
+        for (WheelCollider* wheel : car.wheels) {
+            EXPECT_TRUE(wheel->isGrounded());
+        }
+    }
+}
+
+TEST(PhysicsTest, RollingResistanceSlowsACoastingCarAndNeverPushesItBack) {
+    Sandbox w;
+    w.ground(400);
+    Car car = w.car({0, 1, 0});
+    for (WheelCollider* wheel : car.wheels) {
+        wheel->rollingResistance = 0.05f;
+    }
+    w.steps(50);
+    car.body->setVelocity(car.forward() * 5);
+    w.steps(100);
+    // 0.05 g for 2 s takes about 1 m/s off.
+    EXPECT_NEAR(along(car.body->velocity(), car.forward()), 5 - 0.05f * 9.81f * 2, 0.15f);
+    w.steps(500);
+    EXPECT_LT(car.body->velocity().length(), 0.01f);
+    const Vec3 stopped = car.root->transform().position();
+    w.steps(100);
+    EXPECT_LT(distance(car.root->transform().position(), stopped), 0.005f);
+}
+
+/// A kerb across the way: flat top `top` deep at `height`, its faces rising over `face`
+/// of ground each side, `width` wide; top and faces only, for the wheels to meet.
+std::shared_ptr<MeshData> kerbMesh(float height, float top, float face, float width) {
+    auto m = std::make_shared<MeshData>();
+    const float h = top * 0.5f;
+    const float x = width * 0.5f;
+    const float zs[4] = {-h - face, -h, h, h + face};
+    const float ys[4] = {0, height, height, 0};
+    for (int i = 0; i < 4; ++i) {
+        m->positions.push_back({-x, ys[i], zs[i]});
+        m->positions.push_back({x, ys[i], zs[i]});
+    }
+    for (uint32_t i = 0; i < 3; ++i) {
+        const uint32_t a = 2 * i;
+        m->indices.insert(m->indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    return m;
+}
+
+TEST(PhysicsTest, AWheelHittingAKerbTallerThanItsTravelLiftsTheBody) {
+    // A kerb 0.45 m high and 0.6 m deep; the springs have 0.3 m of travel, some of it taken
+    // by the car's weight. Met at 8 m/s, each wheel lifts its end of the car over it as a
+    // solid would once its spring is home, instead of passing through the kerb, and a face
+    // too steep for a tyre to be pushed back by does not stop the car dead.
+    struct Case {
+        const char* name;
+        float face;  // ground covered by each face: 0 is sheer
+    };
+    for (const Case& c : {Case{"sheer faces", 0}, Case{"steep faces", 0.1f}}) {
+        SCOPED_TRACE(c.name);
+        Sandbox w;
+        w.ground(400);
+        GameObject* kerb = w.scene().createObject("Kerb");
+        kerb->transform().setPosition({0, 0, 12});
+        if (c.face > 0) {
+            kerb->addComponent<MeshCollider>()->mesh = kerbMesh(0.45f, 0.6f, c.face, 20);
+        } else {
+            kerb->addComponent<BoxCollider>()->size = {20, 0.45f, 0.6f};
+            kerb->getComponent<BoxCollider>()->center = {0, 0.225f, 0};
+        }
+        Car car = w.car({0, 1, 0});
+        w.steps(50);
+        const float before = car.root->transform().position().y;
+        car.body->setVelocity(car.forward() * 8);
+        float slowest = 1e9f;
+        float highest = before;
+        for (int i = 0; i < 100; ++i) {
+            w.steps(1);
+            slowest = std::min(slowest, along(car.body->velocity(), car.forward()));
+            highest = std::max(highest, car.root->transform().position().y);
+        }
+        EXPECT_GT(car.root->transform().position().z, 15) << "over the kerb";
+        EXPECT_GT(highest - before, 0.15f) << "lifted over the kerb";
+        EXPECT_GT(slowest, 6.0f) << "the kerb's face did not stop it";
+        w.steps(100);
+        EXPECT_GT(dot(car.root->transform().up(), Vec3::up()), 0.99f);
+        for (WheelCollider* wheel : car.wheels) {
+            EXPECT_TRUE(wheel->isGrounded());
+        }
+    }
+}
+
+TEST(PhysicsTest, AntiRollBarsKeepTheBodyFlatterInATurn) {
+    // Roll angle of the body in a steady right turn, with and without bars on both axles.
+    auto roll = [](float bar, bool turning) {
+        Sandbox w;
+        w.ground(400);
+        Car car = w.car({0, 1, 0});
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->antiRoll = bar;
+            wheel->rollInfluence = 1;  // the side force acts at the contact, as a tyre's does
+        }
+        w.steps(50);
+        car.body->setVelocity(car.forward() * 8);
+        car.steer(turning ? 12.0f : 0.0f);
+        w.steps(60);
+        // Positive when the body leans out of the turn (to the left), as a car does.
+        return std::asin(clampf(dot(car.root->transform().right(), Vec3::up()), -1, 1)) * kRad2Deg;
+    };
+    const float free = roll(0, true);
+    const float barred = roll(30000, true);
+    EXPECT_GT(free, 1.0f) << "the body leans out of the turn";
+    EXPECT_GT(barred, 0.0f);
+    EXPECT_LT(barred, free * 0.6f);
+    EXPECT_NEAR(roll(30000, false), 0.0f, 0.05f) << "going straight the bars do nothing";
 }
 
 // --- determinism ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,27 @@ TEST(InputKeysTest, KeyNamesAreCanonical) {
         const char* canonical;  // nullptr: unknown
     };
     const Case cases[] = {
-        {"escape", "escape"}, {"Escape", "escape"}, {"back", "escape"}, {"A", "a"},
-        {"7", "7"},           {"enter", "return"},  {"F12", "f12"},     {"Left", "left"},
-        {"", nullptr},        {"banana", nullptr},  {"f13", nullptr},   {"-", nullptr},
+        {"escape", "escape"},
+        {"Escape", "escape"},
+        {"back", "escape"},
+        {"A", "a"},
+        {"7", "7"},
+        {"enter", "return"},
+        {"F12", "f12"},
+        {"Left", "left"},
+        {"", nullptr},
+        {"banana", nullptr},
+        {"f13", nullptr},
+        {"-", nullptr},
+        {"pad:a", "pad:a"},
+        {"Pad:Start", "pad:start"},
+        {"pad:south", "pad:a"},
+        {"pad:east", "pad:b"},
+        {"pad:up", "pad:up"},
+        {"pad:righttrigger", "pad:righttrigger"},
+        {"pad:z", nullptr},
+        {"pad:", nullptr},
+        {"pad:leftx", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,7 +56,120 @@ TEST(InputKeysTest, KeyNamesAreCanonical) {
     }
     Input input;
     EXPECT_FALSE(input.queueKeyDown("banana"));
+    EXPECT_FALSE(input.queueKeyDown("pad:lefttrigger")) << "a trigger is pressed by its axis";
+    EXPECT_FALSE(input.queueKeyUp("pad:righttrigger"));
     EXPECT_FALSE(input.hasPendingEvents());
+}
+
+TEST(InputPadTest, TheEastButtonIsTheBackKey) {
+    Input input;
+    input.queueKeyDown("pad:b");
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyDown("escape"));
+    EXPECT_TRUE(input.getKey("back"));
+    EXPECT_TRUE(input.getKeyDown("pad:b"));
+    EXPECT_FALSE(input.getKeyDown("pad:a"));
+    input.queueKeyUp("pad:b");
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyUp("escape"));
+    EXPECT_FALSE(input.getKey("escape"));
+    input.queueKeyDown("escape");
+    input.beginFrame();
+    EXPECT_FALSE(input.getKeyDown("pad:b")) << "escape itself is no pad button";
+}
+
+TEST(InputPadTest, SticksHaveARoundDeadZoneAndTriggersAThreshold) {
+    struct Case {
+        float x, y;
+        float readX, readY;
+    };
+    const float dz = Input::kStickDeadZone;
+    const Case sticks[] = {
+        {0, 0, 0, 0},
+        {0.15f, 0.1f, 0, 0},  // inside the dead zone together
+        {1, 0, 1, 0},
+        {-1, 0, -1, 0},
+        {0.6f, 0, (0.6f - dz) / (1 - dz), 0},
+        {0, -0.6f, 0, -(0.6f - dz) / (1 - dz)},
+        {0.05f, -1, 0.05f / std::sqrt(1.0025f), -1 / std::sqrt(1.0025f)},  // up with a bit of play
+        {2, 0, 1, 0},                                                      // clamped
+    };
+    for (const Case& c : sticks) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        Input input;
+        EXPECT_TRUE(input.queueAxis("pad:leftx", c.x));
+        EXPECT_TRUE(input.queueAxis("Pad:LeftY", c.y));
+        input.beginFrame();
+        EXPECT_NEAR(input.getAxis("pad:leftx"), c.readX, 1e-5f);
+        EXPECT_NEAR(input.getAxis("pad:lefty"), c.readY, 1e-5f);
+        EXPECT_EQ(input.getAxis("pad:rightx"), 0) << "the other stick rests";
+        input.beginFrame();
+        EXPECT_NEAR(input.getAxis("pad:leftx"), c.readX, 1e-5f) << "an axis holds its reading";
+    }
+    Input input;
+    EXPECT_FALSE(input.queueAxis("pad:wheel", 1));
+    EXPECT_FALSE(input.queueAxis("pad:leftx", std::nanf("")));
+    EXPECT_FALSE(input.hasPendingEvents());
+
+    // The trigger's key presses from 0.3 down and lets go only below 0.2.
+    struct Squeeze {
+        float value;
+        bool held, down, up;
+    };
+    const Squeeze squeezes[] = {
+        {0.04f, false, false, false}, {0.25f, false, false, false}, {0.3f, true, true, false},
+        {0.22f, true, false, false},  {1.0f, true, false, false},   {0.1f, false, false, true},
+        {0.0f, false, false, false},
+    };
+    for (const Squeeze& q : squeezes) {
+        SCOPED_TRACE(q.value);
+        input.queueAxis("pad:righttrigger", q.value);
+        input.beginFrame();
+        EXPECT_EQ(input.getKey("pad:righttrigger"), q.held);
+        EXPECT_EQ(input.getKeyDown("pad:righttrigger"), q.down);
+        EXPECT_EQ(input.getKeyUp("pad:righttrigger"), q.up);
+        EXPECT_FALSE(input.getKey("pad:lefttrigger"));
+    }
+    input.queueAxis("pad:lefttrigger", 1);
+    input.queueAxis("pad:lefttrigger", 0);
+    input.queueAxis("pad:lefttrigger", 1);
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyDown("pad:lefttrigger"));
+    EXPECT_EQ(input.getAxisRaw("pad:lefttrigger"), 1);
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyUp("pad:lefttrigger"))
+        << "a quick squeeze is still seen, frame by frame";
+    EXPECT_EQ(input.getAxisRaw("pad:lefttrigger"), 0);
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyDown("pad:lefttrigger"));
+}
+
+TEST(InputPadTest, AViewAboveTheGameTakesTheKeysGoingDown) {
+    Input input;
+    bool covering = false;
+    std::vector<std::string> taken;
+    input.setKeyFilter([&](const std::string& k) {
+        if (covering) {
+            taken.push_back(k);
+        }
+        return covering;
+    });
+    input.queueKeyDown("space");
+    input.beginFrame();
+    EXPECT_TRUE(input.getKey("space")) << "held before the view came";
+    covering = true;
+    input.queueKeyDown("pad:b");
+    input.queueAxis("pad:righttrigger", 1);
+    input.queueKeyUp("space");
+    input.beginFrame();
+    EXPECT_FALSE(input.getKeyDown("escape"));
+    EXPECT_FALSE(input.getKey("pad:righttrigger"));
+    EXPECT_TRUE(input.getKeyUp("space")) << "a key held before still comes up";
+    EXPECT_EQ(taken, (std::vector<std::string>{"pad:b", "pad:righttrigger"}));
+    covering = false;
+    input.queueKeyUp("pad:b");
+    input.beginFrame();
+    EXPECT_FALSE(input.getKeyUp("escape")) << "the release of a taken key is none either";
 }
 
 TEST(InputKeysTest, DownHeldAndUpOverFrames) {
@@ -255,6 +387,28 @@ TEST_F(InputBindingTest, HeldKeyPressesItsControlOnceAndReleasesIt) {
     ASSERT_EQ(input.virtualPresses().size(), 1u);
     EXPECT_FALSE(input.virtualPresses()[0].down);
     EXPECT_EQ(input.virtualPresses()[0].pointerId, accelDown.pointerId);
+}
+
+TEST_F(InputBindingTest, KeysAreClaimedWhileTheirControlShows) {
+    input.bindKeyToPointerTarget("up", [this] { return accel; });
+    EXPECT_TRUE(input.claimKey("left", [this] { return brake; }));
+    EXPECT_TRUE(input.claimKey("pad:leftx", [this] { return brake; }));
+    EXPECT_FALSE(input.claimKey("nokey", [this] { return brake; }));
+    EXPECT_TRUE(input.keyClaimed("up"));
+    EXPECT_TRUE(input.keyClaimed("Left"));
+    EXPECT_TRUE(input.keyClaimed("pad:leftx"));
+    EXPECT_FALSE(input.keyClaimed("down"));
+    brake->setActive(false);
+    EXPECT_FALSE(input.keyClaimed("left")) << "a hidden control has no keys";
+    EXPECT_TRUE(input.keyClaimed("up"));
+    Ref<GameObject> held = accel;  // what may die is held by a checked handle
+    input.bindKeyToPointerTarget("up", [held] { return held.get(); });
+    input.claimKey("left", [held] { return held.get(); });  // a later claim replaces it
+    EXPECT_TRUE(input.keyClaimed("left"));
+    engine.destroy(accel);
+    engine.runFrame(1.0f / 60);
+    EXPECT_FALSE(input.keyClaimed("up")) << "nor a destroyed one";
+    EXPECT_FALSE(input.keyClaimed("left"));
 }
 
 TEST_F(InputBindingTest, ResolverRunsAtThePressAndDroppedBindingsRelease) {

@@ -515,6 +515,15 @@ TEST_F(UiTest, HeldArrowKeyHoldsTheOnScreenPedal) {
     frames(2);
     EXPECT_EQ(probe->RaceFactor, -1) << "a press that never landed lifts nothing";
 
+    GameObject* cover = box(c, "Cover", {1000, 0, 280, 250});  // a panel over the pedal
+    probe->RaceFactor = 0;
+    input.queueKeyDown("up");
+    frames(1);
+    EXPECT_EQ(probe->RaceFactor, 0) << "a covered pedal is out of a key's reach, as a finger's";
+    input.queueKeyUp("up");
+    frames(1);
+    cover->setActive(false);
+
     Button* pause = button(c, "Pause", {600, 600, 80, 80});
     pause->addBinding(probe, "press");
     input.bindKeyToPointerTarget("space", [pause] { return pause->gameObject(); });

@@ -1,0 +1,7 @@
+#include "platform/ui/FocusStart.h"
+
+namespace fg {
+
+FG_REFLECT(FocusStart, b) {}
+
+}  // namespace fg

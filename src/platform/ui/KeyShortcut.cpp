@@ -1,0 +1,7 @@
+#include "platform/ui/KeyShortcut.h"
+
+namespace fg {
+
+FG_REFLECT(KeyShortcut, b) {}
+
+}  // namespace fg
