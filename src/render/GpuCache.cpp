@@ -1,5 +1,6 @@
 #include "render/GpuCache.h"
 
+#include <iterator>
 #include <vector>
 
 namespace fg {
@@ -37,6 +38,7 @@ void GpuCache::clear() {
     if (!gl::loaded()) {
         meshes_.clear();
         textures_.clear();
+        bounds_.clear();
         return;
     }
     for (auto& [uid, g] : meshes_) {
@@ -47,6 +49,7 @@ void GpuCache::clear() {
     }
     meshes_.clear();
     textures_.clear();
+    bounds_.clear();
 }
 
 void GpuCache::beginFrame() {
@@ -67,6 +70,9 @@ void GpuCache::beginFrame() {
             ++it;
         }
     }
+    for (auto it = bounds_.begin(); it != bounds_.end();) {
+        it = frame_ - it->second.lastUsed > kKeepFrames ? bounds_.erase(it) : std::next(it);
+    }
 }
 
 const GpuMesh& GpuCache::mesh(const Mesh& m) {
@@ -84,10 +90,6 @@ const GpuMesh& GpuCache::mesh(const Mesh& m) {
     // read as zero rather than past the end of a short list.
     std::vector<float> v;
     v.reserve(m.positions.size() * 8);
-    g.bounds = {};
-    for (Vec3 p : m.positions) {
-        g.bounds.add(p);
-    }
     for (size_t i = 0; i < m.positions.size(); ++i) {
         Vec3 p = m.positions[i];
         Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::up();
@@ -119,6 +121,19 @@ const GpuMesh& GpuCache::mesh(const Mesh& m) {
     gl::BindVertexArray(0);
     g.version = m.version();
     return g;
+}
+
+const Bounds& GpuCache::bounds(const Mesh& m) {
+    MeshBounds& b = bounds_[m.uid()];
+    b.lastUsed = frame_;
+    if (b.version != m.version()) {
+        b.bounds = {};
+        for (Vec3 p : m.positions) {
+            b.bounds.add(p);
+        }
+        b.version = m.version();
+    }
+    return b.bounds;
 }
 
 void GpuCache::upload(const Texture2D& t, GpuTexture& g) {

@@ -17,8 +17,6 @@ struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
-    /// Round the mesh's positions, in its own space.
-    Bounds bounds;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
 };
@@ -46,6 +44,9 @@ public:
 
     /// The device copy of a mesh, uploaded or refreshed as needed.
     const GpuMesh& mesh(const Mesh& m);
+    /// The box round a mesh's positions in its own space, worked out again only when the
+    /// mesh changes; nothing is sent to the device (a batched mesh needs no copy of its own).
+    const Bounds& bounds(const Mesh& m);
     /// The device texture of `t`, uploaded or refreshed as needed.
     GLuint texture(const Texture2D& t);
     /// Starts a frame: entries unused for kKeepFrames are freed.
@@ -64,6 +65,12 @@ private:
     void setSampling(const Texture2D& t, GpuTexture& g);
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
+    struct MeshBounds {
+        Bounds bounds;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, MeshBounds> bounds_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     uint64_t frame_ = 0;
     uint64_t textureUploads_ = 0;

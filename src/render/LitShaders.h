@@ -4,6 +4,7 @@
 // only what its surfaces need (no texture fetch for a flat colour, no lighting for signs,
 // exactly as many light terms as there are lights). Programs are built on first use.
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>

@@ -75,7 +75,7 @@ void Renderer::Impl::gatherWorld(const Engine& engine) {
         o.renderer = mr;
         o.model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
         o.mirrored = determinant3(o.model) < 0;
-        o.bounds = gpu.mesh(*mr->mesh).bounds.transformed(o.model);
+        o.bounds = gpu.bounds(*mr->mesh).transformed(o.model);
         objects.push_back(o);
     }
     batches.update(objects);
