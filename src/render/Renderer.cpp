@@ -11,6 +11,18 @@ namespace fg {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
+Renderer::Impl::~Impl() {
+    freePictures(true);
+    if (gl::loaded()) {
+        if (instanceBuffer) {
+            gl::DeleteBuffers(1, &instanceBuffer);
+        }
+        if (glyphTexture) {
+            gl::DeleteTextures(1, &glyphTexture);
+        }
+    }
+}
+
 Renderer::~Renderer() {
     shutdown();
 }
@@ -68,8 +80,33 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     d.puff->apply();
     d.warning.clear();
     d.font.load(Font::kDefaultPath, &d.warning);
+    d.uploadGlyphs();
     d.ready = true;
     return true;
+}
+
+void Renderer::Impl::uploadGlyphs() {
+    const GlyphAtlas* atlas = font.atlas();
+    if (!atlas) {
+        return;
+    }
+    if (!glyphTexture) {
+        gl::GenTextures(1, &glyphTexture);
+    }
+    // One byte a texel: a quarter of what the same atlas costs as colours.
+    gl::BindTexture(GL_TEXTURE_2D, glyphTexture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int levels = static_cast<int>(atlas->levels.size());
+    for (int l = 0; l < levels; ++l) {
+        gl::TexImage2D(GL_TEXTURE_2D, l, GL_R8, atlas->levelWidth(l), atlas->levelHeight(l), 0,
+                       GL_RED, GL_UNSIGNED_BYTE, atlas->levels[static_cast<size_t>(l)].data());
+    }
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 void Renderer::shutdown() {

@@ -104,6 +104,9 @@ struct Renderer::Impl {
     std::map<std::pair<uint32_t, uint32_t>, CameraPicture> pictures;  // by camera id
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     Font font;
+    GLuint glyphTexture = 0;  // the font's atlas on the device, one channel
+    /// Sends the font's atlas (the context is current).
+    void uploadGlyphs();
     const UiSystem* ui = nullptr;
     const Input* input = nullptr;
     const AdOverlay* ads = nullptr;

@@ -1,6 +1,8 @@
 #include "render/SceneBatches.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <tuple>
 
@@ -42,12 +44,8 @@ SceneBatches::~SceneBatches() {
 }
 
 void SceneBatches::clear() {
-    if (gl::loaded()) {
-        for (Chunk& c : chunks_) {
-            gl::DeleteVertexArrays(1, &c.vao);
-            gl::DeleteBuffers(1, &c.vertexBuffer);
-            gl::DeleteBuffers(1, &c.indexBuffer);
-        }
+    for (Chunk& c : chunks_) {
+        unbake(c);
     }
     chunks_.clear();
     members_.clear();
@@ -55,12 +53,9 @@ void SceneBatches::clear() {
     sceneUid_ = 0;
 }
 
-size_t SceneBatches::evictedCount() const {
-    size_t n = 0;
-    for (const Member& m : members_) {
-        n += m.evicted ? 1 : 0;
-    }
-    return n;
+size_t SceneBatches::bakedCount() const {
+    return static_cast<size_t>(
+        std::count_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.baked; }));
 }
 
 void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer*>& renderers) {
@@ -68,27 +63,17 @@ void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer
     sceneUid_ = sceneUid;
     using Key = std::tuple<const Material*, int, int, int>;  // material, layer, cell x, cell z
     std::map<Key, int> chunkOf;
-    std::vector<std::vector<float>> vertices;  // per chunk, until it goes to the device
-    std::vector<Vec3> world, normals;
-    std::map<int, std::vector<uint32_t>> trianglesIn;  // chunk -> first index of each triangle
-    std::vector<int32_t> remap;
-
+    std::vector<Vec3> world;
     for (const MeshRenderer* mr : renderers) {
-        if (!mr || !mr->alive() || !mr->mesh || mr->gameObject()->persistent() ||
-            !mr->mesh->valid()) {
+        if (!mr || !mr->isVisible() || mr->gameObject()->persistent() || !mr->mesh->valid()) {
             continue;
         }
         const Mesh& mesh = *mr->mesh;
         const Transform& t = mr->transform();
         const Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-        const bool mirrored = determinant3(model) < 0;
-        const Mat4 normalMatrix = model.inverse().transposed();
         world.clear();
-        normals.clear();
-        for (size_t i = 0; i < mesh.positions.size(); ++i) {
-            world.push_back(model.transformPoint(mesh.positions[i]));
-            normals.push_back(normalMatrix.transformDirection(
-                i < mesh.normals.size() ? mesh.normals[i] : Vec3::up()));
+        for (Vec3 p : mesh.positions) {
+            world.push_back(model.transformPoint(p));
         }
         const int layer = mr->gameObject()->layer();
         const auto& mats = mr->sharedMaterials();
@@ -102,74 +87,92 @@ void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer
             }
             const int member = static_cast<int>(members_.size());
             members_.push_back(
-                {mr, mr->id(), slot, mat.get(), &mesh, mesh.version(), model, false, false});
-            // Each triangle goes to the square of ground under its centre.
-            trianglesIn.clear();
+                {mr, mr->id(), slot, mat.get(), mr->mesh, mesh.version(), model, false, false});
+            // Each triangle goes to the square of ground under its centre; the member's
+            // triangles in a square make one piece (members come one after another).
             for (uint32_t i = range.indexStart; i + 2 < range.indexStart + range.indexCount;
                  i += 3) {
-                const Vec3 c = (world[mesh.indices[i]] + world[mesh.indices[i + 1]] +
-                                world[mesh.indices[i + 2]]) *
-                               (1.0f / 3);
-                const Key key{mat.get(), layer, cellOf(c.x), cellOf(c.z)};
+                const Vec3 a = world[mesh.indices[i]];
+                const Vec3 b = world[mesh.indices[i + 1]];
+                const Vec3 c = world[mesh.indices[i + 2]];
+                const Vec3 mid = (a + b + c) * (1.0f / 3);
+                const Key key{mat.get(), layer, cellOf(mid.x), cellOf(mid.z)};
                 auto [it, fresh] = chunkOf.try_emplace(key, static_cast<int>(chunks_.size()));
                 if (fresh) {
                     chunks_.emplace_back();
                     chunks_.back().material = mat;
                     chunks_.back().layer = layer;
-                    vertices.emplace_back();
                 }
-                trianglesIn[it->second].push_back(i);
-            }
-            for (const auto& [chunkIndex, tris] : trianglesIn) {
-                Chunk& chunk = chunks_[static_cast<size_t>(chunkIndex)];
-                std::vector<float>& v = vertices[static_cast<size_t>(chunkIndex)];
-                remap.assign(mesh.positions.size(), -1);
-                Chunk::Piece piece;
-                piece.member = member;
-                piece.start = static_cast<uint32_t>(chunk.indices.size());
-                auto vertex = [&](uint32_t src) {
-                    if (remap[src] < 0) {
-                        remap[src] = static_cast<int32_t>(v.size() / kFloatsPerVertex);
-                        const Vec3 p = world[src];
-                        const Vec3 n = normals[src];
-                        const Vec2 uv = src < mesh.uvs.size() ? mesh.uvs[src] : Vec2{};
-                        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-                        piece.bounds.add(p);
-                    }
-                    return static_cast<uint32_t>(remap[src]);
-                };
-                for (uint32_t i : tris) {
-                    const uint32_t a = vertex(mesh.indices[i]);
-                    const uint32_t b = vertex(mesh.indices[i + 1]);
-                    const uint32_t c = vertex(mesh.indices[i + 2]);
-                    // A mirrored renderer's triangles wind the other way round in the world;
-                    // turned back, the batch keeps one front-face rule.
-                    chunk.indices.insert(chunk.indices.end(),
-                                         mirrored ? std::initializer_list<uint32_t>{a, c, b}
-                                                  : std::initializer_list<uint32_t>{a, b, c});
+                Chunk& chunk = chunks_[static_cast<size_t>(it->second)];
+                if (chunk.pieces.empty() || chunk.pieces.back().member != member) {
+                    Chunk::Piece piece;
+                    piece.member = member;
+                    piece.firstTriangle = static_cast<uint32_t>(chunk.triangles.size());
+                    chunk.pieces.push_back(piece);
                 }
-                piece.count = static_cast<uint32_t>(chunk.indices.size()) - piece.start;
-                chunk.pieces.push_back(piece);
+                Chunk::Piece& piece = chunk.pieces.back();
+                chunk.triangles.push_back(i);
+                ++piece.triangles;
+                piece.bounds.add(a);
+                piece.bounds.add(b);
+                piece.bounds.add(c);
             }
         }
         if (static_cast<int>(members_.size()) > first) {
             byRenderer_[mr] = {first, static_cast<int>(members_.size()) - first};
         }
     }
-    for (size_t i = 0; i < chunks_.size(); ++i) {
-        upload(chunks_[i], vertices[i]);
+    for (Chunk& c : chunks_) {
+        c.triangles.shrink_to_fit();
     }
 }
 
-void SceneBatches::upload(Chunk& c, const std::vector<float>& v) {
-    gl::GenVertexArrays(1, &c.vao);
-    gl::GenBuffers(1, &c.vertexBuffer);
-    gl::GenBuffers(1, &c.indexBuffer);
-    gl::BindVertexArray(c.vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, c.vertexBuffer);
+void SceneBatches::bake(Chunk& chunk) {
+    std::vector<float> v;
+    std::vector<uint32_t> indices;
+    std::vector<int32_t> remap;
+    for (Chunk::Piece& piece : chunk.pieces) {
+        const Member& m = members_[static_cast<size_t>(piece.member)];
+        const Mesh& mesh = *m.mesh;
+        const bool mirrored = determinant3(m.model) < 0;
+        const Mat4 normalMatrix = m.model.inverse().transposed();
+        remap.assign(mesh.positions.size(), -1);
+        piece.start = static_cast<uint32_t>(indices.size());
+        auto vertex = [&](uint32_t src) {
+            if (remap[src] < 0) {
+                remap[src] = static_cast<int32_t>(v.size() / kFloatsPerVertex);
+                const Vec3 p = m.model.transformPoint(mesh.positions[src]);
+                const Vec3 n = normalMatrix.transformDirection(
+                    src < mesh.normals.size() ? mesh.normals[src] : Vec3::up());
+                const Vec2 uv = src < mesh.uvs.size() ? mesh.uvs[src] : Vec2{};
+                v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            }
+            return static_cast<uint32_t>(remap[src]);
+        };
+        for (uint32_t t = piece.firstTriangle; t < piece.firstTriangle + piece.triangles; ++t) {
+            const uint32_t i = chunk.triangles[t];
+            const uint32_t a = vertex(mesh.indices[i]);
+            const uint32_t b = vertex(mesh.indices[i + 1]);
+            const uint32_t c = vertex(mesh.indices[i + 2]);
+            // A mirrored renderer's triangles wind the other way round in the world; turned
+            // back, the batch keeps one front-face rule.
+            indices.insert(indices.end(), mirrored ? std::initializer_list<uint32_t>{a, c, b}
+                                                   : std::initializer_list<uint32_t>{a, b, c});
+        }
+    }
+    const bool shorts = v.size() / kFloatsPerVertex <= 0xFFFF;
+    chunk.indexType = shorts ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    std::vector<uint16_t> indices16;
+    if (shorts) {
+        indices16.assign(indices.begin(), indices.end());
+    }
+    gl::GenVertexArrays(1, &chunk.vao);
+    gl::GenBuffers(1, &chunk.vertexBuffer);
+    gl::GenBuffers(1, &chunk.indexBuffer);
+    gl::BindVertexArray(chunk.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, chunk.vertexBuffer);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                    GL_STATIC_DRAW);
-    bytesUploaded_ += v.size() * sizeof(float);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -179,17 +182,46 @@ void SceneBatches::upload(Chunk& c, const std::vector<float>& v) {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(6 * sizeof(float)));
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
+    // Every piece at first; a batch of one piece never needs other indices than these.
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.indexBuffer);
+    const size_t indexBytes =
+        shorts ? indices16.size() * sizeof(uint16_t) : indices.size() * sizeof(uint32_t);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes),
+                   shorts ? static_cast<const void*>(indices16.data()) : indices.data(),
+                   GL_DYNAMIC_DRAW);
     gl::BindVertexArray(0);
+    bytesUploaded_ += v.size() * sizeof(float) + indexBytes;
+    if (chunk.pieces.size() > 1) {
+        if (shorts) {
+            chunk.indices16 = std::move(indices16);
+        } else {
+            chunk.indices32 = std::move(indices);
+        }
+    }
+    chunk.baked = true;
+    chunk.dirty = true;
 }
 
-void SceneBatches::update(std::vector<FrameObject>& objects) {
+void SceneBatches::unbake(Chunk& c) {
+    if (c.baked && gl::loaded()) {
+        gl::DeleteVertexArrays(1, &c.vao);
+        gl::DeleteBuffers(1, &c.vertexBuffer);
+        gl::DeleteBuffers(1, &c.indexBuffer);
+    }
+    c.vao = c.vertexBuffer = c.indexBuffer = 0;
+    c.indices16 = {};
+    c.indices32 = {};
+    c.baked = false;
+    c.dirty = true;
+}
+
+void SceneBatches::update(std::vector<FrameObject>& objects, uint64_t frame) {
     for (Member& m : members_) {
         m.drawn = false;
     }
     for (FrameObject& o : objects) {
         auto it = byRenderer_.find(o.renderer);
-        // A renderer made at the address of a destroyed one is not what was baked.
+        // A renderer made at the address of a destroyed one is not what was sorted.
         if (it == byRenderer_.end() ||
             members_[static_cast<size_t>(it->second.first)].id != o.renderer->id()) {
             continue;
@@ -203,7 +235,7 @@ void SceneBatches::update(std::vector<FrameObject>& objects) {
             const Material* now = static_cast<size_t>(m.slot) < mats.size()
                                       ? mats[static_cast<size_t>(m.slot)].get()
                                       : nullptr;
-            if (now != m.material || o.renderer->mesh.get() != m.mesh ||
+            if (now != m.material || o.renderer->mesh != m.mesh ||
                 m.mesh->version() != m.meshVersion || !sameMatrix(o.model, m.model)) {
                 m.evicted = true;  // it moves or changes: drawn on its own from now on
                 continue;
@@ -217,38 +249,70 @@ void SceneBatches::update(std::vector<FrameObject>& objects) {
     }
     for (Chunk& c : chunks_) {
         bool changed = false;
+        uint32_t count = 0;
+        c.bounds = {};
         for (Chunk::Piece& p : c.pieces) {
             const bool drawn = members_[static_cast<size_t>(p.member)].drawn;
             changed |= drawn != p.drawn;
             p.drawn = drawn;
+            if (drawn) {
+                count += p.triangles * 3;
+                c.bounds.add(p.bounds);
+            }
         }
-        if (changed) {
-            refresh(c);
+        c.indexCount = count;
+        c.dirty |= changed;
+        if (c.baked && frame > c.lastDrawn + kKeepFrames) {
+            unbake(c);  // out of sight for a while: made again when it comes back
         }
     }
 }
 
-void SceneBatches::refresh(Chunk& c) {
+const SceneBatches::Chunk& SceneBatches::prepare(size_t i, uint64_t frame) {
+    Chunk& c = chunks_[i];
+    if (!c.baked) {
+        bake(c);
+    }
+    if (c.dirty) {
+        sendIndices(c);
+    }
+    c.lastDrawn = frame;
+    return c;
+}
+
+void SceneBatches::sendIndices(Chunk& c) {
+    c.dirty = false;
+    if (c.pieces.size() <= 1) {
+        return;  // its one piece is the whole index buffer, drawn or not
+    }
+    const bool shorts = c.indexType == GL_UNSIGNED_SHORT;
+    scratch16_.clear();
     scratch_.clear();
-    c.bounds = {};
     for (const Chunk::Piece& p : c.pieces) {
-        if (p.drawn) {
-            scratch_.insert(scratch_.end(), c.indices.begin() + p.start,
-                            c.indices.begin() + p.start + p.count);
-            c.bounds.add(p.bounds);
+        if (!p.drawn) {
+            continue;
+        }
+        const uint32_t n = p.triangles * 3;
+        if (shorts) {
+            scratch16_.insert(scratch16_.end(), c.indices16.begin() + p.start,
+                              c.indices16.begin() + p.start + n);
+        } else {
+            scratch_.insert(scratch_.end(), c.indices32.begin() + p.start,
+                            c.indices32.begin() + p.start + n);
         }
     }
-    c.indexCount = static_cast<uint32_t>(scratch_.size());
-    if (scratch_.empty()) {
+    const size_t bytes =
+        shorts ? scratch16_.size() * sizeof(uint16_t) : scratch_.size() * sizeof(uint32_t);
+    if (bytes == 0) {
         return;
     }
     gl::BindVertexArray(c.vao);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(scratch_.size() * sizeof(uint32_t)), scratch_.data(),
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes),
+                   shorts ? static_cast<const void*>(scratch16_.data()) : scratch_.data(),
                    GL_DYNAMIC_DRAW);
     gl::BindVertexArray(0);
-    bytesUploaded_ += scratch_.size() * sizeof(uint32_t);
+    bytesUploaded_ += bytes;
 }
 
 }  // namespace fg

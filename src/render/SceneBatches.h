@@ -1,13 +1,15 @@
 #pragma once
-// The still geometry of a scene baked into a few large meshes when the renderer first sees
-// the scene: every renderer's triangles, in world space, merged with all others of the same
-// material and layer that lie in the same square of ground, so a farm of hundreds of crops
-// and fence posts is drawn in a handful of calls, and a square the camera does not see is
-// left out as a whole.
+// The still geometry of a scene merged into a few large meshes: when the renderer first sees
+// a scene, every shown renderer's triangles are sorted by material, layer and the square of
+// ground under them, so a farm of hundreds of crops and fence posts is drawn in a handful of
+// calls, and a square the camera does not see is left out as a whole. A square's mesh is
+// made, in world space, the first time a camera sees it, and let go when none has for a
+// while: what the device holds follows what is being looked at, not the whole farm.
 //
 // Nothing in the scene is changed. Each frame the renderers that are drawn are matched to
-// what was baked: a hidden one drops out of its batch; one that has moved, changed its mesh
-// or been given another material leaves the batches for good and is drawn on its own.
+// what was sorted: a hidden one drops out of its batch (and comes back when shown again);
+// one that has moved, changed its mesh or been given another material leaves the batches
+// for good and is drawn on its own, as is one first shown after the scene was sorted.
 
 #include <cstdint>
 #include <memory>
@@ -39,27 +41,42 @@ class SceneBatches {
 public:
     /// Side of the squares of ground (metres, across x and z) a batch is confined to.
     static constexpr float kCellSize = 48;
+    /// Frames a batch no camera drew keeps its mesh on the device.
+    static constexpr uint64_t kKeepFrames = 120;
 
     struct Chunk {
         std::shared_ptr<Material> material;
         int layer = 0;
+        /// Round what is to be drawn this frame.
+        Bounds bounds;
+        /// Indices to draw this frame (0: nothing of it is shown).
+        uint32_t indexCount = 0;
+        // The mesh on the device, while `baked`.
+        bool baked = false;
         GLuint vao = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
-        /// Indices drawn this frame, from the start of the index buffer.
-        uint32_t indexCount = 0;
-        /// Round what is drawn this frame.
-        Bounds bounds;
+        /// GL_UNSIGNED_SHORT when the batch has fewer than 65536 vertices, else
+        /// GL_UNSIGNED_INT.
+        GLenum indexType = GL_UNSIGNED_INT;
+        uint64_t lastDrawn = 0;
 
-        // What was baked: one piece per renderer slot with triangles in this square.
+        // What was sorted into it: one piece per renderer slot with triangles in this
+        // square, its triangles (first index into the renderer's mesh) contiguous.
         struct Piece {
             int member = 0;
-            uint32_t start = 0, count = 0;
+            uint32_t firstTriangle = 0, triangles = 0;
             Bounds bounds;
             bool drawn = false;
+            uint32_t start = 0;  // of its indices in the baked mesh
         };
         std::vector<Piece> pieces;
-        std::vector<uint32_t> indices;
+        std::vector<uint32_t> triangles;
+        bool dirty = true;  // the drawn pieces changed since the indices were sent
+        // The baked indices of every piece, kept while baked for a batch of several pieces
+        // (one list or the other).
+        std::vector<uint16_t> indices16;
+        std::vector<uint32_t> indices32;
     };
 
     SceneBatches() = default;
@@ -67,20 +84,23 @@ public:
     SceneBatches(const SceneBatches&) = delete;
     SceneBatches& operator=(const SceneBatches&) = delete;
 
-    /// The scene the batches were baked for, 0 before any.
+    /// The scene the batches were made for, 0 before any.
     uint64_t sceneUid() const { return sceneUid_; }
-    /// Bakes the opaque slots of `renderers` (every renderer of the scene, shown or not, in
-    /// the pose it has now) into batches on the device; the context must be current.
+    /// Sorts the opaque slots of the shown ones of `renderers` (the scene's, in the pose they
+    /// have now) into batches; nothing goes to the device yet.
     void build(uint64_t sceneUid, const std::vector<const MeshRenderer*>& renderers);
-    /// Matches the frame's drawn objects to the baked ones, marks in each object the slots
-    /// a batch draws, and refreshes the batches whose drawn pieces changed.
-    void update(std::vector<FrameObject>& objects);
-    const std::vector<Chunk>& chunks() const { return chunks_; }
+    /// Matches the frame's drawn objects to the sorted ones, marks in each object the slots
+    /// a batch draws, and works out what each batch draws; `frame` counts the frames.
+    void update(std::vector<FrameObject>& objects, uint64_t frame);
+    size_t chunkCount() const { return chunks_.size(); }
+    const Chunk& chunk(size_t i) const { return chunks_[i]; }
+    /// Makes batch `i` ready to draw this frame: its mesh sent if it has none, its indices
+    /// if what it draws changed (the context is current).
+    const Chunk& prepare(size_t i, uint64_t frame);
     /// Bytes sent to the device so far.
     uint64_t bytesUploaded() const { return bytesUploaded_; }
-    /// Renderer slots baked, and of those the ones that left for good.
-    size_t memberCount() const { return members_.size(); }
-    size_t evictedCount() const;
+    /// Batches whose mesh is on the device now.
+    size_t bakedCount() const;
     /// Frees every batch (the context is current, or gone with its objects).
     void clear();
 
@@ -90,14 +110,15 @@ private:
         ObjectId id;
         int slot = 0;
         const Material* material = nullptr;
-        const Mesh* mesh = nullptr;
+        std::shared_ptr<const Mesh> mesh;  // kept, so a batch can be made again later
         uint64_t meshVersion = 0;
         Mat4 model;
         bool evicted = false;
         bool drawn = false;
     };
-    void upload(Chunk& c, const std::vector<float>& vertices);
-    void refresh(Chunk& c);
+    void bake(Chunk& c);
+    void unbake(Chunk& c);
+    void sendIndices(Chunk& c);
 
     uint64_t sceneUid_ = 0;
     std::vector<Member> members_;
@@ -105,6 +126,7 @@ private:
     // A renderer's members are contiguous: the first and how many.
     std::unordered_map<const MeshRenderer*, std::pair<int, int>> byRenderer_;
     std::vector<uint32_t> scratch_;
+    std::vector<uint16_t> scratch16_;
     uint64_t bytesUploaded_ = 0;
 };
 

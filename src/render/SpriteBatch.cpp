@@ -38,6 +38,16 @@ void main() {
 }
 )";
 
+const char* kCoverageFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+}
+)";
+
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
@@ -57,6 +67,12 @@ bool SpriteBatch::init(bool es, std::string* err) {
     matrixLoc_ = program_.uniform("uMatrix");
     textureLoc_ = program_.uniform("uTex");
     flatMatrixLoc_ = flat_.uniform("uMatrix");
+    if (!coverage_.build(kVertex, kCoverageFragment, {{0, "aPos"}, {1, "aUv"}, {2, "aColor"}}, es,
+                         err)) {
+        return false;
+    }
+    coverageMatrixLoc_ = coverage_.uniform("uMatrix");
+    coverageTextureLoc_ = coverage_.uniform("uTex");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &buffer_);
     gl::BindVertexArray(vao_);
@@ -80,10 +96,12 @@ void SpriteBatch::begin(const Mat4& matrix) {
     matrix_ = matrix;
 }
 
-void SpriteBatch::setTexture(GLuint texture) {
-    if (texture != texture_) {
+void SpriteBatch::setTexture(GLuint texture, bool coverage) {
+    coverage = coverage && texture != 0;
+    if (texture != texture_ || coverage != coverageTexture_) {
         flush();
         texture_ = texture;
+        coverageTexture_ = coverage;
     }
 }
 
@@ -108,9 +126,11 @@ void SpriteBatch::flush() {
         return;
     }
     if (texture_) {
-        program_.use();
-        gl::UniformMatrix4fv(matrixLoc_, 1, GL_FALSE, matrix_.m);
-        gl::Uniform1i(textureLoc_, 0);
+        const ShaderProgram& p = coverageTexture_ ? coverage_ : program_;
+        p.use();
+        gl::UniformMatrix4fv(coverageTexture_ ? coverageMatrixLoc_ : matrixLoc_, 1, GL_FALSE,
+                             matrix_.m);
+        gl::Uniform1i(coverageTexture_ ? coverageTextureLoc_ : textureLoc_, 0);
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, texture_);
     } else {

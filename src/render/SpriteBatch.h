@@ -31,7 +31,9 @@ public:
     /// Starts a run of drawing with `matrix` (pixels or world to clip space).
     void begin(const Mat4& matrix);
     /// Switches texture (0: flat colour), drawing what was gathered with the previous one.
-    void setTexture(GLuint texture);
+    /// A `coverage` texture has one channel, the glyphs' coverage: it scales the alpha of
+    /// the vertex colour.
+    void setTexture(GLuint texture, bool coverage = false);
     void triangle(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c);
     /// An axis-aligned rectangle from (x0, y0) to (x1, y1) with texture coordinates
     /// (u0, v0) at the first corner and (u1, v1) at the second.
@@ -50,6 +52,10 @@ public:
 private:
     ShaderProgram program_;
     ShaderProgram flat_;
+    ShaderProgram coverage_;
+    GLint coverageMatrixLoc_ = -1;
+    GLint coverageTextureLoc_ = -1;
+    bool coverageTexture_ = false;
     GLint matrixLoc_ = -1;
     GLint textureLoc_ = -1;
     GLint flatMatrixLoc_ = -1;

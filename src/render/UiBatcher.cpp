@@ -18,8 +18,9 @@ bool overlap(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, f
 
 }  // namespace
 
-void UiBatcher::setTexture(GLuint texture) {
+void UiBatcher::setTexture(GLuint texture, bool coverage) {
     texture_ = texture;
+    coverage_ = coverage && texture != 0;
 }
 
 void UiBatcher::triangle(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c) {
@@ -29,6 +30,7 @@ void UiBatcher::triangle(const SpriteVertex& a, const SpriteVertex& b, const Spr
         ops_.back().blended != blended) {
         Op op;
         op.texture = texture_;
+        op.coverage = coverage_;
         op.blended = blended;
         op.x0 = op.y0 = 1e30f;
         op.x1 = op.y1 = -1e30f;
@@ -107,7 +109,7 @@ void UiBatcher::draw(SpriteBatch& batch, const Mat4& matrix) {
                 blending = op.blended;
                 blending ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
             }
-            batch.setTexture(op.texture);
+            batch.setTexture(op.texture, op.coverage);
         }
         for (uint32_t v = op.first; v < op.first + op.count; v += 3) {
             batch.triangle(vertices_[v], vertices_[v + 1], vertices_[v + 2]);

@@ -16,8 +16,9 @@ class UiBatcher {
 public:
     /// The triangles that follow belong to another element.
     void beginElement() { split_ = true; }
-    /// Texture of the triangles that follow; 0 for flat colours.
-    void setTexture(GLuint texture);
+    /// Texture of the triangles that follow; 0 for flat colours. A `coverage` texture holds
+    /// the glyphs' coverage in its one channel (see SpriteBatch::setTexture).
+    void setTexture(GLuint texture, bool coverage = false);
     void triangle(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c);
     /// An axis-aligned rectangle from (x0, y0) to (x1, y1), texture coordinates as
     /// SpriteBatch::rect.
@@ -32,6 +33,7 @@ public:
 private:
     struct Op {
         GLuint texture = 0;
+        bool coverage = false;
         bool blended = true;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // round its triangles
         uint32_t first = 0, count = 0;         // vertices
@@ -41,6 +43,7 @@ private:
     std::vector<Op> ops_;
     std::vector<uint32_t> order_;
     GLuint texture_ = 0;
+    bool coverage_ = false;
     bool split_ = true;
     int runs_ = 0;
 };

@@ -219,7 +219,7 @@ void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pix
     }
     std::vector<PlacedGlyph> glyphs = layoutText(font, text, pixelSize, rect, align);
     if (font.loaded()) {
-        uiBatch.setTexture(gpu.texture(*font.atlas()));
+        uiBatch.setTexture(glyphTexture, true);
         for (const PlacedGlyph& g : glyphs) {
             if (!g.box) {
                 quad(g.quad, g.u0, g.v0, g.u1, g.v1, color, turns);

@@ -50,19 +50,12 @@ struct Candidate {
 
 }  // namespace
 
-Renderer::Impl::~Impl() {
-    freePictures(true);
-    if (instanceBuffer && gl::loaded()) {
-        gl::DeleteBuffers(1, &instanceBuffer);
-    }
-}
-
 void Renderer::Impl::gatherWorld(const Engine& engine) {
     const Scene& scene = engine.activeScene();
     if (batches.sceneUid() != scene.uid()) {
-        // A scene seen for the first time: its renderers as they stand now, shown or not,
-        // are baked; the ones that move leave the batches as soon as they do.
-        auto all = engine.findObjectsOfType<MeshRenderer>(true);
+        // A scene seen for the first time: its shown renderers as they stand now are sorted
+        // into batches; the ones that move leave them as soon as they do.
+        auto all = engine.findObjectsOfType<MeshRenderer>();
         batches.build(scene.uid(), std::vector<const MeshRenderer*>(all.begin(), all.end()));
     }
     objects.clear();
@@ -78,7 +71,7 @@ void Renderer::Impl::gatherWorld(const Engine& engine) {
         o.bounds = gpu.bounds(*mr->mesh).transformed(o.model);
         objects.push_back(o);
     }
-    batches.update(objects);
+    batches.update(objects, frame);
 
     lights = {};
     lights.ambient = RenderSettings::ambient(engine);
@@ -226,7 +219,8 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
     std::vector<WorldDraw> opaque;
     std::vector<Candidate> moving;
     std::vector<Candidate> seeThrough;
-    for (const SceneBatches::Chunk& c : batches.chunks()) {
+    for (size_t i = 0; i < batches.chunkCount(); ++i) {
+        const SceneBatches::Chunk& c = batches.chunk(i);
         if (c.indexCount == 0 || !cam.drawsLayer(c.layer)) {
             continue;
         }
@@ -236,7 +230,7 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
         }
         WorldDraw d;
         d.order = reach(c.bounds);
-        d.chunk = &c;
+        d.chunk = &batches.prepare(i, frame);  // made on the device when first seen
         d.material = c.material.get();
         d.range = {0, c.indexCount};
         opaque.push_back(d);
@@ -401,9 +395,11 @@ void Renderer::Impl::drawWorld(const WorldDraw& d, const Mat4& viewProj) {
                                     col * 4 * sizeof(float)));
         gl::VertexAttribDivisor(loc, 1);
     }
+    const GLenum indexType = d.chunk ? d.chunk->indexType : GL_UNSIGNED_INT;
+    const size_t indexSize = indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
     gl::DrawElementsInstanced(
-        GL_TRIANGLES, static_cast<GLsizei>(d.range.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<uintptr_t>(d.range.indexStart) * sizeof(uint32_t)),
+        GL_TRIANGLES, static_cast<GLsizei>(d.range.indexCount), indexType,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(d.range.indexStart) * indexSize),
         static_cast<GLsizei>(d.instances));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(d.range.indexCount / 3 * d.instances);

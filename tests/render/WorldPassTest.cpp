@@ -146,6 +146,46 @@ TEST_F(WorldPassTest, AFieldOfStillCropsIsDrawnInAFewCallsAndFollowsWhatTheGameD
     EXPECT_TRUE(close(atWorld(*cam, crops[2]->transform().position()), {0, 1, 0, 1}));
 }
 
+TEST_F(WorldPassTest, WhatIsFirstShownAfterTheSceneWasBakedIsDrawnToo) {
+    // The layout of a level is switched on after its scene has been drawn once.
+    camera();
+    MeshRenderer* later = object(Mesh::box({2, 2, 2}), flat(kRed), {0, 0, 0});
+    later->gameObject()->setActive(false);
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), kSky));
+    later->gameObject()->setActive(true);
+    draw();
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), kRed));
+}
+
+TEST_F(WorldPassTest, ABatchIsMadeWhenFirstSeenAndLetGoLongOutOfSight) {
+    // Two still boxes in squares of ground on either side of the camera.
+    const float mid = SceneBatches::kCellSize / 2;
+    Camera* cam = camera({mid, 0, 0});
+    object(Mesh::box({2, 2, 2}), flat(kRed), {mid, 0, mid});
+    object(Mesh::box({2, 2, 2}), flat({0, 0, 1, 1}), {mid, 0, -mid});
+    const uint64_t boxBytes = 24 * 8 * sizeof(float);  // its vertices alone
+    auto look = [&](float yaw) { cam->transform().setEulerAngles({0, yaw, 0}); };
+    look(0);
+    draw();
+    EXPECT_GE(stats().uploadBytes, boxBytes) << "the red box's batch, made when first seen";
+    draw();
+    EXPECT_LT(stats().uploadBytes, boxBytes) << "and kept";
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), kRed));
+
+    look(180);
+    draw();
+    EXPECT_GE(stats().uploadBytes, boxBytes) << "the blue one, first seen now";
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), {0, 0, 1, 1}));
+    for (uint64_t i = 0; i <= SceneBatches::kKeepFrames; ++i) {
+        draw();
+    }
+    look(0);
+    draw();
+    EXPECT_GE(stats().uploadBytes, boxBytes) << "the red box, let go meanwhile, made again";
+    EXPECT_TRUE(close(at(kW / 2, kH / 2), kRed));
+}
+
 TEST_F(WorldPassTest, WhatTheCameraCannotSeeIsNotDrawn) {
     // Each box in the middle of its own square of ground (batches are left out square by
     // square), the camera in the middle of one, looking along +Z.
