@@ -125,8 +125,9 @@ struct Renderer::Impl {
     /// The frame's renderers and lights; bakes the batches of a scene seen for the first time.
     void gatherWorld(const Engine& engine);
     void drawCamera(const Engine& engine, const Camera& cam, int width, int height);
-    /// A camera's view into the viewport that is set, cleared as the camera says.
-    void drawView(const Engine& engine, const Camera& cam, float aspect);
+    /// A camera's view into the viewport that is set (`pixelHeight` high), cleared as the
+    /// camera says.
+    void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);
     /// A camera drawn at its own resolution and rate into a kept picture, then shown.
     void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
     void drawWorld(const WorldDraw& d, const Mat4& viewProj);

@@ -10,6 +10,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "render/GroundDetail.h"
 
 namespace fg {
 
@@ -86,8 +87,8 @@ void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer
                 continue;
             }
             const int member = static_cast<int>(members_.size());
-            members_.push_back(
-                {mr, mr->id(), slot, mat.get(), mr->mesh, mesh.version(), model, false, false});
+            members_.push_back({mr, mr->id(), slot, mat.get(), mr->mesh, mesh.version(), model,
+                                mesh.ground, false, false});
             // Each triangle goes to the square of ground under its centre; the member's
             // triangles in a square make one piece (members come one after another).
             for (uint32_t i = range.indexStart; i + 2 < range.indexStart + range.indexCount;
@@ -129,23 +130,33 @@ void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer
 
 void SceneBatches::bake(Chunk& chunk) {
     std::vector<float> v;
-    std::vector<uint32_t> indices;
+    auto put = [&v](Vec3 p, Vec3 n, Vec2 uv) {
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    };
+    // Each piece's index list of each of its forms, in the batch's vertices.
+    std::vector<std::vector<std::vector<uint32_t>>> lists(chunk.pieces.size());
+    std::vector<std::vector<float>> errors(chunk.pieces.size());
     std::vector<int32_t> remap;
-    for (Chunk::Piece& piece : chunk.pieces) {
+    std::vector<GroundVertex> local;
+    for (size_t pi = 0; pi < chunk.pieces.size(); ++pi) {
+        Chunk::Piece& piece = chunk.pieces[pi];
         const Member& m = members_[static_cast<size_t>(piece.member)];
         const Mesh& mesh = *m.mesh;
         const bool mirrored = determinant3(m.model) < 0;
         const Mat4 normalMatrix = m.model.inverse().transposed();
         remap.assign(mesh.positions.size(), -1);
-        piece.start = static_cast<uint32_t>(indices.size());
+        local.clear();
+        const uint32_t base = static_cast<uint32_t>(v.size() / kFloatsPerVertex);
+        std::vector<uint32_t> fine;
         auto vertex = [&](uint32_t src) {
             if (remap[src] < 0) {
-                remap[src] = static_cast<int32_t>(v.size() / kFloatsPerVertex);
+                remap[src] = static_cast<int32_t>(local.size());
                 const Vec3 p = m.model.transformPoint(mesh.positions[src]);
                 const Vec3 n = normalMatrix.transformDirection(
                     src < mesh.normals.size() ? mesh.normals[src] : Vec3::up());
                 const Vec2 uv = src < mesh.uvs.size() ? mesh.uvs[src] : Vec2{};
-                v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+                local.push_back({p, n, uv});
+                put(p, n, uv);
             }
             return static_cast<uint32_t>(remap[src]);
         };
@@ -156,8 +167,44 @@ void SceneBatches::bake(Chunk& chunk) {
             const uint32_t c = vertex(mesh.indices[i + 2]);
             // A mirrored renderer's triangles wind the other way round in the world; turned
             // back, the batch keeps one front-face rule.
-            indices.insert(indices.end(), mirrored ? std::initializer_list<uint32_t>{a, c, b}
-                                                   : std::initializer_list<uint32_t>{a, b, c});
+            fine.insert(fine.end(), mirrored ? std::initializer_list<uint32_t>{a, c, b}
+                                             : std::initializer_list<uint32_t>{a, b, c});
+        }
+        std::vector<GroundForm> forms;
+        if (m.ground) {
+            forms = groundForms(local, fine, kMaxForms - 1);
+        } else {
+            forms.resize(1);
+            forms[0].indices = std::move(fine);
+        }
+        const uint32_t n = static_cast<uint32_t>(local.size());
+        for (GroundForm& f : forms) {
+            const uint32_t own = static_cast<uint32_t>(v.size() / kFloatsPerVertex);
+            for (const GroundVertex& g : f.vertices) {
+                put(g.position, g.normal, g.uv);
+            }
+            for (uint32_t& i : f.indices) {
+                i = i < n ? base + i : own + (i - n);
+            }
+            lists[pi].push_back(std::move(f.indices));
+            errors[pi].push_back(f.error);
+        }
+    }
+    // The whole index list: form by form, every piece in its own form or its coarsest.
+    chunk.forms = 1;
+    for (const auto& l : lists) {
+        chunk.forms = std::max(chunk.forms, static_cast<int>(l.size()));
+    }
+    std::vector<uint32_t> indices;
+    for (int k = 0; k < chunk.forms; ++k) {
+        chunk.formError[k] = 0;
+        for (size_t pi = 0; pi < chunk.pieces.size(); ++pi) {
+            const size_t f = std::min(static_cast<size_t>(k), lists[pi].size() - 1);
+            Chunk::Piece& piece = chunk.pieces[pi];
+            piece.start[k] = static_cast<uint32_t>(indices.size());
+            piece.count[k] = static_cast<uint32_t>(lists[pi][f].size());
+            indices.insert(indices.end(), lists[pi][f].begin(), lists[pi][f].end());
+            chunk.formError[k] = std::max(chunk.formError[k], errors[pi][f]);
         }
     }
     const bool shorts = v.size() / kFloatsPerVertex <= 0xFFFF;
@@ -283,23 +330,33 @@ const SceneBatches::Chunk& SceneBatches::prepare(size_t i, uint64_t frame) {
 void SceneBatches::sendIndices(Chunk& c) {
     c.dirty = false;
     if (c.pieces.size() <= 1) {
-        return;  // its one piece is the whole index buffer, drawn or not
+        // Its one piece is the whole index buffer, drawn or not.
+        for (int k = 0; k < c.forms; ++k) {
+            const bool drawn = !c.pieces.empty() && c.pieces[0].drawn;
+            c.formStart[k] = drawn ? c.pieces[0].start[k] : 0;
+            c.formCount[k] = drawn ? c.pieces[0].count[k] : 0;
+        }
+        return;
     }
     const bool shorts = c.indexType == GL_UNSIGNED_SHORT;
     scratch16_.clear();
     scratch_.clear();
-    for (const Chunk::Piece& p : c.pieces) {
-        if (!p.drawn) {
-            continue;
+    for (int k = 0; k < c.forms; ++k) {
+        c.formStart[k] = static_cast<uint32_t>(shorts ? scratch16_.size() : scratch_.size());
+        for (const Chunk::Piece& p : c.pieces) {
+            if (!p.drawn) {
+                continue;
+            }
+            if (shorts) {
+                scratch16_.insert(scratch16_.end(), c.indices16.begin() + p.start[k],
+                                  c.indices16.begin() + p.start[k] + p.count[k]);
+            } else {
+                scratch_.insert(scratch_.end(), c.indices32.begin() + p.start[k],
+                                c.indices32.begin() + p.start[k] + p.count[k]);
+            }
         }
-        const uint32_t n = p.triangles * 3;
-        if (shorts) {
-            scratch16_.insert(scratch16_.end(), c.indices16.begin() + p.start,
-                              c.indices16.begin() + p.start + n);
-        } else {
-            scratch_.insert(scratch_.end(), c.indices32.begin() + p.start,
-                            c.indices32.begin() + p.start + n);
-        }
+        c.formCount[k] =
+            static_cast<uint32_t>(shorts ? scratch16_.size() : scratch_.size()) - c.formStart[k];
     }
     const size_t bytes =
         shorts ? scratch16_.size() * sizeof(uint16_t) : scratch_.size() * sizeof(uint32_t);

@@ -6,6 +6,9 @@
 // made, in world space, the first time a camera sees it, and let go when none has for a
 // while: what the device holds follows what is being looked at, not the whole farm.
 //
+// A mesh marked as ground gets coarser forms too (see GroundDetail.h): a camera draws a
+// batch of ground in the coarsest form whose error it cannot see at that distance.
+//
 // Nothing in the scene is changed. Each frame the renderers that are drawn are matched to
 // what was sorted: a hidden one drops out of its batch (and comes back when shown again);
 // one that has moved, changed its mesh or been given another material leaves the batches
@@ -43,6 +46,8 @@ public:
     static constexpr float kCellSize = 48;
     /// Frames a batch no camera drew keeps its mesh on the device.
     static constexpr uint64_t kKeepFrames = 120;
+    /// A batch's forms: as it is, and up to three coarser ones of its ground.
+    static constexpr int kMaxForms = 4;
 
     struct Chunk {
         std::shared_ptr<Material> material;
@@ -60,6 +65,12 @@ public:
         /// GL_UNSIGNED_INT.
         GLenum indexType = GL_UNSIGNED_INT;
         uint64_t lastDrawn = 0;
+        /// Forms it has once baked, the farthest each stands off the true ground (metres),
+        /// and the indices that draw each this frame.
+        int forms = 1;
+        float formError[kMaxForms] = {};
+        uint32_t formStart[kMaxForms] = {};
+        uint32_t formCount[kMaxForms] = {};
 
         // What was sorted into it: one piece per renderer slot with triangles in this
         // square, its triangles (first index into the renderer's mesh) contiguous.
@@ -68,7 +79,9 @@ public:
             uint32_t firstTriangle = 0, triangles = 0;
             Bounds bounds;
             bool drawn = false;
-            uint32_t start = 0;  // of its indices in the baked mesh
+            // Its indices of each form in the baked mesh.
+            uint32_t start[kMaxForms] = {};
+            uint32_t count[kMaxForms] = {};
         };
         std::vector<Piece> pieces;
         std::vector<uint32_t> triangles;
@@ -113,6 +126,7 @@ private:
         std::shared_ptr<const Mesh> mesh;  // kept, so a batch can be made again later
         uint64_t meshVersion = 0;
         Mat4 model;
+        bool ground = false;
         bool evicted = false;
         bool drawn = false;
     };

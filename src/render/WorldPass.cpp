@@ -21,6 +21,8 @@ namespace fg {
 namespace {
 
 constexpr int kFloatsPerMatrix = 16;
+// The most a coarser form of the ground may stand off the true ground on the picture.
+constexpr float kGroundErrorPixels = 1.0f;
 // Frames a kept camera picture lives unused before it is freed.
 constexpr uint64_t kPictureKeepFrames = 120;
 
@@ -121,7 +123,7 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     gl::Viewport(r.x, r.y, r.width, r.height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(r.x, r.y, r.width, r.height);
-    drawView(engine, cam, cam.aspect(width, height));
+    drawView(engine, cam, cam.aspect(width, height), r.height);
     gl::Disable(GL_SCISSOR_TEST);
 }
 
@@ -161,7 +163,7 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
         gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
-        drawView(engine, cam, cam.aspect(width, height));
+        drawView(engine, cam, cam.aspect(width, height), h);
         p.drawnAt = frame;
     } else {
         ++stats.keptPictures;
@@ -198,7 +200,8 @@ void Renderer::Impl::freePictures(bool all) {
     }
 }
 
-void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float aspect) {
+void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float aspect,
+                              int pixelHeight) {
     gl::DepthMask(GL_TRUE);
     if (cam.clearFlags == CameraClear::SolidColor) {
         Color c = cam.backgroundColor;
@@ -215,6 +218,34 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
     // How far along the view a box reaches: boxes are drawn by their far side, nearest
     // first, so the big ground that lies under everything comes after what stands on it.
     auto reach = [&](const Bounds& b) { return dot(b.center() - eye, forward) + b.radius(); };
+    // Pixels a metre up or down makes on this camera's picture at a distance: ground is drawn
+    // in the coarsest form whose error stays under a pixel.
+    auto pixelsPerMetre = [&](float distance) {
+        if (cam.orthographic) {
+            // Looking straight down, heights do not show at all.
+            const float across = std::sqrt(std::max(0.0f, 1 - forward.y * forward.y));
+            return static_cast<float>(pixelHeight) / (2 * std::max(cam.orthographicSize, 1e-3f)) *
+                   across;
+        }
+        const float halfFov = clampf(cam.fieldOfView, 1e-2f, 179) * 0.5f * kDeg2Rad;
+        return static_cast<float>(pixelHeight) /
+               (2 * std::tan(halfFov) * std::max(distance, cam.nearClipPlane));
+    };
+    auto formFor = [&](const SceneBatches::Chunk& c) {
+        if (c.forms <= 1) {
+            return 0;
+        }
+        const Vec3 nearest{clampf(eye.x, c.bounds.min.x, c.bounds.max.x),
+                           clampf(eye.y, c.bounds.min.y, c.bounds.max.y),
+                           clampf(eye.z, c.bounds.min.z, c.bounds.max.z)};
+        const float ppm = pixelsPerMetre((nearest - eye).length());
+        for (int k = c.forms - 1; k > 0; --k) {
+            if (c.formError[k] * ppm <= kGroundErrorPixels) {
+                return k;
+            }
+        }
+        return 0;
+    };
 
     std::vector<WorldDraw> opaque;
     std::vector<Candidate> moving;
@@ -232,7 +263,8 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
         d.order = reach(c.bounds);
         d.chunk = &batches.prepare(i, frame);  // made on the device when first seen
         d.material = c.material.get();
-        d.range = {0, c.indexCount};
+        const int form = formFor(*d.chunk);
+        d.range = {d.chunk->formStart[form], d.chunk->formCount[form]};
         opaque.push_back(d);
     }
     for (const FrameObject& o : objects) {

@@ -370,6 +370,79 @@ TEST_F(WorldPassTest, TheUiIsDrawnInAsFewCallsAsItsTexturesAllowWithWhatIsOnTopO
     EXPECT_GT(strokes(330, 155, 460, 185), 30) << "a caption beside the dialog";
 }
 
+/// Hills of 2 m cells and a road lying 4 cm over them down the middle, seen from one end.
+struct HillsAndRoad {
+    int triangles = 0;
+    int roadPixels = 0;
+};
+
+HillsAndRoad drawHillsAndRoad(OffscreenRenderer& gfx, bool markedAsGround) {
+    auto height = [](float x, float z) {
+        return 2.5f * std::sin(x * 0.06f) * std::cos(z * 0.035f) + 0.3f * std::sin(z * 0.21f);
+    };
+    Engine e;
+    e.log().setQuiet(true);
+    e.input().setScreenSize(kW, kH);
+    Scene& s = e.activeScene();
+    const int cells = 120;  // 240 m
+    auto ground = std::make_shared<Mesh>();
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            const float x = static_cast<float>(i) * 2, z = static_cast<float>(j) * 2;
+            ground->positions.push_back({x, height(x, z), z});
+        }
+    }
+    auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (cells + 1) + i); };
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            ground->indices.insert(ground->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j)});
+            ground->indices.insert(ground->indices.end(),
+                                   {at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
+        }
+    }
+    ground->recalculateNormals();
+    ground->ground = markedAsGround;
+    auto green = std::make_shared<Material>(Color{0, 0.8f, 0, 1});
+    green->unlit = true;
+    s.createObject("Ground")->addComponent<MeshRenderer>(ground, green);
+    auto road = std::make_shared<Mesh>();
+    for (int k = 0; k <= 240; ++k) {
+        const float z = static_cast<float>(k);
+        for (float x : {117.0f, 123.0f}) {
+            road->positions.push_back({x, height(x, z) + 0.04f, z});
+        }
+    }
+    for (uint32_t k = 0; k < 240; ++k) {
+        const uint32_t a = 2 * k, b = a + 1, c = a + 2, d = a + 3;
+        road->indices.insert(road->indices.end(), {a, c, d, a, d, b});
+    }
+    road->recalculateNormals();
+    auto grey = std::make_shared<Material>(Color{0.5f, 0.5f, 0.5f, 1});
+    grey->unlit = true;
+    s.createObject("Road")->addComponent<MeshRenderer>(road, grey);
+    GameObject* cam = s.createObject("Camera");
+    cam->transform().setPosition({120, height(120, 2) + 3, 2});
+    cam->transform().setEulerAngles({4, 0, 0});
+    cam->addComponent<Camera>()->farClipPlane = 600;
+    std::string err;
+    EXPECT_TRUE(gfx.draw(e, &err)) << err;
+    std::vector<uint8_t> px = gfx.readPixels();
+    HillsAndRoad out;
+    out.triangles = gfx.renderer().stats().triangles;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        out.roadPixels += std::abs(px[i] - 128) < 8 && std::abs(px[i + 1] - 128) < 8 ? 1 : 0;
+    }
+    return out;
+}
+
+TEST_F(WorldPassTest, FarGroundIsDrawnWithFewerTrianglesAndTheRoadOnItStaysInSight) {
+    const HillsAndRoad exact = drawHillsAndRoad(*gfx_, false);
+    const HillsAndRoad coarse = drawHillsAndRoad(*gfx_, true);
+    EXPECT_GT(exact.roadPixels, 2000);
+    EXPECT_LT(coarse.triangles, exact.triangles * 3 / 4) << "the far hills in coarser forms";
+    EXPECT_GE(coarse.roadPixels, exact.roadPixels * 99 / 100) << "none of the road sinks";
+}
+
 TEST(SoftwareRendererTest, RenderersThatDrawOnTheProcessorAreKnownByName) {
     struct Case {
         const char* name;
