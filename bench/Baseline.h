@@ -9,8 +9,9 @@
 
 namespace fg::bench {
 
-inline void against(benchmark::State& state, const char* baseline) {
-    state.SetLabel(std::string("vs ") + baseline);
+/// `what` names the case in the label too (a task scene's name), before the baseline.
+inline void against(benchmark::State& state, const char* baseline, const std::string& what = {}) {
+    state.SetLabel((what.empty() ? std::string() : what + " ") + "vs " + baseline);
 }
 
 }  // namespace fg::bench

@@ -40,18 +40,20 @@ def shown_name(run_name):
 
 
 def baseline_of(name, label, by_name):
-    """The run a label "vs NAME" points at: NAME itself, or the run of family NAME with the
-    same arguments (BM_A/1000 against BM_B/1000), or else the family's first run."""
-    if not label.startswith("vs "):
+    """The run a label "... vs NAME" points at: NAME itself, or the run of family NAME with
+    the most of the same arguments (BM_A/1000 against BM_B/1000), or else its first run."""
+    words = label.split()
+    if len(words) < 2 or words[-2] != "vs":
         return None
-    wanted = label[3:].strip()
+    wanted = words[-1]
     shown = {shown_name(n): r for n, r in by_name.items()}
     if wanted in shown:
         return shown[wanted]
     args = shown_name(name).split("/")[1:]
-    same = "/".join([wanted] + args)
-    if same in shown:
-        return shown[same]
+    for k in range(len(args), -1, -1):
+        same = "/".join([wanted] + args[:k])
+        if same in shown:
+            return shown[same]
     return next((r for n, r in shown.items() if n.split("/")[0] == wanted), None)
 
 

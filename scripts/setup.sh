@@ -9,7 +9,8 @@ packages=(
   libsdl2-dev libbullet-dev libsqlite3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev
-  clang-format xvfb xauth
+  clang-format sqlite3 xvfb xauth
+  clang libclang-rt-dev
   "$@"
 )
 

@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 #include "platform/store/Store.h"
 #include "services/LivesService.h"
+#include "state/Counts.h"
 #include "state/Keys.h"
 #include "state/SharedState.h"
 
@@ -319,7 +320,7 @@ void AdsManager::HandleUserEarnedReward(const std::string& type, double amount) 
     Store& st = prefs();
     if (st.getInt(keys::freecash) == 10) {
         st.setInt(keys::freecash, 0);
-        st.setInt(keys::totalCash, st.getInt(keys::totalCash) + 100);
+        addToCount(st, keys::totalCash, 100);
     } else if (st.getInt(keys::freecash) == 30) {
         st.setInt(keys::freecash, 0);
         if (LivesService* lives = world().system<LivesService>()) {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,8 @@ namespace fg {
 const char* usageText() {
     return "usage: farmgame [--headless] [--script FILE] [--frames N] [--dt SECONDS]\n"
            "                [--save-dir DIR] [--seed N] [--scene NAME] [--size WxH]\n"
-           "                [--screenshot FILE] [--quiet] [--verbose] [--help] [--version]\n"
+           "                [--screenshot FILE] [--record FILE] [--replay FILE [--window]]\n"
+           "                [--quiet] [--verbose] [--help] [--version]\n"
            "Try 'farmgame --help' for more.\n";
 }
 
@@ -44,6 +46,15 @@ std::string helpText() {
            "                     Splash, MainMenu, GP1, ...; an unknown name exits 2)\n"
            "  --save-dir DIR     where progress and settings are kept (see below)\n"
            "  --seed N           seed of the game's random numbers (default fixed)\n"
+           "  --record FILE      write the run down as it goes, in a window or headless:\n"
+           "                     every key, touch and frame time as a scenario script,\n"
+           "                     with the world hash after every second of play\n"
+           "  --replay FILE      play a recording headless with its own seed, scene and\n"
+           "                     screen (options given here win); exit 0 exactly when\n"
+           "                     every recorded hash is reached, else 1, naming the first\n"
+           "                     second that differs. Without --save-dir it plays on a\n"
+           "                     throwaway folder\n"
+           "  --window           with --replay: watch the replay in a window\n"
            "  --quiet            print no log lines\n"
            "  --verbose          in a window, print every log line, not only warnings\n"
            "  --help             show this help and exit\n"
@@ -64,6 +75,10 @@ std::string helpText() {
            "without --save-dir plays on a throwaway folder and leaves your saves alone.\n"
            "settings.ini may set the game's web addresses (http or https) and ad unit ids,\n"
            "one KEY = VALUE a line; the window keeps its size, place and full screen there.\n"
+           "\n"
+           "The developer overlay (F1) shows whether a recording runs and starts one: the\n"
+           "game starts again from its first frame and the recording goes into the save\n"
+           "folder's recordings/.\n"
            "\n"
            "Exit status: 0 done; 1 a scenario check failed or a picture could not be made;\n"
            "2 a wrong option, an unknown scene, an unreadable script, or no display for a\n"
@@ -97,6 +112,13 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (!v)
                 return missing(a);
             out.script = *v;
+        } else if (a == "--window") {
+            out.window = true;
+        } else if (a == "--record" || a == "--replay") {
+            auto v = value("FILE");
+            if (!v || v->empty())
+                return missing(a);
+            (a == "--record" ? out.record : out.replay) = *v;
         } else if (a == "--screenshot") {
             auto v = value("FILE");
             if (!v)
@@ -134,6 +156,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 return "--dt wants seconds per frame above 0 and at most 1, not '" + *v + "'";
             }
             out.dt = static_cast<float>(d);
+            out.dtGiven = true;
         } else if (a == "--size") {
             auto v = value("WxH");
             if (!v)
@@ -147,16 +170,19 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             }
             out.game.screenWidth = w;
             out.game.screenHeight = h;
+            out.sizeGiven = true;
         } else if (a == "--seed") {
             auto v = value("N");
             if (!v)
                 return missing(a);
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || (*v)[0] == '-') {
+            if (v->empty() || *end != '\0' || (*v)[0] == '-' || errno == ERANGE) {
                 return "--seed wants a non-negative whole number, not '" + *v + "'";
             }
             out.game.seed = n;
+            out.seedGiven = true;
         } else {
             return "unknown argument '" + a + "'";
         }

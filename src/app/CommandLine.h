@@ -21,6 +21,15 @@ struct CommandLine {
     bool version = false;
     /// Every log line on stderr in a window, not only warnings and errors.
     bool verbose = false;
+    /// Writes the run down as a script that plays it again (window or headless).
+    std::string record;
+    /// Plays a recording, headless unless `window`.
+    std::string replay;
+    bool window = false;
+    // Given on the command line (a recording's own first line gives them otherwise).
+    bool seedGiven = false;
+    bool sizeGiven = false;
+    bool dtGiven = false;
 };
 
 /// Parses arguments (without the program name); an error message when they are wrong.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "app/Recorder.h"
+#include "app/WindowPlay.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scheduler.h"
@@ -161,6 +163,39 @@ void DevOverlay::drawSchedule(Engine& engine) {
     }
 }
 
+void DevOverlay::drawRecording() {
+    if (!play_) {
+        return;
+    }
+    const Recorder* rec = play_->recorder();
+    if (rec && rec->recording()) {
+        ImGui::TextColored(ImVec4(1, 0.35f, 0.3f, 1), "RECORDING");
+        ImGui::SameLine();
+        ImGui::Text("%llu frames, %.1f s", static_cast<unsigned long long>(rec->frames()),
+                    rec->seconds());
+        ImGui::TextWrapped("to %s", rec->path().c_str());
+        if (ImGui::Button("Stop recording")) {
+            play_->requestStop();
+        }
+        return;
+    }
+    ImGui::TextUnformatted("Not recording.");
+    if (rec && !rec->error().empty()) {
+        ImGui::TextWrapped("The last recording stopped: %s", rec->error().c_str());
+    } else if (!play_->recordingError().empty()) {
+        ImGui::TextWrapped("%s", play_->recordingError().c_str());
+    } else if (rec) {
+        ImGui::TextWrapped("Last recording: %s", rec->path().c_str());
+    }
+    if (ImGui::Button("Start recording")) {
+        play_->requestRecording();
+    }
+    ImGui::TextWrapped(
+        "The game starts again from its first frame on the same saves, and every key, "
+        "touch and frame time goes into %s, to replay with farmgame --replay FILE.",
+        WindowPlay::recordingFolder(play_->game().options().saveDir).c_str());
+}
+
 void DevOverlay::draw(Engine& engine) {
     if (!ready_ || !visible_) {
         return;
@@ -178,6 +213,7 @@ void DevOverlay::draw(Engine& engine) {
         ImGui::PlotLines("##frames", frameTimes_.data(), static_cast<int>(frameTimes_.size()),
                          static_cast<int>(nextFrame_), nullptr, 0, std::max(worst, 20.0f),
                          ImVec2(-1, 50));
+        drawRecording();
         drawTree(engine);
         drawStore(engine);
         drawSchedule(engine);

@@ -1,7 +1,8 @@
 #pragma once
 // The developer overlay (Dear ImGui), shown over the game at a key press: the object tree
-// with active flags, the store's keys and values, pending timed calls and routines, and the
-// frame time.
+// with active flags, the store's keys and values, pending timed calls and routines, the
+// frame time, and whether the run is being recorded, with a button that starts or ends a
+// recording.
 
 #include <array>
 #include <string>
@@ -12,6 +13,7 @@ struct SDL_Window;
 namespace fg {
 
 class Engine;
+class WindowPlay;
 
 class DevOverlay {
 public:
@@ -31,6 +33,8 @@ public:
     bool processEvent(const SDL_Event& event);
     /// Records the time the last frame took, for the frame-time graph.
     void addFrameTime(float seconds);
+    /// The window's game, whose recording the overlay shows and starts; nullptr for none.
+    void setPlay(WindowPlay* play) { play_ = play; }
     /// Draws the overlay over what is in the framebuffer (when visible).
     void draw(Engine& engine);
 
@@ -38,11 +42,13 @@ private:
     void drawTree(Engine& engine);
     void drawStore(Engine& engine);
     void drawSchedule(Engine& engine);
+    void drawRecording();
 
     bool ready_ = false;
     bool visible_ = false;
     std::array<float, 120> frameTimes_{};
     size_t nextFrame_ = 0;
+    WindowPlay* play_ = nullptr;
 };
 
 }  // namespace fg

@@ -192,6 +192,17 @@ void GamePads::removed(SDL_JoystickID id) {
     }
 }
 
+void GamePads::retarget(Input& input) {
+    input_ = &input;
+    held_.clear();
+    leaning_.clear();
+    for (SDL_GameController* p : pads_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == driving_) {
+            takeOver(p);
+        }
+    }
+}
+
 void GamePads::letGo() {
     for (const std::string& name : std::vector<std::string>(held_)) {
         button(name, false);
@@ -218,10 +229,10 @@ void GamePads::button(const std::string& name, bool down) {
     auto it = std::find(held_.begin(), held_.end(), name);
     if (down && it == held_.end()) {
         held_.push_back(name);
-        input_.queueKeyDown(name);
+        input_->queueKeyDown(name);
     } else if (!down && it != held_.end()) {
         held_.erase(it);
-        input_.queueKeyUp(name);
+        input_->queueKeyUp(name);
     }
 }
 
@@ -232,7 +243,7 @@ void GamePads::axis(const std::string& name, float value) {
     } else if (value == 0 && it != leaning_.end()) {
         leaning_.erase(it);
     }
-    input_.queueAxis(name, value);
+    input_->queueAxis(name, value);
 }
 
 }  // namespace fg

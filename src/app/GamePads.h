@@ -16,7 +16,7 @@ class Input;
 
 class GamePads {
 public:
-    explicit GamePads(Input& input) : input_(input) {}
+    explicit GamePads(Input& input) : input_(&input) {}
     ~GamePads();
     GamePads(const GamePads&) = delete;
     GamePads& operator=(const GamePads&) = delete;
@@ -27,6 +27,10 @@ public:
     /// Handles a game controller event (a pad plugged in or out, a button, an axis); false
     /// for other events.
     bool feed(const SDL_Event& e);
+
+    /// The game the pads play is replaced by one with `input` (the game started again):
+    /// what the driving pad holds now is held in the new game.
+    void retarget(Input& input);
 
     /// The instance id of the pad that drives, or -1 without one.
     SDL_JoystickID drivingPad() const { return driving_; }
@@ -49,7 +53,7 @@ private:
     void button(const std::string& name, bool down);
     void axis(const std::string& name, float value);
 
-    Input& input_;
+    Input* input_;
     bool opened_ = false;
     std::vector<SDL_GameController*> pads_;  // in the order they were plugged in
     SDL_JoystickID driving_ = -1;

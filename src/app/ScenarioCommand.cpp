@@ -1,9 +1,12 @@
 #include "app/ScenarioCommand.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/Script.h"
+#include "app/ScriptNumbers.h"
 
 namespace fg {
 
@@ -18,11 +21,11 @@ const std::string& CommandArgs::text(size_t i) const {
 }
 
 double CommandArgs::number(size_t i) const {
-    return std::strtod(text(i).c_str(), nullptr);
+    return parseScriptDecimal(text(i), -INFINITY, INFINITY).value_or(0);
 }
 
 int CommandArgs::integer(size_t i) const {
-    return std::atoi(text(i).c_str());
+    return static_cast<int>(parseScriptInteger(text(i), INT32_MIN, INT32_MAX).value_or(0));
 }
 
 // --- the table -------------------------------------------------------------------------------
@@ -71,13 +74,82 @@ std::string orList(const std::vector<std::string>& items) {
     return out;
 }
 
-bool isNumber(const std::string& s) {
-    if (s.empty()) {
-        return false;
+// A word meant as a number, good or bad (its range is checked apart).
+bool looksNumeric(const std::string& s) {
+    return parseScriptDecimal(s, -INFINITY, INFINITY) || isForeignNumber(s);
+}
+
+/// What a number word of a command may be: whole numbers count frames, lives and store
+/// integers; the others are decimals within the range of what they measure.
+struct NumberRule {
+    bool whole = false;
+    double lo = 0;
+    double hi = 0;
+    const char* what = "";
+};
+
+NumberRule numberRule(std::string_view entry, std::string_view slot) {
+    if (slot == "N" || slot == "I") {
+        if (entry == "frames") {
+            return {true, 0, static_cast<double>(kScriptMaxFrames), "a whole number of frames"};
+        }
+        return {true, INT32_MIN, INT32_MAX, "a 32-bit whole number"};
     }
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    if (slot == "FINGER") {
+        // Fingers count from 0; ids from 1000 on are the keys' own presses.
+        return {true, 0, 999, "a finger"};
+    }
+    if (slot == "WIDTH") {
+        return {true, 320, 7680, "a screen width in pixels"};
+    }
+    if (slot == "HEIGHT") {
+        return {true, 240, 4320, "a screen height in pixels"};
+    }
+    if (entry == "dt") {
+        // A window's frame after a stall (a dragged window, a sleeping laptop) is long.
+        return {false, 0, kScriptMaxSeconds, "a frame time in seconds"};
+    }
+    if (entry == "wallclock at") {
+        return {false, 0, kScriptMaxClockJump, "a time in seconds since 1970"};
+    }
+    if (entry.substr(0, 9) == "wallclock") {
+        return {false, -kScriptMaxClockJump, kScriptMaxClockJump, "a number of seconds"};
+    }
+    if (slot == "S" || slot == "SECONDS") {
+        return {false, 0, kScriptMaxSeconds, "a number of seconds"};
+    }
+    return {false, -kScriptMaxCoordinate, kScriptMaxCoordinate, "a decimal number"};
+}
+
+/// Why a number word does not fit its rule; nothing when it does.
+std::optional<std::string> numberWordProblem(const NumberRule& rule, const std::string& w) {
+    const bool fits = rule.whole ? parseScriptInteger(w, static_cast<int64_t>(rule.lo),
+                                                      static_cast<int64_t>(rule.hi))
+                                       .has_value()
+                                 : parseScriptDecimal(w, rule.lo, rule.hi).has_value();
+    if (fits) {
+        return std::nullopt;
+    }
+    if (!looksNumeric(w)) {
+        return "'" + w + "' is not a number";
+    }
+    return numberProblem(w, rule.what, rule.lo, rule.hi);
+}
+
+/// A value whose type the field or operation decides: a word that reads as a number must be
+/// one the grammar allows, or it would reach the game as some other number or as text.
+std::optional<std::string> valueWordProblem(const Word& w) {
+    if (w.quoted) {
+        return std::nullopt;
+    }
+    if (isForeignNumber(w.text)) {
+        return "'" + w.text + "' is not a number the script knows (write text in quotes)";
+    }
+    if (parseScriptDecimal(w.text, -INFINITY, INFINITY) &&
+        !parseScriptDecimal(w.text, -kScriptMaxFloat, kScriptMaxFloat)) {
+        return numberProblem(w.text, "a number", -kScriptMaxFloat, kScriptMaxFloat);
+    }
+    return std::nullopt;
 }
 
 bool isComparison(std::string_view s) {
@@ -86,9 +158,10 @@ bool isComparison(std::string_view s) {
 
 bool isNumberSlot(std::string_view s) {
     static const std::vector<std::string_view> numbers = {
-        "N",  "S",      "X",       "Y",          "Z",       "DX",
-        "DY", "DZ",     "YAW",     "PITCH",      "ROLL",    "V",
-        "I",  "METRES", "DEGREES", "BRIGHTNESS", "SECONDS", "METRES_PER_SECOND"};
+        "N",      "S",      "X",       "Y",          "Z",       "DX",
+        "DY",     "DZ",     "YAW",     "PITCH",      "ROLL",    "V",
+        "I",      "METRES", "DEGREES", "BRIGHTNESS", "SECONDS", "METRES_PER_SECOND",
+        "FINGER", "WIDTH",  "HEIGHT"};
     return std::find(numbers.begin(), numbers.end(), s) != numbers.end();
 }
 
@@ -174,7 +247,7 @@ struct Fit {
     std::optional<std::string> error;  // the first word that does not fit
 };
 
-Fit fit(const Form& form, const Command& c, size_t first, size_t end) {
+Fit fit(std::string_view entry, const Form& form, const Command& c, size_t first, size_t end) {
     Fit r;
     const size_t n = end - first;
     const size_t need = form.required.size();
@@ -190,10 +263,15 @@ Fit fit(const Form& form, const Command& c, size_t first, size_t end) {
         } else if (i - need < form.optional.size()) {
             s = &form.optional[i - need];
         }
-        if (!s) {
-            break;  // words of a trailing ARG...
-        }
         const Word& w = c.words[first + i];
+        if (!s) {
+            // Words of a trailing ARG...: values for the operation.
+            if (auto e = valueWordProblem(w)) {
+                r.error = e;
+                return r;
+            }
+            continue;
+        }
         switch (s->kind) {
             case Slot::Kind::Literal:
                 if (w.quoted || w.text != s->text) {
@@ -224,12 +302,19 @@ Fit fit(const Form& form, const Command& c, size_t first, size_t end) {
                 }
                 break;
             case Slot::Kind::Number:
-                if (!isNumber(w.text)) {
-                    r.error = "'" + w.text + "' is not a number";
+                if (auto e = numberWordProblem(numberRule(entry, s->text), w.text)) {
+                    r.error = e;
                     return r;
                 }
                 break;
             case Slot::Kind::Any:
+                if (s->text == "VALUE") {
+                    if (auto e = valueWordProblem(w)) {
+                        r.error = e;
+                        return r;
+                    }
+                }
+                break;
             case Slot::Kind::Rest:
                 break;
         }
@@ -289,7 +374,7 @@ std::optional<std::string> checkForms(const CommandEntry& e, const Command& c, s
     }
     std::vector<Fit> fits;
     for (size_t i = 0; i < e.forms.size(); ++i) {
-        Fit f = fit(compile(e.forms[i]), c, first, end);
+        Fit f = fit(e.name, compile(e.forms[i]), c, first, end);
         if (f.countFits && !f.error) {
             form = static_cast<int>(i);
             return std::nullopt;

@@ -54,6 +54,9 @@ struct CommandEntry {
     CheckFn check = nullptr;
     /// Replaces the form check when set (`expect` and `until` parse their condition).
     ParseFn parse = nullptr;
+    /// The command changes the world otherwise than the player's input, the clock or the
+    /// frame time do: a recording of a scripted run writes it down as it stands.
+    bool recordAsWritten = false;
 };
 
 /// Every command and condition, in the order the families add them.

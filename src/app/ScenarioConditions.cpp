@@ -1,6 +1,7 @@
 // The conditions that `expect` checks and `until` waits for: the scene, the store, fields,
-// objects and what they show, the log, time, sound, lives and ads.
+// objects and what they show (texels too), the log, time, sound, lives and ads.
 
+#include <cstdlib>
 #include <string>
 
 #include "app/ScenarioCommand.h"
@@ -11,6 +12,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldHash.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -44,9 +49,9 @@ Outcome checkNotScene(ScenarioRunner& r, const CommandArgs& a) {
 }
 
 Outcome checkSceneIndex(ScenarioRunner& r, const CommandArgs& a) {
-    Value found = r.engine().activeScene().buildIndex();
-    Outcome o = compared(found, a, 0);
-    o.found = "build index " + o.found;
+    const Scene& scene = r.engine().activeScene();
+    Outcome o = compared(Value(scene.buildIndex()), a, 0);
+    o.found = "build index " + o.found + " (\"" + scene.name() + "\")";
     return o;
 }
 
@@ -185,6 +190,38 @@ Outcome checkUpright(ScenarioRunner& r, const CommandArgs& a) {
                       toString(Value(tilt)) + " degrees");
 }
 
+/// A texel of level 0 of the main texture on an object's renderer, as its brightness
+/// (r + g + b) / 3 in 0..1; (0, 0) is the bottom-left texel.
+Outcome checkTexel(ScenarioRunner& r, const CommandArgs& a) {
+    std::string why;
+    GameObject* obj = r.resolvePath(a.text(0), why);
+    if (!obj) {
+        return result(false, why);
+    }
+    const MeshRenderer* mr = obj->getComponent<MeshRenderer>();
+    const Material* mat = mr ? mr->sharedMaterial().get() : nullptr;
+    const Texture2D* tex = mat ? mat->mainTexture.get() : nullptr;
+    if (!tex) {
+        return result(false, "'" + obj->name() + "' has no renderer with a main texture");
+    }
+    char* end = nullptr;
+    const long x = std::strtol(a.text(1).c_str(), &end, 10);
+    const bool xWhole = *end == '\0';
+    const long y = std::strtol(a.text(2).c_str(), &end, 10);
+    if (!xWhole || *end != '\0' || x < 0 || y < 0 || x >= tex->width() || y >= tex->height()) {
+        return result(false, "texel (" + a.text(1) + ", " + a.text(2) + ") is not on the " +
+                                 std::to_string(tex->width()) + " x " +
+                                 std::to_string(tex->height()) + " texture");
+    }
+    const Color32 px = tex->getPixel32(static_cast<int>(x), static_cast<int>(y));
+    const float brightness =
+        (static_cast<float>(px.r) + static_cast<float>(px.g) + static_cast<float>(px.b)) /
+        (3.0f * 255.0f);
+    Outcome o = compared(Value(brightness), a, 3);
+    o.found = "brightness " + o.found;
+    return o;
+}
+
 Outcome checkText(ScenarioRunner& r, const CommandArgs& a) {
     std::string why;
     GameObject* obj = r.resolvePath(a.text(0), why);
@@ -288,11 +325,26 @@ Outcome checkAd(ScenarioRunner& r, const CommandArgs& a) {
     return result(*visible == (a.text(1) == "true"), *visible ? "showing" : "not showing");
 }
 
+/// `hash ==|!= HEX`: the world hash, with where the run stands (the second of play a
+/// recording wrote it after, and the frame).
+Outcome checkHash(ScenarioRunner& r, const CommandArgs& a) {
+    const std::optional<uint64_t> expected = parseHashHex(a.text(1));
+    if (!expected) {
+        return result(false, "'" + a.text(1) + "' is not a hash of 1 to 16 hex digits");
+    }
+    const uint64_t found = worldHash(r.engine());
+    const bool same = found == *expected;
+    return result(a.text(0) == "==" ? same : !same,
+                  hashHex(found) + " after second " +
+                      std::to_string(static_cast<int64_t>(r.realTime())) + " of play, frame " +
+                      std::to_string(r.engine().time().frameCount));
+}
+
 }  // namespace
 
 /// Where the menus' focus ring is drawn: on PATH, or (`none`) nowhere.
 Outcome checkFocus(ScenarioRunner& r, const CommandArgs& a) {
-    UiFocus::View v = r.engine().ui().focus().view();
+    UiFocus::View v = r.engine().ui().focus().peek();
     std::string found = "nothing";
     if (v.object) {
         found = "'" + v.object->name() + "'" + (v.visible ? "" : " (not drawn)");
@@ -322,6 +374,7 @@ void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "present", .forms = {"PATH"}, .check = checkPresent});
     t.push_back({.name = "missing", .forms = {"PATH"}, .check = checkMissing});
     t.push_back({.name = "interactable", .forms = {"PATH true|false"}, .check = checkInteractable});
+    t.push_back({.name = "texel", .forms = {"PATH X Y OP BRIGHTNESS"}, .check = checkTexel});
     t.push_back({.name = "text", .forms = {"PATH STRING"}, .check = checkText});
     t.push_back({.name = "distance", .forms = {"PATH PATH2 OP METRES"}, .check = checkDistance});
     t.push_back({.name = "speed", .forms = {"PATH OP METRES_PER_SECOND"}, .check = checkSpeed});
@@ -337,6 +390,7 @@ void addConditions(std::vector<CommandEntry>& t) {
     t.push_back({.name = "notplayed", .forms = {"CLIP"}, .check = checkNotPlayed});
     t.push_back({.name = "ad", .forms = {"NAME true|false"}, .check = checkAd});
     t.push_back({.name = "focus", .forms = {"none", "PATH"}, .check = checkFocus});
+    t.push_back({.name = "hash", .forms = {"==|!= HEX"}, .check = checkHash});
 }
 
 }  // namespace fg

@@ -1,4 +1,5 @@
-// Commands that look: the object tree, the store, the log and a picture of the frame.
+// Commands that look: the object tree, the store, the log, the world hash and a picture of
+// the frame.
 
 #include <functional>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldHash.h"
 #include "platform/store/Store.h"
 
 namespace fg {
@@ -61,6 +63,12 @@ Failure runDumpLog(ScenarioRunner& r, const CommandArgs&) {
     return std::nullopt;
 }
 
+Failure runDumpHash(ScenarioRunner& r, const CommandArgs&) {
+    r.out() << "  hash " << hashHex(worldHash(r.engine())) << " at frame "
+            << r.engine().time().frameCount << "\n";
+    return std::nullopt;
+}
+
 Failure runScreenshot(ScenarioRunner& r, const CommandArgs& a) {
     return r.screenshot(a.text(0));
 }
@@ -71,6 +79,7 @@ void addLookCommands(std::vector<CommandEntry>& t) {
     t.push_back({.name = "dump tree", .forms = {}, .run = runDumpTree});
     t.push_back({.name = "dump prefs", .forms = {}, .run = runDumpPrefs});
     t.push_back({.name = "dump log", .forms = {}, .run = runDumpLog});
+    t.push_back({.name = "dump hash", .forms = {}, .run = runDumpHash});
     t.push_back({.name = "screenshot", .forms = {"FILE"}, .run = runScreenshot});
 }
 

@@ -2,6 +2,7 @@
 // pad, and calls of the operations that buttons reach.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,19 +38,34 @@ Failure runTap(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
-Failure runTouchDown(ScenarioRunner& r, const CommandArgs& a) {
-    r.engine().input().queuePointerDown(a.real(0), a.real(1));
+/// `touch down|move|up X Y [FINGER]`: finger 0 (the mouse, the first finger) unless given.
+Failure runTouch(ScenarioRunner& r, const CommandArgs& a, PointerAction action) {
+    const int id = a.size() > 2 ? a.integer(2) : 0;
+    Input& in = r.engine().input();
+    switch (action) {
+        case PointerAction::Down:
+            in.queuePointerDown(a.real(0), a.real(1), id);
+            break;
+        case PointerAction::Move:
+            in.queuePointerMove(a.real(0), a.real(1), id);
+            break;
+        case PointerAction::Up:
+            in.queuePointerUp(a.real(0), a.real(1), id);
+            break;
+    }
     return std::nullopt;
+}
+
+Failure runTouchDown(ScenarioRunner& r, const CommandArgs& a) {
+    return runTouch(r, a, PointerAction::Down);
 }
 
 Failure runTouchMove(ScenarioRunner& r, const CommandArgs& a) {
-    r.engine().input().queuePointerMove(a.real(0), a.real(1));
-    return std::nullopt;
+    return runTouch(r, a, PointerAction::Move);
 }
 
 Failure runTouchUp(ScenarioRunner& r, const CommandArgs& a) {
-    r.engine().input().queuePointerUp(a.real(0), a.real(1));
-    return std::nullopt;
+    return runTouch(r, a, PointerAction::Up);
 }
 
 /// A key or a pad button going down (`down`) and up (`up`) as the command asks, through
@@ -146,14 +162,18 @@ Failure runCall(ScenarioRunner& r, const CommandArgs& a) {
 void addPlayerCommands(std::vector<CommandEntry>& t) {
     t.push_back({.name = "click", .forms = {"PATH"}, .run = runClick});
     t.push_back({.name = "tap", .forms = {"X Y"}, .run = runTap});
-    t.push_back({.name = "touch down", .forms = {"X Y"}, .run = runTouchDown});
-    t.push_back({.name = "touch move", .forms = {"X Y"}, .run = runTouchMove});
-    t.push_back({.name = "touch up", .forms = {"X Y"}, .run = runTouchUp});
+    t.push_back({.name = "touch down", .forms = {"X Y [FINGER]"}, .run = runTouchDown});
+    t.push_back({.name = "touch move", .forms = {"X Y [FINGER]"}, .run = runTouchMove});
+    t.push_back({.name = "touch up", .forms = {"X Y [FINGER]"}, .run = runTouchUp});
     t.push_back({.name = "key", .forms = {"NAME"}, .run = runKey});
     t.push_back({.name = "hold", .forms = {"NAME"}, .run = runHold});
     t.push_back({.name = "release", .forms = {"NAME"}, .run = runRelease});
     t.push_back({.name = "axis", .forms = {"NAME V"}, .run = runAxis, .parse = parseAxis});
-    t.push_back({.name = "call", .forms = {"CLASS.OPERATION [ARG...]"}, .run = runCall});
+    // A call acts on the world without input: a recording of a scripted run writes it down.
+    t.push_back({.name = "call",
+                 .forms = {"CLASS.OPERATION [ARG...]"},
+                 .run = runCall,
+                 .recordAsWritten = true});
 }
 
 }  // namespace fg

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/Recorder.h"
+#include "app/ScriptNumbers.h"
 #include "app/SimulatedAds.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticFields.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldHash.h"
+#include "platform/ui/Input.h"
 #include "render/OffscreenRenderer.h"
 #include "services/ProcessServices.h"
 
@@ -28,16 +32,11 @@ Value parseValue(const Word& w) {
         return false;
     }
     const std::string& s = w.text;
-    if (!s.empty()) {
-        char* end = nullptr;
-        long long i = std::strtoll(s.c_str(), &end, 10);
-        if (end == s.c_str() + s.size() && i >= INT32_MIN && i <= INT32_MAX) {
-            return static_cast<int>(i);
-        }
-        double d = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() + s.size()) {
-            return static_cast<float>(d);
-        }
+    if (auto i = parseScriptInteger(s, INT32_MIN, INT32_MAX)) {
+        return static_cast<int>(*i);
+    }
+    if (auto d = parseScriptDecimal(s, -kScriptMaxFloat, kScriptMaxFloat)) {
+        return static_cast<float>(*d);
     }
     return s;
 }
@@ -90,9 +89,7 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
     : options_(std::move(options)), frameTime_(frameTime), out_(out) {
     // A run starts like a fresh process; the wall clock of the lives follows the frames, so
     // every run repeats (a fixed day in 2027 plus the real time run so far).
-    options_.wallClock = [this] {
-        return int64_t{1798761600} + static_cast<int64_t>(realTime_) + clockOffset_;
-    };
+    options_.wallClock = [this] { return clock_.read(realTime_); };
     ownGame_ = std::make_unique<Game>(options_);
     game_ = ownGame_.get();
 }
@@ -100,7 +97,11 @@ ScenarioRunner::ScenarioRunner(GameOptions options, float frameTime, std::ostrea
 ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out)
     : options_(game.options()), frameTime_(0), out_(out), game_(&game) {}
 
-ScenarioRunner::~ScenarioRunner() = default;
+ScenarioRunner::~ScenarioRunner() {
+    if (recorder_ && game_) {
+        recorder_->detach(*game_);
+    }
+}
 
 bool ScenarioRunner::check(const std::string& line) {
     Command c;
@@ -123,8 +124,34 @@ bool ScenarioRunner::check(const std::string& line) {
 }
 
 void ScenarioRunner::frame() {
+    if (stopped_) {
+        return;
+    }
+    if (recorder_) {
+        const Input& in = engine().input();
+        recorder_->beforeFrame(frameTime_, in.screenWidth(), in.screenHeight());
+    }
     game_->runFrame(frameTime_);
     realTime_ += frameTime_;
+    if (recorder_) {
+        recorder_->afterFrame(engine());
+    }
+    if (frameObserver_ && !frameObserver_(engine())) {
+        stopped_ = true;
+    }
+}
+
+void ScenarioRunner::setScreen(int width, int height) {
+    options_.screenWidth = width;
+    options_.screenHeight = height;
+    engine().input().setScreenSize(width, height);
+}
+
+void ScenarioRunner::record(std::unique_ptr<Recorder> recorder) {
+    recorder_ = std::move(recorder);
+    if (recorder_ && game_) {
+        recorder_->begin(*game_, clock_.exact(realTime_));
+    }
 }
 
 Engine& ScenarioRunner::engine() {
@@ -137,7 +164,7 @@ ProcessServices& ScenarioRunner::services() {
 
 void ScenarioRunner::runFrames(int n) {
     lastRunFirstFrame_ = engine().time().frameCount + 1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !stopped_; ++i) {
         frame();
     }
     lastRunLastFrame_ = engine().time().frameCount;
@@ -146,7 +173,7 @@ void ScenarioRunner::runFrames(int n) {
 double ScenarioRunner::runFramesFor(double seconds, const std::function<bool()>& done) {
     lastRunFirstFrame_ = engine().time().frameCount + 1;
     double elapsed = 0;
-    while (!(done && done()) && elapsed + frameTime_ * 0.5 < seconds) {
+    while (!stopped_ && !(done && done()) && elapsed + frameTime_ * 0.5 < seconds) {
         frame();
         elapsed += frameTime_;
     }
@@ -154,11 +181,21 @@ double ScenarioRunner::runFramesFor(double seconds, const std::function<bool()>&
     return elapsed;
 }
 
+int64_t ScenarioRunner::wallClock() const {
+    return options_.wallClock ? options_.wallClock() : LivesService::systemClock();
+}
+
+void ScenarioRunner::setClock(double unixSeconds) {
+    clock_.set(unixSeconds, realTime_);
+}
+
 void ScenarioRunner::advanceClock(double seconds) {
     // Clamped far beyond any date the lives believe, so sums never overflow.
     const double limit = static_cast<double>(LivesService::kLatestTime);
-    const double next = static_cast<double>(clockOffset_) + std::round(seconds);
-    clockOffset_ = static_cast<int64_t>(std::clamp(std::isnan(next) ? 0.0 : next, -limit, limit));
+    const double offset = static_cast<double>(clock_.whole - kClockStart);
+    const double next = offset + std::round(seconds);
+    clock_.whole = kClockStart + static_cast<int64_t>(
+                                     std::clamp(std::isnan(next) ? offset : next, -limit, limit));
 }
 
 bool ScenarioRunner::logContains(const std::string& needle) const {
@@ -171,18 +208,30 @@ bool ScenarioRunner::logContains(const std::string& needle) const {
 }
 
 void ScenarioRunner::report(const Command& c, const Outcome& o) {
+    if (c.condition.entry && c.condition.entry->name == "hash" && ownGame_) {
+        if (o.ok) {
+            ++hashesHeld_;
+            lastHashFrame_ = engine().time().frameCount;
+            lastHash_ = hashHex(worldHash(engine()));
+        } else if (firstHashMiss_ == 0) {
+            firstHashMiss_ = c.line;
+            firstHashMissWhat_ = c.source + " (found: " + o.found + ")";
+        }
+    }
     if (o.ok) {
         ++passed_;
-        out_ << "ok: line " << c.line << ": " << c.source << "\n";
+        // Each line as it happens, also into a pipe: a long replay shows how far it is.
+        out_ << "ok: line " << c.line << ": " << c.source << std::endl;
     } else {
         ++failed_;
-        out_ << "FAIL: line " << c.line << ": " << c.source << " (found: " << o.found << ")\n";
+        out_ << "FAIL: line " << c.line << ": " << c.source << " (found: " << o.found << ")"
+             << std::endl;
     }
 }
 
 void ScenarioRunner::fail(const Command& c, const std::string& why) {
     ++failed_;
-    out_ << "FAIL: line " << c.line << ": " << c.source << ": " << why << "\n";
+    out_ << "FAIL: line " << c.line << ": " << c.source << ": " << why << std::endl;
 }
 
 Component* ScenarioRunner::findComponent(const std::string& className) {
@@ -223,12 +272,8 @@ GameObject* stepDown(GameObject* o, const std::string& step) {
         return nullptr;
     }
     if (!step.empty() && step[0] == '#') {
-        char* end = nullptr;
-        long i = std::strtol(step.c_str() + 1, &end, 10);
-        if (end == step.c_str() + 1 || *end != '\0') {
-            return nullptr;
-        }
-        return o->child(static_cast<int>(i));
+        auto i = parseScriptInteger(std::string_view(step).substr(1), 0, INT32_MAX);
+        return i ? o->child(static_cast<int>(*i)) : nullptr;
     }
     for (GameObject* c : o->children()) {
         if (c->alive() && c->name() == step) {
@@ -259,6 +304,10 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
         return o;
     };
     const std::string& first = steps[0];
+    if (first[0] == '#') {
+        GameObject* tagged = objectWithTag(first.substr(1), why);
+        return tagged ? walk(tagged, 1) : nullptr;
+    }
     if (first[0] == '@') {
         std::string selector = first.substr(1);
         std::string className = selector;
@@ -275,13 +324,12 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
                     return nullptr;
                 }
                 std::string num = fieldName.substr(br + 1, fieldName.size() - br - 2);
-                char* end = nullptr;
-                long v = std::strtol(num.c_str(), &end, 10);
-                if (num.empty() || *end != '\0' || v < 0) {
+                auto v = parseScriptInteger(num, 0, INT32_MAX);
+                if (!v) {
                     why = "bad index in '" + first + "'";
                     return nullptr;
                 }
-                index = static_cast<int>(v);
+                index = static_cast<int>(*v);
                 fieldName = fieldName.substr(0, br);
             }
         }
@@ -329,13 +377,41 @@ GameObject* ScenarioRunner::resolvePath(const std::string& path, std::string& wh
     return nullptr;
 }
 
+GameObject* ScenarioRunner::objectWithTag(const std::string& tag, std::string& why) const {
+    if (tag.empty()) {
+        why = "'#' names no tag";
+        return nullptr;
+    }
+    GameObject* any = nullptr;
+    for (GameObject* o : game_->engine().activeScene().objects()) {
+        if (!o->alive() || o->tag() != tag) {
+            continue;
+        }
+        if (o->activeInHierarchy()) {
+            return o;
+        }
+        if (!any) {
+            any = o;
+        }
+    }
+    if (!any) {
+        why = "no object tagged \"" + tag + "\" in the scene";
+    }
+    return any;
+}
+
 Outcome ScenarioRunner::checkCondition(const Command& c) {
     return c.condition.entry->check(*this, CommandArgs(c, c.condition));
 }
 
 void ScenarioRunner::execute(const Command& c) {
+    if (stopped_) {
+        return;
+    }
     if (Failure f = c.action.entry->run(*this, CommandArgs(c, c.action))) {
         fail(c, *f);
+    } else if (recorder_ && c.action.entry->recordAsWritten) {
+        recorder_->command(commandText(c));
     }
 }
 
@@ -354,6 +430,9 @@ Failure ScenarioRunner::restartGame() {
     // The player quits and starts the game again: statics start afresh, the save folder
     // is kept.
     game_->shutdown();
+    if (recorder_) {
+        recorder_->detach(*game_);
+    }
     for (const auto& l : game_->engine().log().lines()) {
         earlierLog_.push_back(l);
     }
@@ -367,6 +446,9 @@ Failure ScenarioRunner::restartGame() {
     game_ = ownGame_.get();
     game_->services().ads().setFill(fill);
     game_->services().ads().setLoadDelay(delay);
+    if (recorder_) {
+        recorder_->attach(*game_);
+    }
     return std::nullopt;
 }
 
@@ -396,13 +478,52 @@ int ScenarioRunner::run(const Script& script) {
 }
 
 void ScenarioRunner::runCommands(const Script& script) {
+    const Command* last = script.commands.empty() ? nullptr : &script.commands.back();
+    endsWithHash_ = last && last->condition.entry && last->condition.entry->name == "hash";
     for (const Command& c : script.commands) {
         execute(c);
     }
 }
 
+void ScenarioRunner::reportReplay() {
+    const uint64_t frame = engine().time().frameCount;
+    if (stopped_) {
+        out_ << "replay: stopped at frame " << frame << ", before the end of the recording\n";
+    }
+    if (firstHashMiss_ != 0) {
+        out_ << "replay: the game went another way than the recording at line " << firstHashMiss_
+             << ": " << firstHashMissWhat_ << "\n";
+        return;
+    }
+    if (hashesHeld_ == 0) {
+        // Nothing said the game went the same way: no pass.
+        ++failed_;
+        out_ << "replay: the recording holds no world hash to compare\n";
+        return;
+    }
+    if (stopped_) {
+        return;
+    }
+    out_ << "replay: the same game as recorded: all " << hashesHeld_
+         << " world hashes held, the last " << lastHash_ << " at frame " << lastHashFrame_
+         << "; played " << frame << " frames";
+    // A recording ends with the hash of its last frame unless its run was cut off.
+    out_ << (lastHashFrame_ == frame && endsWithHash_
+                 ? ", to the end of the recording\n"
+                 : "; the recording was cut off there and replays to its last frame\n");
+}
+
 int ScenarioRunner::finish() {
+    if (recorder_) {
+        recorder_->finish(engine());
+    }
+    if (replay_ && ownGame_) {
+        reportReplay();
+    }
     game_->shutdown();
+    if (stopped_ && ownGame_) {
+        ++failed_;  // the run did not reach the end of its script
+    }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ == 0 ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 // Commands that run time: frames, seconds, until (with expect, which checks without
-// running), and restart, which starts the game again as a new process.
+// running), the frame time of the frames that follow, and restart, which starts the game
+// again as a new process.
 
+#include <cmath>
 #include <string>
 
 #include "app/ScenarioCommand.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
+#include "app/ScriptNumbers.h"
 #include "platform/core/Value.h"
 
 namespace fg {
@@ -15,6 +18,16 @@ namespace {
 Failure runFrames(ScenarioRunner& r, const CommandArgs& a) {
     int n = a.integer(0);
     r.runFrames(n < 0 ? 0 : n);
+    return std::nullopt;
+}
+
+/// `dt S`: the real time of each frame from now on, as a window's frames vary.
+Failure runDt(ScenarioRunner& r, const CommandArgs& a) {
+    const double s = a.number(0);
+    if (!(s > 0)) {
+        return "a frame lasts some time, more than 0 seconds, not " + a.text(0);
+    }
+    r.setFrameTime(static_cast<float>(s));
     return std::nullopt;
 }
 
@@ -32,10 +45,11 @@ std::optional<std::string> parseExpect(Command& c, size_t first, size_t end) {
 std::optional<std::string> parseUntil(Command& c, size_t first, size_t end) {
     if (end - first >= 2 && !c.words[end - 2].quoted && c.word(end - 2) == "within") {
         const std::string& s = c.word(end - 1);
-        char* stop = nullptr;
-        std::strtod(s.c_str(), &stop);
-        if (s.empty() || stop != s.c_str() + s.size()) {
-            return "'" + s + "' is not a number";
+        if (!parseScriptDecimal(s, 0, kScriptMaxSeconds)) {
+            if (!parseScriptDecimal(s, -INFINITY, INFINITY) && !isForeignNumber(s)) {
+                return "'" + s + "' is not a number";
+            }
+            return numberProblem(s, "a number of seconds", 0, kScriptMaxSeconds);
         }
         end -= 2;
     }
@@ -51,7 +65,7 @@ Failure runUntil(ScenarioRunner& r, const CommandArgs& a) {
     const Command& c = a.command();
     double within = 60;
     if (c.condition.end < c.size()) {
-        within = std::strtod(c.word(c.size() - 1).c_str(), nullptr);
+        within = parseScriptDecimal(c.word(c.size() - 1), 0, kScriptMaxSeconds).value_or(0);
     }
     Outcome o;
     double elapsed = r.runFramesFor(within, [&] {
@@ -77,7 +91,8 @@ void addTimeCommands(std::vector<CommandEntry>& t) {
     t.push_back(
         {.name = "until", .forms = {"CONDITION [within S]"}, .run = runUntil, .parse = parseUntil});
     t.push_back({.name = "expect", .forms = {"CONDITION"}, .run = runExpect, .parse = parseExpect});
-    t.push_back({.name = "restart", .forms = {}, .run = runRestart});
+    t.push_back({.name = "dt", .forms = {"S"}, .run = runDt});
+    t.push_back({.name = "restart", .forms = {}, .run = runRestart, .recordAsWritten = true});
 }
 
 }  // namespace fg

@@ -109,6 +109,24 @@ Failure runWallclockAdvance(ScenarioRunner& r, const CommandArgs& a) {
     return std::nullopt;
 }
 
+/// `wallclock at SECONDS`: the lives' clock reads that Unix time (a fraction counts
+/// towards the next second), then goes on with the frames as before.
+Failure runWallclockAt(ScenarioRunner& r, const CommandArgs& a) {
+    const double s = a.number(0);
+    if (!(s >= 0 && s < static_cast<double>(LivesService::kLatestTime) + 1)) {
+        return "the wall clock reads from 0 to " + std::to_string(LivesService::kLatestTime) +
+               " seconds since 1970, not " + a.text(0);
+    }
+    r.setClock(s);
+    return std::nullopt;
+}
+
+/// `screen WIDTH HEIGHT`: the screen changes size, as a window resized or made full screen.
+Failure runScreen(ScenarioRunner& r, const CommandArgs& a) {
+    r.setScreen(a.integer(0), a.integer(1));
+    return std::nullopt;
+}
+
 Failure runLives(ScenarioRunner& r, const CommandArgs& a) {
     r.services().lives().setLives(a.integer(0));
     return std::nullopt;
@@ -141,19 +159,46 @@ Failure runAdsClose(ScenarioRunner& r, const CommandArgs&) {
 }  // namespace
 
 void addWorldCommands(std::vector<CommandEntry>& t) {
-    t.push_back({.name = "set pref int", .forms = {"KEY N"}, .run = runSetPrefInt});
-    t.push_back({.name = "set pref string", .forms = {"KEY VALUE"}, .run = runSetPrefString});
-    t.push_back({.name = "set static", .forms = {"CLASS.FIELD VALUE"}, .run = runSetStatic});
-    t.push_back({.name = "set field", .forms = {"CLASS.FIELD VALUE"}, .run = runSetField});
-    t.push_back({.name = "set active", .forms = {"PATH true|false"}, .run = runSetActive});
+    // Changes of the world a recording of a scripted run writes down as they stand; the
+    // ads the player closes and the screen it records as it sees them.
+    t.push_back({.name = "set pref int",
+                 .forms = {"KEY N"},
+                 .run = runSetPrefInt,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set pref string",
+                 .forms = {"KEY VALUE"},
+                 .run = runSetPrefString,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set static",
+                 .forms = {"CLASS.FIELD VALUE"},
+                 .run = runSetStatic,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set field",
+                 .forms = {"CLASS.FIELD VALUE"},
+                 .run = runSetField,
+                 .recordAsWritten = true});
+    t.push_back({.name = "set active",
+                 .forms = {"PATH true|false"},
+                 .run = runSetActive,
+                 .recordAsWritten = true});
     t.push_back(
         {.name = "teleport",
          .forms = {"PATH X Y Z [YAW]", "PATH to PATH2", "PATH by DX DY DZ [YAW PITCH ROLL]"},
-         .run = runTeleport});
-    t.push_back({.name = "wallclock advance", .forms = {"S"}, .run = runWallclockAdvance});
-    t.push_back({.name = "lives", .forms = {"N"}, .run = runLives});
-    t.push_back({.name = "ads fill", .forms = {"on|off"}, .run = runAdsFill});
-    t.push_back({.name = "ads delay", .forms = {"S"}, .run = runAdsDelay});
+         .run = runTeleport,
+         .recordAsWritten = true});
+    t.push_back({.name = "wallclock advance",
+                 .forms = {"S"},
+                 .run = runWallclockAdvance,
+                 .recordAsWritten = true});
+    t.push_back({.name = "wallclock at",
+                 .forms = {"SECONDS"},
+                 .run = runWallclockAt,
+                 .recordAsWritten = true});
+    t.push_back({.name = "screen", .forms = {"WIDTH HEIGHT"}, .run = runScreen});
+    t.push_back({.name = "lives", .forms = {"N"}, .run = runLives, .recordAsWritten = true});
+    t.push_back(
+        {.name = "ads fill", .forms = {"on|off"}, .run = runAdsFill, .recordAsWritten = true});
+    t.push_back({.name = "ads delay", .forms = {"S"}, .run = runAdsDelay, .recordAsWritten = true});
     t.push_back({.name = "ads finish", .forms = {}, .run = runAdsFinish});
     t.push_back({.name = "ads close", .forms = {}, .run = runAdsClose});
 }

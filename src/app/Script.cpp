@@ -6,6 +6,42 @@
 
 namespace fg {
 
+std::string scriptWord(std::string_view text, bool forceQuotes) {
+    bool bare = !forceQuotes && !text.empty() && text[0] != '#';
+    for (char ch : text) {
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '"') {
+            bare = false;
+        }
+    }
+    if (bare) {
+        return std::string(text);
+    }
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            out.push_back('\\');
+        }
+        out.push_back(ch);
+    }
+    out.push_back('"');
+    return out;
+}
+
+bool writable(std::string_view text) {
+    return text.find('\n') == std::string_view::npos;
+}
+
+std::string commandText(const Command& c) {
+    std::string out;
+    for (const Word& w : c.words) {
+        if (!out.empty()) {
+            out.push_back(' ');
+        }
+        out += scriptWord(w.text, w.quoted);
+    }
+    return out;
+}
+
 std::optional<std::string> splitWords(const std::string& line, std::vector<Word>& out) {
     size_t i = 0;
     const size_t n = line.size();

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ScenarioCommand.h"
@@ -33,6 +34,14 @@ struct Script {
 /// Splits one line into words; an error message when a string is not closed or an escape
 /// is unknown.
 std::optional<std::string> splitWords(const std::string& line, std::vector<Word>& out);
+
+/// A word as a script writes it: bare when it reads back as it is, else in double quotes
+/// with \" and \\ escapes. Text holding a line break cannot be written (see writable()).
+std::string scriptWord(std::string_view text, bool forceQuotes = false);
+/// Whether `text` fits on one line of a script.
+bool writable(std::string_view text);
+/// The command's words as one script line; words written in quotes keep them.
+std::string commandText(const Command& c);
 
 /// Parses a whole script; on failure returns the message naming the line.
 std::optional<std::string> parseScript(const std::string& text, Script& out);

@@ -27,19 +27,8 @@ bool SimulatedAds::rewardedShowing() const {
 }
 
 int SimulatedAds::rewardedSecondsLeft() const {
-    if (!rewardedShowing() || rewardedSince_ < 0) {
-        return 0;
-    }
-    double left = kRewardedSeconds - (engine_.time().realtimeSinceStartup - rewardedSince_);
-    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
-}
-
-void SimulatedAds::update() {
-    if (!rewardedShowing()) {
-        rewardedSince_ = -1;
-    } else if (rewardedSince_ < 0) {
-        rewardedSince_ = engine_.time().realtimeSinceStartup;
-    }
+    const AdsSdk* ads = sdk();
+    return ads ? ads->rewardedSecondsLeft() : 0;
 }
 
 bool SimulatedAds::tap(int x, int y, int screenWidth, int screenHeight) {
@@ -61,17 +50,7 @@ bool SimulatedAds::tap(int x, int y, int screenWidth, int screenHeight) {
 
 bool SimulatedAds::key(const std::string& name) {
     AdsSdk* ads = sdk();
-    if (!ads || !covering()) {
-        return false;
-    }
-    const bool back = name == "escape" || name == "pad:b";
-    const bool accept = name == "return" || name == "pad:a";
-    if (rewardedShowing() && rewardedSecondsLeft() == 0 && (back || accept)) {
-        ads->finishRewarded();  // watched to the end
-    } else if (back || (accept && interstitialShowing())) {
-        ads->closeShowing();
-    }
-    return true;
+    return ads && ads->keyDown(name);
 }
 
 }  // namespace fg

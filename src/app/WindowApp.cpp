@@ -21,12 +21,14 @@
 #include "app/FramePacer.h"
 #include "app/GamePads.h"
 #include "app/Launcher.h"
+#include "app/Recorder.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/SimulatedAds.h"
 #include "app/SoundOutput.h"
 #include "app/WindowInput.h"
 #include "app/WindowPlacement.h"
+#include "app/WindowPlay.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
@@ -209,13 +211,10 @@ public:
     WindowSession(std::unique_ptr<Window> window, const GameOptions& options, int frames,
                   std::ostream& err)
         : w_(std::move(window)),
-          game_(options),
-          feeder_(w_->window, game_.engine().input()),
-          ads_(game_.engine()),
           keeper_(w_->window, w_->placement),
-          pads_(game_.engine().input()),
+          play_(w_->window, options, {}, [this](Game& game) { attach(game); }),
           framesLeft_(frames) {
-        Engine& engine = game_.engine();
+        Engine& engine = game().engine();
         if (!(w_->kept == w_->placement)) {
             engine.log().info("window: " + describe(w_->kept) +
                               " does not fit the displays now; opening " + describe(w_->placement));
@@ -224,25 +223,14 @@ public:
         SDL_GetWindowSize(w_->window, &ww, &wh);
         engine.log().info("window: " + describe(w_->placement) + "; " + std::to_string(ww) + " x " +
                           std::to_string(wh) + " on the desktop");
-        if (std::string whyNot; !pads_.open(&whyNot)) {
+        play_.setKeeper(&keeper_);
+        if (std::string whyNot; !play_.openPads(&whyNot)) {
             err << "farmgame: no game pads (" << whyNot << "); keys and the mouse still play\n";
         }
-        // A full-screen ad has the keys while it shows; its close button counts down here.
-        engine.input().setKeyFilter([this](const std::string& key) { return ads_.key(key); });
-        // With a window the player can see a web page: addresses go to the desktop's
-        // opener (the browser's new tab), not only to the log.
-        engine.application().setHeadless(false);
-        feeder_.syncScreen();
-        w_->renderer.setUi(&engine.ui(), &engine.input());
-        w_->renderer.setAdOverlay(&ads_);
-        engine.drawHook = [this, &engine] {
-            ads_.update();
-            w_->renderer.render(engine, feeder_.drawableWidth(), feeder_.drawableHeight(), 0);
 #ifdef FG_DEV_OVERLAY
-            w_->overlay.draw(engine);
+        play_.setOverlay(&w_->overlay);
+        w_->overlay.setPlay(&play_);
 #endif
-            SDL_GL_SwapWindow(w_->window);
-        };
         if (std::string whyNot; !sound_.open(&whyNot)) {
             err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
         }
@@ -252,23 +240,21 @@ public:
     WindowSession& operator=(const WindowSession&) = delete;
 
     Game& game() {
-        return game_;
+        return play_.game();
+    }
+    WindowPlay& play() {
+        return play_;
     }
 
     /// Takes the events that came, plays one frame and queues its sound; false once the
     /// window is closed, the game quits or the frames asked for are played (nothing more
     /// is played then).
     bool frame() {
-        Engine& engine = game_.engine();
-        if (!running_ || engine.quitRequested() || framesLeft_ == 0) {
+        if (!play_.running() || framesLeft_ == 0) {
             return false;
         }
         if (framesLeft_ > 0) {
             --framesLeft_;
-        }
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            handle(e);
         }
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last_) / freq());
@@ -276,20 +262,19 @@ public:
 #ifdef FG_DEV_OVERLAY
         w_->overlay.addFrameTime(dt);
 #endif
-        game_.runFrame(dt);
-        sound_.pump(engine.audio(), dt);
-        return running_ && !engine.quitRequested() && framesLeft_ != 0;
+        play_.frame(dt);
+        sound_.pump(game().engine().audio(), dt);
+        return play_.running() && framesLeft_ != 0;
     }
 
-    /// Ends the run: the window is kept as it is left, the last changes are committed.
+    /// Ends the run: the window is kept as it is left, a recording gets its last hash, the
+    /// last changes are committed.
     void finish() {
-        Engine& engine = game_.engine();
-        engine.drawHook = nullptr;
-        engine.input().setKeyFilter({});
+        Engine& engine = game().engine();
         if (!w_->settingsFile.empty()) {
             keeper_.save(engine.settings(), w_->settingsFile, engine.log());
         }
-        game_.shutdown();
+        play_.finish();
     }
 
     static double freq() {
@@ -297,72 +282,35 @@ public:
     }
 
 private:
-    void handle(const SDL_Event& e) {
-        if (e.type == SDL_QUIT) {
-            running_ = false;
-            return;
-        }
-        if (pads_.feed(e)) {
-            return;
-        }
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                          e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            feeder_.syncScreen();
-            keeper_.note();
-            return;
-        }
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
-            keeper_.note();
-            return;
-        }
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-            keeper_.setFullscreen(!keeper_.fullscreen());
-            feeder_.syncScreen();
-            return;
-        }
+    /// Draws each frame of `game` into the window.
+    void attach(Game& game) {
+        Engine& engine = game.engine();
+        w_->renderer.setUi(&engine.ui(), &engine.input());
+        engine.drawHook = [this, &engine] {
+            w_->renderer.setAdOverlay(&play_.ads());
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(w_->window, &dw, &dh);
+            w_->renderer.render(engine, dw, dh, 0);
 #ifdef FG_DEV_OVERLAY
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
-            w_->overlay.toggle();
-            return;
-        }
-        if ((e.type == SDL_KEYUP &&
-             (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_F11)) ||
-            w_->overlay.processEvent(e)) {
-            return;
-        }
-#else
-        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F11) {
-            return;
-        }
+            w_->overlay.draw(engine);
 #endif
-        // A full-screen ad covers the game: it takes the taps, its close button closes it.
-        if (ads_.covering() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)) {
-            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                Vec2 p = feeder_.toScreen(e.button.x, e.button.y);
-                ads_.tap(static_cast<int>(p.x), static_cast<int>(p.y), feeder_.drawableWidth(),
-                         feeder_.drawableHeight());
-            }
-            return;
-        }
-        feeder_.feed(e);
+            SDL_GL_SwapWindow(w_->window);
+        };
     }
 
     std::unique_ptr<Window> w_;
-    Game game_;
-    WindowInput feeder_;
-    SimulatedAds ads_;
     WindowKeeper keeper_;
-    GamePads pads_;
+    WindowPlay play_;
     SoundOutput sound_;
     int framesLeft_;
-    bool running_ = true;
     Uint64 last_ = 0;
 };
 
 /// Opens the window with its OpenGL context (OpenGL ES 3.0, which is WebGL2, in the
 /// browser) and the renderer; false with a line on `err` when it cannot. On the desktop it
-/// opens as `w.settingsFile` keeps it, where that still fits the displays.
-bool openWindow(Window& w, std::ostream& err) {
+/// opens as `w.settingsFile` keeps it, where that still fits the displays, or as `wanted`
+/// says when given.
+bool openWindow(Window& w, std::ostream& err, const WindowPlacement* wanted = nullptr) {
 #ifndef __EMSCRIPTEN__
     if (!haveDisplay()) {
         err << kNoDisplay << "\n";
@@ -382,10 +330,11 @@ bool openWindow(Window& w, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
     // Multisampled edges cost a software renderer two thirds of its frame rate. The page
     // sizes the canvas: nothing of the window is kept.
+    (void)wanted;
     w.settingsFile.clear();
     w.window = createWindow(!webSoftwareGpu(), w.placement);
 #else
-    w.kept = keptPlacement(w.settingsFile);
+    w.kept = wanted ? *wanted : keptPlacement(w.settingsFile);
     w.placement = fitPlacement(w.kept, sdlDisplays());
     w.window = createWindow(true, w.placement);
     if (!w.window) {
@@ -473,6 +422,15 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     FramePacer pacer(framePeriodFor(
         display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0));
     WindowSession session(std::move(window), options, windowOptions.frames, err);
+    if (!windowOptions.record.empty()) {
+        std::string why;
+        if (!session.play().record(windowOptions.record, &why)) {
+            err << "farmgame: cannot write the recording '" << windowOptions.record << "': " << why
+                << "\n";
+            session.finish();
+            return 2;
+        }
+    }
     while (session.frame()) {
         const double done =
             static_cast<double>(SDL_GetPerformanceCounter()) / WindowSession::freq();
@@ -482,6 +440,89 @@ int runWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptio
     }
     session.finish();
     return 0;
+#endif
+}
+
+int runReplayWindowed(const GameOptions& gameOptions, const WindowOptions& windowOptions,
+                      const std::string& file, float dt, std::ostream& out, std::ostream& err) {
+    GameOptions options = gameOptions;
+    options.warningsOnly = !windowOptions.verbose && !options.quiet;
+    std::string why;
+    std::optional<std::string> text = readScriptFile(file, why);
+    if (!text) {
+        err << "farmgame: cannot read recording '" << file << "': " << why << "\n";
+        return 2;
+    }
+    Script script;
+    if (auto perr = parseScript(*text, script)) {
+        err << "farmgame: " << file << ": " << *perr << "\n";
+        return 2;
+    }
+#ifdef __EMSCRIPTEN__
+    (void)dt;
+    (void)out;
+    err << "farmgame: a replay in a window plays on the desktop; under node use --replay "
+           "FILE without --window\n";
+    return 2;
+#else
+    // A window of the recorded screen's size, kept nowhere.
+    auto window = std::make_unique<Window>();
+    WindowPlacement wanted;
+    wanted.width = options.screenWidth;
+    wanted.height = options.screenHeight;
+    if (!openWindow(*window, err, &wanted)) {
+        return 2;
+    }
+    SoundOutput sound;
+    if (std::string whyNot; !sound.open(&whyNot)) {
+        err << "farmgame: no sound device (" << whyNot << "); playing silent\n";
+    }
+    ScenarioRunner runner(options, dt, out);
+    runner.setReplay(true);
+    if (!windowOptions.record.empty()) {
+        auto recorder = std::make_unique<Recorder>();
+        if (!recorder->open(windowOptions.record, &why)) {
+            err << "farmgame: cannot write the recording '" << windowOptions.record << "': " << why
+                << "\n";
+            return 2;
+        }
+        runner.record(std::move(recorder));
+    }
+    std::unique_ptr<SimulatedAds> ads;
+    const Engine* adsOf = nullptr;
+    const Uint64 began = SDL_GetPerformanceCounter();
+    double played = 0;
+    // After every frame: the picture, the sound, and a rest that keeps the recorded pace.
+    // The window is only watched: its clicks and keys reach nothing.
+    runner.setFrameObserver([&](Engine& engine) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                return false;
+            }
+        }
+        if (adsOf != &engine) {
+            ads = std::make_unique<SimulatedAds>(engine);
+            adsOf = &engine;
+        }
+        window->renderer.setUi(&engine.ui(), &engine.input());
+        window->renderer.setAdOverlay(ads.get());
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window->window, &dw, &dh);
+        window->renderer.render(engine, dw, dh, 0);
+        SDL_GL_SwapWindow(window->window);
+        sound.pump(engine.audio(), engine.time().unscaledDeltaTime);
+        played += engine.time().unscaledDeltaTime;
+        const double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - began) / WindowSession::freq();
+        if (played - elapsed > 0.001) {
+            SDL_Delay(static_cast<Uint32>((played - elapsed) * 1000));
+        }
+        return true;
+    });
+    const int status = runner.run(script);
+    window->renderer.setAdOverlay(nullptr);
+    return status;
 #endif
 }
 

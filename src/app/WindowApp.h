@@ -14,6 +14,8 @@ struct WindowOptions {
     bool verbose = false;
     /// Close after this many frames; negative: when the player closes the window.
     int frames = -1;
+    /// Writes the run down into this file as it goes (see Recorder); empty: no recording.
+    std::string record;
 };
 
 /// Plays the game in a 1280 x 720 resizable window until it is closed or the game quits:
@@ -22,6 +24,14 @@ struct WindowOptions {
 /// Returns the exit status: 0, or 2 when there is no display (one line on `err` says so
 /// and points at --headless and --screenshot) or no OpenGL 3.3 context.
 int runWindowed(const GameOptions& options, const WindowOptions& window, std::ostream& err);
+
+/// Plays the recording `file` (its seed, scene and screen already in `options`) in a window
+/// of the recorded screen's size, at the pace it was recorded; its check lines go to `out`.
+/// Closing the window stops the replay. Returns 0 when every recorded hash was reached,
+/// 1 when one was not or the replay was stopped, 2 when the file cannot be read or parsed
+/// or no window opens.
+int runReplayWindowed(const GameOptions& options, const WindowOptions& window,
+                      const std::string& file, float dt, std::ostream& out, std::ostream& err);
 
 /// The line that says there is no display, and how to play without one.
 const char* noDisplayMessage();

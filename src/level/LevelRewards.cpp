@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "services/LivesService.h"
+#include "state/Counts.h"
 #include "state/Keys.h"
 
 namespace fg {
@@ -12,7 +13,7 @@ void recordCaptionProgress(Engine& engine, int level) {
     Store& st = engine.store();
     if (level >= st.getInt(keys::levels)) {
         st.setInt(keys::levels, level);
-        st.setInt(keys::Completedscore, st.getInt(keys::Completedscore) + 2);
+        addToCount(st, keys::Completedscore, 2);
     }
     if (LivesService* lives = engine.system<LivesService>()) {
         lives->giveLife();
@@ -21,11 +22,11 @@ void recordCaptionProgress(Engine& engine, int level) {
 
 void recordPanelProgress(Engine& engine, int level, int mode) {
     Store& st = engine.store();
-    st.setInt(keys::totalCash, st.getInt(keys::totalCash) + 100);
+    addToCount(st, keys::totalCash, 100);
     std::string key = keys::levelCounterKey(mode, st.getInt(keys::carselectednow));
     if (!key.empty() && st.getInt(key) < level) {
         st.setInt(key, level);
-        st.setInt(keys::Completedscore, st.getInt(keys::Completedscore) + 5);
+        addToCount(st, keys::Completedscore, 5);
     }
 }
 

@@ -23,8 +23,8 @@ float DaylightSky::dayAmount() const {
 void DaylightSky::lateUpdate() {
     const float t = dayAmount();
     auto mix = [t](float night, float day) { return night + (day - night) * t; };
-    const Color sky{mix(nightSky.r, daySky.r), mix(nightSky.g, daySky.g),
-                    mix(nightSky.b, daySky.b), 1};
+    const Color sky{mix(nightSky.r, daySky.r), mix(nightSky.g, daySky.g), mix(nightSky.b, daySky.b),
+                    1};
     for (const auto& c : skies) {
         if (Camera* cam = c.get()) {
             cam->backgroundColor = sky;

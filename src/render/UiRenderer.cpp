@@ -237,7 +237,9 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
     if (!ui || !input) {
         return;
     }
-    for (const UiElement& e : ui->elements()) {
+    // One layout for the drawing and the focus ring: nothing here changes the UI.
+    const UiSystem::LayoutHold hold(*ui);
+    for (const UiElement& e : ui->laidOut()) {
         uiBatch.beginElement();
         const GameObject& o = *e.object;
         Color tint = Color::white();
@@ -281,7 +283,7 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
             ++stats.uiElements;
         }
     }
-    if (UiFocus::View focus = ui->focus().view(); focus.visible) {
+    if (UiFocus::View focus = ui->focus().peek(); focus.visible) {
         const float k = input->screenHeight() > 0
                             ? std::sqrt(static_cast<float>(input->screenWidth()) *
                                         static_cast<float>(input->screenHeight()) / (1280.0f * 720))

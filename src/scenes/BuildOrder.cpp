@@ -12,6 +12,8 @@
 #include "scenes/RaceMenuScene.h"
 #include "scenes/RaceScene.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/TaskMenuScene.h"
+#include "scenes/TaskScenes.h"
 
 namespace fg::scenes {
 
@@ -20,6 +22,22 @@ namespace {
 /// A scene whose content comes later still loads: it holds one object named after it.
 void placeholder(Scene& s) {
     s.createObject(s.name());
+}
+
+/// The builder of a task level scene, or none for another name.
+SceneBuilder taskSceneBuilder(const std::string& name) {
+    static const std::pair<const char*, void (*)(Scene&)> tasks[] = {
+        {"Start Up", buildStartUpTask}, {"Level 1", buildWheatHarvestTask},
+        {"Spray", buildSprayTask},      {"Level 2", buildPloughTask},
+        {"Level 3", buildDeliveryTask}, {"Harvest", buildBarleyHarvestTask},
+        {"Trolly", buildTrolleyTask},
+    };
+    for (const auto& [scene, build] : tasks) {
+        if (name == scene) {
+            return build;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -59,6 +77,10 @@ void registerScenes(Engine& engine, const StartupOptions& options) {
             engine.addScene(name, buildRaceMenu);
         } else if (name == kBusShowroom) {
             engine.addScene(name, buildBusShowroom);
+        } else if (name == kTaskMenu) {
+            engine.addScene(name, buildTaskMenu);
+        } else if (SceneBuilder task = taskSceneBuilder(name)) {
+            engine.addScene(name, std::move(task));
         } else {
             engine.addScene(name, placeholder);
         }

@@ -291,6 +291,19 @@ FarmGround buildFarmGround(Scene& s) {
     return g;
 }
 
+GameObject* buildGroundPiece(Scene& s, GameObject* parent, const std::string& name, Vec3 origin,
+                             std::shared_ptr<const Heightfield> field,
+                             std::shared_ptr<Material> material) {
+    GameObject* g = s.createObject(name, parent);
+    g->transform().setPosition(origin);
+    auto mesh = std::make_shared<Mesh>();
+    static_cast<MeshData&>(*mesh) = field->toMesh();
+    mesh->name = name;
+    g->addComponent<MeshRenderer>(mesh, std::move(material));
+    g->addComponent<HeightfieldCollider>()->heightfield = std::move(field);
+    return g;
+}
+
 GameObject* buildGroundStrip(Scene& s, GameObject* parent, const std::string& name,
                              const std::vector<Vec3>& line, float width, Color c) {
     GameObject* o = s.createObject(name, parent);

@@ -3,6 +3,7 @@
 // hills and the lowland around them, roads and fields lying on the ground, and the bumps
 // of a road (kerb, cattle grid, ditch culvert).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace fg {
 
 class GameObject;
+class Material;
 class Scene;
 
 namespace scenes {
@@ -25,6 +27,12 @@ struct FarmGround {
 
 /// The ground of the whole farm: one heightfield per region, flat lowland around them.
 FarmGround buildFarmGround(Scene& s);
+/// A piece of ground whose one grid of heights is both what collides and what is drawn
+/// (in `material`), its first sample at `origin`; ray hits on it report the field's texture
+/// coordinates (its uvMin and uvMax).
+GameObject* buildGroundPiece(Scene& s, GameObject* parent, const std::string& name, Vec3 origin,
+                             std::shared_ptr<const Heightfield> field,
+                             std::shared_ptr<Material> material);
 /// A strip `width` wide lying on the ground along the plan points `line`.
 GameObject* buildGroundStrip(Scene& s, GameObject* parent, const std::string& name,
                              const std::vector<Vec3>& line, float width, Color c);

@@ -15,6 +15,8 @@
 #include "level/Level2Enable.h"
 #include "level/failedreason.h"
 #include "level/landmineactivittt.h"
+#include "menu/LVLNUM.h"
+#include "menu/levelselectedtext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
@@ -319,6 +321,18 @@ Hud buildHud(Scene& s, GameManager* gm) {
     return h;
 }
 
+/// The level's number where the player looks for it: under the health bar while driving,
+/// and on the complete panel.
+void addLevelLabels(Hud& h) {
+    Text* hud = ui::label(h.canvas, "LevelNumber", "", ui::kTopLeft, {170, -76}, {220, 40}, 28,
+                          Color(1, 0.95f, 0.6f, 1));
+    hud->alignment = TextAlignment::MiddleLeft;
+    hud->gameObject()->addComponent<LVLNUM>()->label = hud;
+    Text* done = ui::label(h.completePanel, "LevelNumber", "", ui::kCentre, {0, 48}, {500, 40}, 32,
+                           Color::white());
+    done->gameObject()->addComponent<levelselectedtext>()->label = done;
+}
+
 /// The phone call at the start of odd levels: it hides the driving interface while it
 /// plays; the sound controls come once it is over.
 void buildCutScene(Scene& s, Hud& h) {
@@ -395,6 +409,7 @@ void buildFarmLevel(Scene& s) {
     }
 
     Hud hud = buildHud(s, gm);
+    addLevelLabels(hud);
     Rigs rigs = buildRigs(s, hud.driving, hud.healthBar);
     // The actors by the roads feel the vehicles through touch zones of their own.
     addActorBumpers(s, rigs.tractor, {2.0f, 1.1f, 3.6f});

@@ -30,6 +30,7 @@
 #include "platform/ui/Ui.h"
 #include "scenes/LivesPanel.h"
 #include "scenes/MoreGamesPanel.h"
+#include "scenes/TaskMenuScene.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -178,6 +179,7 @@ GameObject* buildMainPanel(GameObject* canvas, GuiManagers* gui) {
     off->gameObject()->setActive(false);
     gui->Sound_On = on->gameObject();
     gui->Sound_Off = off->gameObject();
+    addTaskLevelsButton(p);
     return p;
 }
 

@@ -17,11 +17,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWheel.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Ui.h"
 #include "scenes/Props.h"
 #include "vehicle/CarController.h"
+#include "vehicle/HarvesterControlFlat.h"
 #include "vehicle/PedalButton.h"
 #include "vehicle/RMCSmoothFollow.h"
 #include "vehicle/SteeringScriptCS.h"
+#include "vehicle/TractorControlFLAT.h"
 #include "vehicle/UprightRecovery.h"
 #include "vehicle/smokeParticles.h"
 
@@ -54,6 +57,85 @@ void prepareWreckPart(GameObject* part, float mass, Vec3 boxCentre, Vec3 boxSize
     box->setEnabled(false);
 }
 
+/// The package car controller on the on-screen controls, tuned from `t`.
+CarController* addPackageDrive(GameObject* root, const RigTuning& t,
+                               const std::array<WheelCollider*, 4>& wheels,
+                               const std::array<GameObject*, 4>& meshes,
+                               const DrivingControls& controls) {
+    auto* car = root->addComponent<CarController>();
+    car->frontLeftWheel = wheels[0];
+    car->frontRightWheel = wheels[1];
+    car->rearLeftWheel = wheels[2];
+    car->rearRightWheel = wheels[3];
+    car->frontLeftWheelMesh = meshes[0];
+    car->frontRightWheelMesh = meshes[1];
+    car->rearLeftWheelMesh = meshes[2];
+    car->rearRightWheelMesh = meshes[3];
+    if (controls.gas) {
+        car->gasPedal = controls.gas->getComponent<PedalButton>();
+    }
+    if (controls.brake) {
+        car->brakePedal = controls.brake->getComponent<PedalButton>();
+    }
+    if (controls.handbrake) {
+        car->handbrakeButton = controls.handbrake->getComponent<PedalButton>();
+    }
+    if (controls.steer) {
+        car->steeringWheel = controls.steer->getComponent<SteeringScriptCS>();
+    }
+    car->maxMotorTorque = t.maxMotorTorque;
+    car->maxBrakeTorque = t.maxBrakeTorque;
+    car->handbrakeTorque = t.handbrakeTorque;
+    car->idleBrakeTorque = t.idleBrakeTorque;
+    car->maxSteerAngle = t.maxSteerAngle;
+    car->highSpeedSteerAngle = t.highSpeedSteerAngle;
+    car->highSpeedSteerAtSpeed = t.highSpeedSteerAtSpeed;
+    car->maxSpeed = t.maxSpeed;
+    car->maxReverseSpeed = t.maxReverseSpeed;
+    return car;
+}
+
+/// The wheel-collider drive tuned from `t`: the rear wheels pull (and, on the brake pedal,
+/// pull backwards) with `workPull` of the weight, hold it back with `workHold` with no
+/// pedal, and the steering falls off as the package's does. Its steering wheel is the scene's
+/// "Steer"; the pedals press and let go of it.
+void wireFlatDrive(FlatDriveControl* flat, const RigTuning& t,
+                   const std::array<WheelCollider*, 4>& wheels,
+                   const std::array<GameObject*, 4>& meshes, const DrivingControls& controls) {
+    flat->frontLeftWheel = wheels[0];
+    flat->frontRightWheel = wheels[1];
+    flat->rearLeftWheel = wheels[2];
+    flat->rearRightWheel = wheels[3];
+    flat->frontLeftMesh = meshes[0];
+    flat->frontRightMesh = meshes[1];
+    flat->rearLeftMesh = meshes[2];
+    flat->rearRightMesh = meshes[3];
+    const float weight = t.mass * kGravity;
+    flat->maxMotorTorque = weight * t.workPull * t.rearRadius * 0.5f;
+    flat->decelerationSpeed = weight * t.workHold * t.rearRadius * 0.5f;
+    // The drive's speed figure runs at 6 / 2 pi of true km/h.
+    constexpr float kFigure = 6.0f / kTwoPi;
+    flat->topSpeed = t.workSpeed * kFigure;
+    flat->maxReverseSpeed = t.workReverseSpeed * kFigure;
+    flat->lowSpeedSteerAngle = t.maxSteerAngle;
+    flat->highSpeedSteerAngle = t.highSpeedSteerAngle;
+    flat->lowestSteerAtSpeed = t.highSpeedSteerAtSpeed / 3.6f;
+    // The accelerator pulls, the brake pedal pulls backwards, either let go releases.
+    auto bind = [flat](GameObject* pedal, const char* down) {
+        if (!pedal) {
+            return;
+        }
+        auto* trigger = pedal->getComponent<EventTrigger>();
+        if (!trigger) {
+            trigger = pedal->addComponent<EventTrigger>();
+        }
+        trigger->addBinding(PointerEventType::PointerDown, flat, down);
+        trigger->addBinding(PointerEventType::PointerUp, flat, "onLeave");
+    };
+    bind(controls.gas, "onRace");
+    bind(controls.brake, "onBreak");
+}
+
 }  // namespace
 
 std::vector<Vec3> wheelMounts(const RigTuning& t) {
@@ -66,16 +148,31 @@ std::vector<Vec3> wheelMounts(const RigTuning& t) {
     return {Vec3{-hx, fy, hz}, Vec3{hx, fy, hz}, Vec3{-hx, ry, -hz}, Vec3{hx, ry, -hz}};
 }
 
-BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
+BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& tuning,
                           const DrivingControls& controls, GameObject* healthBarFill,
-                          GameObject* audioSources) {
+                          GameObject* audioSources, DriveKind drive) {
+    const bool package = drive == DriveKind::Package;
     BuiltVehicle v;
     // Wreck parts fly through the frozen wreck they came off.
     PhysicsWorld::of(s).ignoreLayerCollision(kWreckLayer, kVehicleLayer);
-    v.root = s.createObject(t.name, rig);
-    v.root->setTag("Bus");  // what the parking zones look for
+    v.root = s.createObject(tuning.name, rig);
+    // What the parking zones look for; the task levels look for "Tractor".
+    v.root->setTag(package ? "Bus" : "Tractor");
     v.root->setLayer(kVehicleLayer);
     auto* rb = v.root->addComponent<Rigidbody>();
+    FlatDriveControl* flat = nullptr;
+    if (drive == DriveKind::FlatHarvester) {
+        flat = v.root->addComponent<HarvesterControlFlat>();
+    } else if (drive == DriveKind::FlatTractor) {
+        flat = v.root->addComponent<TractorControlFLAT>();
+    }
+    // The wheel-collider drive moves the centre of mass where it wants it when it starts:
+    // the springs are set for the loads the wheels carry then.
+    v.tuning = tuning;
+    if (flat) {
+        v.tuning.centreOfMass = flat->centreOfMassAtStart(tuning.centreOfMass);
+    }
+    const RigTuning& t = v.tuning;
     rb->mass = t.mass;
     rb->angularDrag = 0.5f;
     rb->setCenterOfMass(t.centreOfMass);
@@ -92,7 +189,9 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
     cabFrame->addComponent<BoxCollider>()->size = t.cabSize;
 
     v.body = props::box(s, v.root, "Body", bodyCentre, t.bodySize, t.bodyColour);
-    prepareWreckPart(v.body, t.shellMass, {}, t.bodySize);
+    if (package) {
+        prepareWreckPart(v.body, t.shellMass, {}, t.bodySize);
+    }
     // The cab: tinted glass under a painted roof, the driver's seat inside. The driver goes
     // with the vehicle once it is reported wrecked.
     v.cab = props::box(s, v.body, "Cab", cabCentre - bodyCentre, t.cabSize, t.cabColour);
@@ -141,55 +240,41 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
         GameObject* hub = props::cylinder(s, meshes[i], "Hub", {side * t.tyreWidth * 0.5f, 0, 0},
                                           radius * 0.55f, 0.04f, kHub);
         hub->transform().setLocalRotation(Quat::euler(0, 0, 90));
-        prepareWreckPart(meshes[i], front ? t.frontTyreMass : t.rearTyreMass, {},
-                         {t.tyreWidth, radius * 2, radius * 2});
+        if (package) {
+            prepareWreckPart(meshes[i], front ? t.frontTyreMass : t.rearTyreMass, {},
+                             {t.tyreWidth, radius * 2, radius * 2});
+        }
         v.tyres.push_back(meshes[i]);
     }
 
-    auto* car = v.root->addComponent<CarController>();
-    car->frontLeftWheel = wheels[0];
-    car->frontRightWheel = wheels[1];
-    car->rearLeftWheel = wheels[2];
-    car->rearRightWheel = wheels[3];
-    car->frontLeftWheelMesh = meshes[0];
-    car->frontRightWheelMesh = meshes[1];
-    car->rearLeftWheelMesh = meshes[2];
-    car->rearRightWheelMesh = meshes[3];
-    if (controls.gas) {
-        car->gasPedal = controls.gas->getComponent<PedalButton>();
+    CarController* car = nullptr;
+    if (package) {
+        car = addPackageDrive(v.root, t, wheels, meshes, controls);
+    } else {
+        wireFlatDrive(flat, t, wheels, meshes, controls);
     }
-    if (controls.brake) {
-        car->brakePedal = controls.brake->getComponent<PedalButton>();
-    }
-    if (controls.handbrake) {
-        car->handbrakeButton = controls.handbrake->getComponent<PedalButton>();
-    }
-    if (controls.steer) {
-        car->steeringWheel = controls.steer->getComponent<SteeringScriptCS>();
-    }
-    car->maxMotorTorque = t.maxMotorTorque;
-    car->maxBrakeTorque = t.maxBrakeTorque;
-    car->handbrakeTorque = t.handbrakeTorque;
-    car->idleBrakeTorque = t.idleBrakeTorque;
-    car->maxSteerAngle = t.maxSteerAngle;
-    car->highSpeedSteerAngle = t.highSpeedSteerAngle;
-    car->highSpeedSteerAtSpeed = t.highSpeedSteerAtSpeed;
-    car->maxSpeed = t.maxSpeed;
-    car->maxReverseSpeed = t.maxReverseSpeed;
     v.root->addComponent<UprightRecovery>();
 
-    // Engine hum, one source per vehicle under "All Audio Sources".
     AudioSystem& audio = s.engine().audio();
     if (!audio.findClip("engine")) {
         audio.addClip(AudioClip::tone("engine", 70, 1.0f, ToneShape::Square));
     }
-    GameObject* hum = s.createObject(std::string(t.name) + "Engine", audioSources);
-    auto* src = hum->addComponent<AudioSource>();
-    src->clip = audio.findClip("engine");
-    src->loop = true;
-    src->playOnAwake = true;
-    src->volume = 0.4f;
-    car->engineSound = src;
+    if (car) {
+        // Engine hum, one source per vehicle under "All Audio Sources".
+        GameObject* hum = s.createObject(std::string(t.name) + "Engine", audioSources);
+        auto* src = hum->addComponent<AudioSource>();
+        src->clip = audio.findClip("engine");
+        src->loop = true;
+        src->playOnAwake = true;
+        src->volume = 0.4f;
+        car->engineSound = src;
+    } else {
+        // The tractor's drive starts the engine sound on its own object.
+        auto* src = v.root->addComponent<AudioSource>();
+        src->clip = audio.findClip("engine");
+        src->loop = true;
+        src->volume = 0.4f;
+    }
 
     // Exhaust puffs from the top of the pipe, and the damage smoke from the bonnet.
     GameObject* exhaust = s.createObject("Exhaust", v.root);
@@ -205,31 +290,36 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
     sp->exhaustRate = 6;
     sp->exhaust = ex;
 
-    GameObject* smoke = s.createObject("DamageSmoke", v.root);
-    smoke->transform().setLocalPosition(
-        {0, t.bodyClearance + t.bodySize.y + 0.2f, t.bodySize.z * 0.35f});
-    smoke->transform().setLocalRotation(Quat::euler(-90, 0, 0));
-    auto* smokePs = smoke->addComponent<ParticleSystem>();
-    smokePs->rateOverTime = 0;
-    smokePs->startColor = kSmoke;
-    smokePs->startSpeed = 2;
-    smokePs->startLifetime = 2;
-    smokePs->startSizeMultiplier = 0.6f;
+    // Damage: smoke from the bonnet and the blast, for the health below.
+    ParticleSystem* smokePs = nullptr;
+    GameObject* blast = nullptr;
+    if (package) {
+        GameObject* smoke = s.createObject("DamageSmoke", v.root);
+        smoke->transform().setLocalPosition(
+            {0, t.bodyClearance + t.bodySize.y + 0.2f, t.bodySize.z * 0.35f});
+        smoke->transform().setLocalRotation(Quat::euler(-90, 0, 0));
+        smokePs = smoke->addComponent<ParticleSystem>();
+        smokePs->rateOverTime = 0;
+        smokePs->startColor = kSmoke;
+        smokePs->startSpeed = 2;
+        smokePs->startLifetime = 2;
+        smokePs->startSizeMultiplier = 0.6f;
 
-    // The blast: its up direction (leaning back) throws the shell up and over the rear;
-    // the fireball inside it bursts upwards.
-    GameObject* blast = s.createObject("Explosion", v.root);
-    blast->transform().setLocalPosition(bodyCentre);
-    blast->transform().setLocalRotation(Quat::euler(-20, 0, 0));
-    GameObject* fireball = s.createObject("Fireball", blast);
-    fireball->transform().setLocalRotation(Quat::euler(-90, 0, 0));
-    auto* blastPs = fireball->addComponent<ParticleSystem>();
-    blastPs->rateOverTime = 80;
-    blastPs->startColor = Color(1, 0.5f, 0.1f, 0.9f);
-    blastPs->startSpeed = 6;
-    blastPs->startLifetime = 0.8f;
-    blastPs->spreadAngle = 60;
-    blast->setActive(false);
+        // The blast: its up direction (leaning back) throws the shell up and over the rear;
+        // the fireball inside it bursts upwards.
+        blast = s.createObject("Explosion", v.root);
+        blast->transform().setLocalPosition(bodyCentre);
+        blast->transform().setLocalRotation(Quat::euler(-20, 0, 0));
+        GameObject* fireball = s.createObject("Fireball", blast);
+        fireball->transform().setLocalRotation(Quat::euler(-90, 0, 0));
+        auto* blastPs = fireball->addComponent<ParticleSystem>();
+        blastPs->rateOverTime = 80;
+        blastPs->startColor = Color(1, 0.5f, 0.1f, 0.9f);
+        blastPs->startSpeed = 6;
+        blastPs->startLifetime = 0.8f;
+        blastPs->spreadAngle = 60;
+        blast->setActive(false);
+    }
 
     // The follow camera: the rig trails the vehicle, its child holds the lens and shakes.
     v.cameraRig = s.createObject(std::string(t.name) + "Camera", rig);
@@ -244,18 +334,20 @@ BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& t,
     cam->farClipPlane = 600;
     auto* shake = lens->addComponent<CameraShake>();
 
-    auto* health = v.root->addComponent<HealthManager>();
-    health->healthBar = healthBarFill;
-    health->maxHealth = 100;
-    health->carBody = v.body;
-    health->tyres = v.tyres;
-    health->cameraShake = shake;
-    health->smoke = smokePs;
-    health->oilExplosion = blast;
-    health->bodyExplosionForce = t.explosionForce;
-    health->exhaust = exhaust;
-    car->healthManager = health;
-    v.root->addComponent<civiliancollisions>();
+    if (car) {
+        auto* health = v.root->addComponent<HealthManager>();
+        health->healthBar = healthBarFill;
+        health->maxHealth = 100;
+        health->carBody = v.body;
+        health->tyres = v.tyres;
+        health->cameraShake = shake;
+        health->smoke = smokePs;
+        health->oilExplosion = blast;
+        health->bodyExplosionForce = t.explosionForce;
+        health->exhaust = exhaust;
+        car->healthManager = health;
+        v.root->addComponent<civiliancollisions>();
+    }
     return v;
 }
 

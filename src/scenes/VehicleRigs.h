@@ -1,7 +1,8 @@
 #pragma once
 // The farm vehicles as every scene with one builds them: a body on four wheel colliders,
-// tuned by a RigTuning, driven by the package car controller from the on-screen controls,
-// with its health, smoke, exhaust, blast, wreck parts, a driver and a follow camera.
+// tuned by a RigTuning, driven from the on-screen controls by the package car controller
+// (with its health, smoke, blast and wreck parts) or by the task levels' wheel-collider
+// drive, with exhaust, a driver's seat and a follow camera.
 
 #include <vector>
 
@@ -24,7 +25,15 @@ struct DrivingControls {
     GameObject* handbrake = nullptr;
 };
 
+/// What drives a vehicle: the vehicle-physics package's car controller (the farm level and
+/// the other road scenes, with damage and the wreck), or the task levels' wheel-collider
+/// drive on a tractor (`TractorControlFLAT`) or a harvester (`HarvesterControlFlat`).
+enum class DriveKind { Package, FlatTractor, FlatHarvester };
+
 struct BuiltVehicle {
+    /// What it was built from, as the drive's start-up leaves it (the implements of the task
+    /// levels are placed from its sizes).
+    RigTuning tuning;
     GameObject* root = nullptr;  // carries the rigid body, the controller and the health
     GameObject* body = nullptr;  // the shell thrown off in a wreck
     GameObject* cab = nullptr;
@@ -34,10 +43,11 @@ struct BuiltVehicle {
 };
 
 /// A vehicle under `rig`, resting with its origin at the rig's origin on the ground.
-/// `healthBarFill` and `audioSources` ("All Audio Sources") may be null.
+/// `healthBarFill` and `audioSources` ("All Audio Sources") may be null; the wheel-collider
+/// drive has no health and plays its engine from the vehicle itself.
 BuiltVehicle buildVehicle(Scene& s, GameObject* rig, const RigTuning& tuning,
                           const DrivingControls& controls, GameObject* healthBarFill,
-                          GameObject* audioSources);
+                          GameObject* audioSources, DriveKind drive = DriveKind::Package);
 
 /// Where each wheel's collider sits on a vehicle of this tuning (at full compression, from
 /// the vehicle's origin), front-left, front-right, rear-left, rear-right.

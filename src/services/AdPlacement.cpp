@@ -54,8 +54,8 @@ Rect bannerPlacement(std::string_view slot, int screenWidth, int screenHeight) {
 Rect adCloseButtonPlacement(int screenWidth, int screenHeight) {
     const float s = std::max(16.0f, px(40.0f * density(screenWidth, screenHeight)));
     const float margin = std::floor(s / 3);
-    return {static_cast<float>(screenWidth) - s - margin, static_cast<float>(screenHeight) - s - margin,
-            s, s};
+    return {static_cast<float>(screenWidth) - s - margin,
+            static_cast<float>(screenHeight) - s - margin, s, s};
 }
 
 }  // namespace fg

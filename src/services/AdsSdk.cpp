@@ -1,6 +1,7 @@
 #include "services/AdsSdk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
@@ -121,10 +122,27 @@ bool AdsSdk::keyDown(const std::string& key) {
     }
     const bool back = key == "escape" || key == "pad:b";
     const bool accept = key == "return" || key == "pad:a";
-    if (back || (accept && interstitialShowing())) {
-        closeShowing();
+    // The key itself is the player's input a recording holds: nobody else is told.
+    if (rewardedShowing() && rewardedSecondsLeft() == 0 && (back || accept)) {
+        finishRewardedAd();  // watched to the end
+    } else if (back || (accept && interstitialShowing())) {
+        closeShowingAd();
     }
     return true;
+}
+
+int AdsSdk::rewardedSecondsLeft() const {
+    if (!rewardedShowing()) {
+        return 0;
+    }
+    const double now = engine_ ? engine_->time().realtimeSinceStartup : shownAt_;
+    const double left = kRewardedSeconds - (now - shownAt_);
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+void AdsSdk::nowShowing(uint64_t serial) {
+    showing_ = serial;
+    shownAt_ = engine_ ? engine_->time().realtimeSinceStartup : 0;
 }
 
 void AdsSdk::failNextLoads(int count, std::string message) {
@@ -142,6 +160,16 @@ void AdsSdk::setReward(std::string type, double amount) {
 }
 
 bool AdsSdk::finishRewarded() {
+    if (!finishRewardedAd()) {
+        return false;
+    }
+    if (playerListener_) {
+        playerListener_("finish");
+    }
+    return true;
+}
+
+bool AdsSdk::finishRewardedAd() {
     auto* rewarded = dynamic_cast<RewardedAd*>(showing());
     if (!rewarded) {
         return false;
@@ -153,6 +181,16 @@ bool AdsSdk::finishRewarded() {
 }
 
 bool AdsSdk::closeShowing() {
+    if (!closeShowingAd()) {
+        return false;
+    }
+    if (playerListener_) {
+        playerListener_("close");
+    }
+    return true;
+}
+
+bool AdsSdk::closeShowingAd() {
     SimulatedAd* ad = showing();
     if (!ad) {
         return false;

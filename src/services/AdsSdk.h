@@ -95,7 +95,10 @@ public:
     /// Whether loads find an ad (on by default); a load without fill fails with "No fill.".
     void setFill(bool on) { fill_ = on; }
     bool fill() const { return fill_; }
-    /// Real seconds a load takes (default 0.5).
+    static constexpr double kDefaultLoadDelay = 0.5;
+    /// Real seconds a rewarded video plays before it may be closed with its reward.
+    static constexpr double kRewardedSeconds = 5;
+    /// Real seconds a load takes (default kDefaultLoadDelay).
     void setLoadDelay(double seconds) { loadDelay_ = seconds < 0 ? 0 : seconds; }
     double loadDelay() const { return loadDelay_; }
     /// The next `count` loads fail with `message`, whatever the fill.
@@ -112,10 +115,22 @@ public:
     /// The player closes the showing full-screen ad; a rewarded video closed before its
     /// end pays nothing. False when nothing is showing.
     bool closeShowing();
+    /// What the player did to a full-screen ad on the screen itself: "finish"
+    /// (finishRewarded) or "close" (closeShowing), told after each that took effect, for a
+    /// recording of the run. A close by a key is not told: the key is the player's input.
+    void setPlayerListener(std::function<void(std::string_view action)> listener) {
+        playerListener_ = std::move(listener);
+    }
     /// A key goes down while a full-screen ad may show: the back key (escape, the pad's B)
-    /// closes it, Enter or the pad's A closes an interstitial (a rewarded video plays on).
-    /// Returns whether the ad had the key: every key, while one shows.
+    /// closes it, Enter or the pad's A closes an interstitial; a rewarded video plays on
+    /// under Enter, and once it has played kRewardedSeconds both keys end it with its
+    /// reward, as a tap on its close button would. Returns whether the ad had the key:
+    /// every key, while one shows. The same in a window and headless, so a recorded key
+    /// does in a replay what it did when it was played.
     bool keyDown(const std::string& key);
+    /// Whole seconds the showing rewarded video still plays before it may be closed with
+    /// its reward (its countdown); 0 when it may, or when none shows.
+    int rewardedSecondsLeft() const;
 
     // --- what is on screen -------------------------------------------------------------
     /// Whether a banner of that slot is on screen (shown and loaded).
@@ -155,6 +170,12 @@ private:
         std::string message;
     };
     void pump(double now, uint64_t frame);
+    /// Closes the full-screen ad on screen; false when none shows.
+    bool closeShowingAd();
+    /// Ends the rewarded video on screen with its reward; false when none shows.
+    bool finishRewardedAd();
+    /// `serial` comes on screen now.
+    void nowShowing(uint64_t serial);
     void post(uint64_t serial, double delay, std::function<void(SimulatedAd&)> deliver);
     Outcome nextLoadOutcome();
     std::optional<std::string> takeShowFailure();
@@ -170,15 +191,17 @@ private:
     Engine* engine_ = nullptr;  // whose frames deliver the events, on whose clock
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by the engine's pump
     uint64_t showing_ = 0;  // serial of the full-screen ad on screen, 0 for none
+    double shownAt_ = 0;    // real time of the engine when it came on screen
     uint64_t nextSerial_ = 1;
     uint64_t nextSeq_ = 1;
     bool fill_ = true;
-    double loadDelay_ = 0.5;
+    double loadDelay_ = kDefaultLoadDelay;
     int forcedLoadFailures_ = 0;
     std::string forcedLoadMessage_;
     std::optional<std::string> forcedShowFailure_;
     std::string rewardType_ = "Reward";
     double rewardAmount_ = 1;
+    std::function<void(std::string_view)> playerListener_;
 
     friend class SimulatedAd;
     friend class BannerView;

@@ -21,7 +21,7 @@ void InterstitialAd::show() {
         return;
     }
     loaded_ = false;
-    sdk.showing_ = serial();
+    sdk.nowShowing(serial());
     later(0, [](SimulatedAd& ad) { static_cast<InterstitialAd&>(ad).OnAdOpening.raise(); });
 }
 

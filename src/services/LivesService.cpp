@@ -15,9 +15,13 @@ namespace fg {
 
 namespace {
 
-// Rides out the progress store in the middle of its commit without freezing a frame for
-// long when something holds the file for good.
+// Opening may wait a little for another game process in the middle of its commit.
 constexpr int kBusyTimeoutMs = 200;
+// A change made while another program holds the write lock waits for a later frame rather
+// than freezing this one.
+constexpr int kSaveBusyTimeoutMs = 2;
+// Quitting has no frame to keep: the last save waits longer for a lock to go.
+constexpr int kCloseBusyTimeoutMs = 1000;
 constexpr const char* kCreateTableSql =
     "CREATE TABLE IF NOT EXISTS lives_state("
     "id INTEGER PRIMARY KEY CHECK(id = 1), lives INTEGER NOT NULL, next_life_at INTEGER)";
@@ -69,6 +73,10 @@ bool LivesService::open(const std::string& file, Log& log) {
 }
 
 void LivesService::close() {
+    if (db_ && unsaved_) {
+        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+        persist();
+    }
     closeDb();
     log_ = nullptr;
 }
@@ -83,6 +91,7 @@ void LivesService::closeDb() {
         db_ = nullptr;
     }
     path_.clear();
+    unsaved_ = false;
 }
 
 void LivesService::warn(const std::string& line) const {
@@ -191,6 +200,8 @@ bool LivesService::loadOrCreate() {
     if (!fixes.empty()) {
         warn("lives: " + path_ + ": corrected the saved lives: " + joined(fixes));
     }
+    sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+    unsaved_ = false;
     const State current = caughtUp(loaded, now());
     state_ = current;
     if (!found || !fixes.empty() || !(current == loaded)) {
@@ -215,14 +226,18 @@ void LivesService::persist() {
         sqlite3_bind_null(upsert_, 2);
     }
     if (step(begin_) && step(upsert_) && step(commit_)) {
+        unsaved_ = false;
         return;
     }
     const std::string why = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) {
         step(rollback_);
     }
-    warn("lives: " + path_ + ": could not save the lives (" + why +
-         "); the count goes on in memory");
+    if (!unsaved_) {
+        warn("lives: " + path_ + ": could not save the lives (" + why +
+             "); the count goes on in memory and is saved again at the next change or look");
+    }
+    unsaved_ = true;
 }
 
 // --- the clock -----------------------------------------------------------------------------
@@ -276,7 +291,11 @@ void LivesService::change(State next) {
 }
 
 void LivesService::refresh(int64_t t) {
-    change(caughtUp(state_, t));
+    const State next = caughtUp(state_, t);
+    if (unsaved_ && next == state_) {
+        persist();  // a save that a lock or a full disk refused earlier
+    }
+    change(next);
 }
 
 std::string LivesService::livesText() {

@@ -103,6 +103,7 @@ private:
     std::string path_;
     Log* log_ = nullptr;
     sqlite3* db_ = nullptr;
+    bool unsaved_ = false;  // the file is behind the state in memory: retried on every look
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -29,7 +29,7 @@ void RewardedAd::show() {
         failShow(std::move(*failure));
         return;
     }
-    sdk.showing_ = serial();
+    sdk.nowShowing(serial());
     later(0, [](SimulatedAd& ad) { static_cast<RewardedAd&>(ad).OnAdOpening.raise(); });
 }
 

@@ -70,14 +70,18 @@ float FlatDriveControl::steerLimit(float bodySpeed) const {
     return lowSpeedSteerAngle + (highSpeedSteerAngle - lowSpeedSteerAngle) * t;
 }
 
+Vec3 FlatDriveControl::centreOfMassAtStart(Vec3 current) const {
+    return {current.x, variant_.centerOfMassY, 0.5f};
+}
+
 void FlatDriveControl::start() {
     if (Rigidbody* rb = gameObject()->getComponent<Rigidbody>()) {
         body_ = rb;
         Vec3 com = rb->centerOfMass();
-        com.y = variant_.centerOfMassY;
+        com.y = centreOfMassAtStart(com).y;
         rb->setCenterOfMass(com);
         com = rb->centerOfMass();
-        com.z = 0.5f;
+        com.z = centreOfMassAtStart(com).z;
         rb->setCenterOfMass(com);
     }
     if (variant_.startsEngineSound) {

@@ -58,6 +58,8 @@ public:
     void driveStep(float speedFigure, float bodySpeed, float steerFraction);
     /// Front-wheel angle at full lock for a body speed in metres per second.
     float steerLimit(float bodySpeed) const;
+    /// Where the drive puts a body's centre of mass at start, from where it was (local).
+    Vec3 centreOfMassAtStart(Vec3 current) const;
 
     /// The speedometer figure of a wheel: 6 x radius x rpm x 60 / 1000 in single precision,
     /// rounded to a whole number with halves to the even neighbour.

@@ -62,6 +62,12 @@ RigTuning tractorTuning() {
     t.highSpeedSteerAtSpeed = 45;
     t.maxSpeed = 45;
     t.maxReverseSpeed = 15;
+    // Field work on the wheel-collider drive: slower than on the farm's roads, pulling and
+    // braking at about a quarter of its weight on the rear wheels.
+    t.workPull = 0.27f;
+    t.workHold = 0.2f;
+    t.workSpeed = 36;
+    t.workReverseSpeed = 12;
     t.shellMass = 450;
     t.frontTyreMass = 60;
     t.rearTyreMass = 120;
@@ -102,6 +108,10 @@ RigTuning harvesterTuning() {
     t.highSpeedSteerAtSpeed = 38;
     t.maxSpeed = 38;
     t.maxReverseSpeed = 12;
+    t.workPull = 0.27f;
+    t.workHold = 0.2f;
+    t.workSpeed = 31;
+    t.workReverseSpeed = 10;
     t.shellMass = 900;
     t.frontTyreMass = 150;
     t.rearTyreMass = 100;

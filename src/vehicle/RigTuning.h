@@ -57,6 +57,17 @@ struct RigTuning {
     float maxSpeed = 45;               // km/h
     float maxReverseSpeed = 15;
 
+    // --- the task levels' wheel-collider drive -----------------------------------------
+    // It drives and brakes the rear wheels only, and its brake pedal pulls backwards with the
+    // same torque that pulls forwards: these set that torque and its limits.
+    /// Share of the vehicle's weight the rear wheels pull with, forwards and braking.
+    float workPull = 0.27f;
+    /// Share of the weight the rear brakes hold back with while no pedal is held.
+    float workHold = 0.2f;
+    /// Km/h at full pedal on field work, and backing up.
+    float workSpeed = 36;
+    float workReverseSpeed = 12;
+
     // --- wreck --------------------------------------------------------------------------
     float shellMass = 300;  // the body thrown off, kilograms
     float frontTyreMass = 50;

@@ -72,6 +72,31 @@ const std::string kIntoLevel2 =
     "until ad interstitial true within 2\nads close\n"
     "until scene GP1 within 3\nframes 2\n";
 
+// The banners of a task level's play (three seconds in), and of its pause, complete and
+// failed panels.
+const char* kTaskPlay = "bottomcentre";
+const char* kTaskPanel = "topleft topright bottomright medium";
+const char* kTaskStartCalls =
+    "hide medium, hide bottomcentre, show bottomright, show topleft, show topright, show "
+    "bottomleft";
+const char* kTaskPlayCalls =
+    "hide bottomleft, hide bottomright, hide topleft, hide topright, hide topcentre, show "
+    "bottomcentre";
+const char* kTaskPanelCalls =
+    "hide bottomcentre, show medium, show topleft, show topright, hide bottomleft, show "
+    "bottomright";
+const char* kTaskResumeCalls =
+    "hide bottomleft, hide bottomright, hide topleft, hide topright, hide topcentre, hide "
+    "medium, show bottomcentre";
+
+// The task menu through the main panel's FARM TASKS, its grid open (hay delivery, task
+// level 5, open once "levels" is 4).
+const std::string kToTaskGrid =
+    "set pref int levels 4\n"
+    "click Canvas/MainPanel/TaskLevelsButton\n"
+    "until scene \"Main Menu\" within 2\nframes 2\n"
+    "click Canvas/MainPanel/Column/PlayButton\nframes 2\n";
+
 const std::vector<Family> kFamilies = {
     {"StartUp",
      "frames 2\n",
@@ -212,6 +237,57 @@ const std::vector<Family> kFamilies = {
          {"16 frames after the complete panel", "frames 1\n", kPanelCalls, kPanel},
          {"26 frames after: the interstitial", "frames 10\n", "show interstitial", kPanel,
           "interstitial"},
+     }},
+    {"TaskLevel",
+     kToMainMenu + kToTaskGrid,
+     kMainPanel,
+     {
+         {"the task menu and a task chosen: no calls of their own",
+          "click Canvas/SelectionsDialogue/Grid/Level5\nframes 2\n", "", kMainPanel},
+         {"the task scene starts: the four corners", "until scene \"Level 3\" within 3\nframes 1\n",
+          kTaskStartCalls, "topleft topright bottomleft bottomright"},
+         {"2.9 s in: the four corners still", "seconds 2.8\n", "",
+          "topleft topright bottomleft bottomright"},
+         {"3 s in: only the bottom centre", "seconds 0.2\n", kTaskPlayCalls, kTaskPlay},
+         {"pause: 15 frames on, the banners of play still",
+          "click Canvas/PauseButton\nframes 2\nframes 15\nexpect timescale == 0\n", "", kTaskPlay},
+         {"16 frames after the pause", "frames 1\n", kTaskPanelCalls, kTaskPanel},
+         {"25 frames after the pause", "frames 9\n", "", kTaskPanel},
+         {"26 frames after: the interstitial", "frames 1\n", "show interstitial", kTaskPanel,
+          "interstitial"},
+         {"resume", "ads close\nclick Canvas/PausePanel/Box/ResumeButton\nframes 2\n",
+          kTaskResumeCalls, kTaskPlay},
+         {"the time runs out: 15 frames after the failed panel",
+          "set field gameScript.totalTime 0.1\n"
+          "until active Canvas/FailedPanel true within 4\nframes 15\n",
+          "", kTaskPlay},
+         {"16 frames after the failed panel", "frames 1\n", kTaskPanelCalls, kTaskPanel},
+         {"26 frames after: the interstitial", "frames 10\n", "show interstitial", kTaskPanel,
+          "interstitial"},
+         {"the skip button: the video, to skip the task",
+          "ads close\nclick Canvas/FailedPanel/Box/SkipButton\nframes 2\n"
+          "expect pref int freecash == 20\n",
+          "show rewarded", kTaskPanel, "rewarded"},
+         {"the video closed early, the task restarted with a life: it starts like any",
+          "ads close\nframes 2\nexpect pref int freecash == 20\nlives 3\n"
+          "click Canvas/FailedPanel/Box/RestartButton\n"
+          "until field gameScript.totalTime > 249 within 2\nexpect scene \"Level 3\"\n",
+          kTaskStartCalls, "topleft topright bottomleft bottomright"},
+         {"3 s into the restarted task", "seconds 3.1\n", kTaskPlayCalls, kTaskPlay},
+         {"the hay delivered: 15 frames after the complete panel",
+          "teleport TractorRig/Tractor to #CheckPoint\n"
+          "until active Canvas/CompletePanel true within 4\nframes 15\n",
+          "", kTaskPlay},
+         {"16 frames after the complete panel", "frames 1\n", kTaskPanelCalls, kTaskPanel},
+         {"26 frames after: the interstitial", "frames 10\n", "show interstitial", kTaskPanel,
+          "interstitial"},
+         {"next: the farm menu's garage as after any won level",
+          "ads close\nclick Canvas/CompletePanel/Box/NextButton\n"
+          "until scene MainMenu within 3\nframes 1\n"
+          "expect active @GuiManagers.Guipanels[1] true\n",
+          "show topright, show bottomleft, hide bottomcentre, hide bottomright, hide topcentre, "
+          "hide medium, hide topleft",
+          "topright bottomleft"},
      }},
     {"RaceMenu",
      kToMainMenu,

@@ -270,3 +270,33 @@ TEST_F(GamePadsTest, TheFirstPadDrivesAndAPadPulledOutLetsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamePadsTest, AGameStartedAgainFindsThePadAsItIsHeld) {
+    // The overlay starts a recording by starting the game again: the pad in the player's
+    // hands goes on driving the new game with what it holds.
+    start("GP1");
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    frames(2);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.8f);
+    frames(3);
+    ASSERT_TRUE(game->engine().input().getKey("pad:a"));
+    game->shutdown();
+    GameOptions options;
+    options.quiet = true;
+    options.startScene = "GP1";
+    game = std::make_unique<Game>(options);
+    pads->retarget(game->engine().input());
+    frames(3);
+    Input& in = game->engine().input();
+    EXPECT_TRUE(in.getKey("pad:a")) << "held in the new game";
+    EXPECT_GT(in.getAxis("pad:leftx"), 0.6f);
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    frames(2);
+    EXPECT_FALSE(in.getKey("pad:a")) << "and let go there";
+}
+
+}  // namespace

@@ -158,4 +158,87 @@ TEST(SaveNoticeTest, AReadOnlySaveFolderIsNamedInTheWindowAndTheLog) {
     EXPECT_EQ(status, 0) << "1: no notice, 2: no folder in it, 3: not in the log";
 }
 
+/// Runs `check` in a child process as the nobody user (when the tests run as root, for whom
+/// permissions do not count); its exit status, 77 when the child cannot become nobody.
+template <class F>
+int asNobody(F check) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+/// The whole file as bytes, to show a save left exactly as it was.
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SaveNoticeTest, ASaveThatCanBeReadButNotWrittenIsPlayedFromAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    // Left by a run under sudo: the folder or the file belongs to someone else.
+    const Case cases[] = {
+        {"read-only save folder", 0555, 0666},
+        {"read-only progress.db", 0777, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir("fg-notice");
+        chmod(dir.str().c_str(), 0755);
+        const std::string folder = dir.str() + "/save";
+        {
+            auto game = startGame(folder);
+            game->engine().store().setInt("totalCash", 1234);
+            game->engine().store().setString("Sound", "muted");
+            game->engine().store().commit();
+        }
+        const std::string file = folder + "/progress.db";
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const std::string before = bytesOf(file);
+        chmod(file.c_str(), c.fileMode);
+        chmod(folder.c_str(), c.folderMode);
+        int status = asNobody([&] {
+            auto game = startGame(folder);
+            Store& st = game->engine().store();
+            if (st.getInt("totalCash") != 1234 || st.getString("Sound") != "muted") {
+                return 1;
+            }
+            if (!st.condition().readOnly || st.condition().saving) {
+                return 2;
+            }
+            const std::string text = noticeOnScreen(game->engine());
+            if (text.find("Progress cannot be saved") == std::string::npos ||
+                text.find("Save folder: " + folder) == std::string::npos) {
+                return 3;
+            }
+            if (!game->engine().log().contains("save notice: Progress cannot be saved")) {
+                return 4;
+            }
+            // Playing on changes the run's memory only.
+            st.setInt("totalCash", 1334);
+            game->runFrame(1.0f / 60);
+            return st.getInt("totalCash") == 1334 ? 0 : 5;
+        });
+        if (status == 77) {
+            GTEST_SKIP() << "cannot become a user without rights here";
+        }
+        EXPECT_EQ(status, 0) << "1: progress not read, 2: not reported read-only, 3: no notice "
+                                "with the folder, 4: not in the log, 5: changes not kept in memory";
+        chmod(folder.c_str(), 0755);
+        chmod(file.c_str(), 0644);
+        EXPECT_TRUE(bytesOf(file) == before) << "the save was changed";
+        EXPECT_TRUE(std::filesystem::exists(file)) << "the save was moved";
+    }
+}
+
 }  // namespace

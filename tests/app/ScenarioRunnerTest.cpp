@@ -9,6 +9,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 
 using namespace fg;
 
@@ -79,6 +80,13 @@ TEST(ParseValueTest, ReadsWordsAsValues) {
     EXPECT_EQ(std::get<bool>(parseValue({"true", false})), true);
     EXPECT_EQ(std::get<std::string>(parseValue({"42", true})), "42");
     EXPECT_EQ(std::get<std::string>(parseValue({"Play", false})), "Play");
+    // Only the script's own decimal numbers are numbers; C's other spellings are not.
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"1e3", false})), 1000.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(parseValue({"2147483648", false})), 2147483648.0f);
+    EXPECT_EQ(std::get<int>(parseValue({"-2147483648", false})), INT32_MIN);
+    for (const char* word : {"nan", "inf", "0x10", "1e999"}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parseValue({word, false}))) << word;
+    }
 }
 
 TEST(ScenarioRunnerTest, CountsExpectationsAndFailedCommands) {
@@ -134,6 +142,62 @@ expect focus none
     EXPECT_NE(r.out.find("FAIL: line 9: expect focus none (found: 'DeclineButton')"),
               std::string::npos)
         << r.out;
+}
+
+TEST(ScenarioRunnerTest, ARecordingsCommandsRunAndAFrameTimeOfNothingIsRefused) {
+    RunResult r = runScript(R"(dt 0.05
+frames 20
+expect timescale == 1
+wallclock at 1767225600.5
+lives 2
+frames 10
+expect lives == 2
+screen 1600 720
+frames 1
+touch down 100 100 3
+frames 2
+touch up 100 100 3
+frames 2
+dt 0
+expect hash == xyz
+expect hash != 0
+dump hash
+)");
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {
+             "FAIL: line 14: dt 0: a frame lasts some time, more than 0 seconds",
+             "FAIL: line 15: expect hash == xyz (found: 'xyz' is not a hash",
+             "ok: line 16: expect hash != 0",
+             "  hash ",
+         }) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.failed, 2);
+}
+
+TEST(ScenarioRunnerTest, TheFrameTimeTheClockAndTheScreenReachTheGame) {
+    Script s;
+    ASSERT_FALSE(
+        parseScript("dt 0.05\nframes 20\nwallclock at 1767225600.5\n"
+                    "screen 1600 720\nframes 1\ntouch down 100 100 3\nframes 1\n",
+                    s));
+    std::ostringstream out;
+    GameOptions options;
+    options.quiet = true;
+    ScenarioRunner r(options, 1.0f / 60, out);
+    r.runCommands(s);
+    Engine& e = r.engine();
+    EXPECT_NEAR(e.time().realtimeSinceStartup, 20 * 0.05 + 2 * 0.05, 1e-5);
+    EXPECT_FLOAT_EQ(e.time().unscaledDeltaTime, 0.05f);
+    EXPECT_EQ(r.wallClock(), 1767225600) << "half a second in, still the same second";
+    EXPECT_EQ(e.input().screenWidth(), 1600);
+    EXPECT_EQ(e.input().screenHeight(), 720);
+    EXPECT_TRUE(e.input().pointerDown(3)) << "finger 3 is down";
+    EXPECT_FALSE(e.input().pointerDown(0));
+    ASSERT_FALSE(parseScript("frames 9\n", s));
+    r.runCommands(s);
+    EXPECT_EQ(r.wallClock(), 1767225601) << "the half second after it, the next second";
+    r.finish();
 }
 
 TEST(ScenarioRunnerTest, PresenceTellsAMisspeltPathFromAHiddenObject) {
@@ -203,6 +267,65 @@ set active Canvas/NoSuchPanel true
                          "child 'NoSuchPanel'"),
               std::string::npos)
         << r.out;
+}
+
+TEST(ScenarioRunnerTest, TagPathsPickTheActiveTaggedObjectFirst) {
+    // The main menu's sun is tagged "dir"; the showroom camera "MainCamera".
+    RunResult r = runScript(R"(set pref int newpp 1
+until scene MainMenu within 6
+frames 1
+expect active #dir true
+expect distance #MainCamera ShowroomCamera == 0
+teleport #dir 0 40 0
+frames 1
+expect distance #dir Showroom/StandCentre > 30
+expect active #NoSuchTag false
+teleport #NoSuchTag 0 0 0
+teleport # 0 0 0
+)");
+    EXPECT_EQ(r.passed, 5) << r.out;
+    EXPECT_EQ(r.failed, 2) << r.out;
+    EXPECT_NE(r.out.find("no object tagged \"NoSuchTag\""), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, SceneIndexIsTheBuildIndexOfTheActiveScene) {
+    RunResult r = runScript(R"(set pref int newpp 1
+frames 1
+expect sceneindex == 0
+until scene MainMenu within 6
+expect sceneindex == 1
+expect sceneindex >= 2
+)");
+    EXPECT_EQ(r.passed, 3) << r.out;
+    EXPECT_EQ(r.failed, 1) << r.out;
+    EXPECT_NE(r.out.find("build index 1 (\"MainMenu\")"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioRunnerTest, TexelReadsTheBrightnessOfTheMainTexture) {
+    // The showroom floor is a checker of 8-texel squares, light at the origin.
+    RunResult r = runScript(R"(set pref int newpp 1
+until scene MainMenu within 6
+expect texel Showroom/Floor 0 0 > 0.55
+expect texel Showroom/Floor 0 0 < 0.57
+expect texel Showroom/Floor 8 0 < 0.5
+expect texel Showroom/Floor 64 0 > 0
+expect texel Showroom 0 0 > 0
+)");
+    EXPECT_EQ(r.passed, 4) << r.out;
+    EXPECT_EQ(r.failed, 2) << r.out;
+    EXPECT_NE(r.out.find("is not on the 64 x 64 texture"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no renderer with a main texture"), std::string::npos) << r.out;
+}
+
+TEST(ScriptTest, NewConditionsAreCheckedWhenTheScriptIsRead) {
+    for (const char* bad :
+         {"expect sceneindex 1\n", "expect sceneindex == one\n", "expect texel Floor 0 0 0.5\n",
+          "expect texel Floor x 0 > 0.5\n", "expect texel Floor 0 0 ~ 0.5\n"}) {
+        Script s;
+        EXPECT_TRUE(parseScript(bad, s).has_value()) << bad;
+    }
+    Script s;
+    EXPECT_FALSE(parseScript("expect sceneindex == 8\nexpect texel #Field 3 4 <= 0.1\n", s));
 }
 
 TEST(ScenarioRunnerTest, BodiesAreCheckedForSpeedTiltAndPresence) {

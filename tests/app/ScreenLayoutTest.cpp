@@ -74,6 +74,16 @@ const std::string kToBusGrid =
 const std::string kToBusLevel = kToBusGrid +
                                 "click @MainMenuManager.menupanel[3]/Levels/Level1\n"
                                 "until sceneindex == 2 within 3\nframes 3\n";
+// The task levels' menu through the main panel's FARM TASKS (the farm menu's banners stay
+// up: the menu shows no ads of its own), its grid with the first five tasks open.
+const std::string kToTaskMenu = kToMainMenu +
+                                "set pref int levels 4\n"
+                                "click Canvas/MainPanel/TaskLevelsButton\n"
+                                "until scene \"Main Menu\" within 3\nframes 3\n";
+const std::string kToTaskGrid =
+    kToTaskMenu + "click Canvas/MainPanel/Column/PlayButton\nframes 3\n";
+// A task scene started on its own, past its first frame.
+const std::string kTaskDirect = "frames 2\n";
 // The farm level started on its own (--scene GP1), on its second level (no phone call).
 const std::string kFarmDirect = "set static GuiManagers.lvlNumber 2\nframes 40\n";
 
@@ -176,6 +186,40 @@ const std::vector<Screen> kScreens = {
          "until ad rewarded true within 2\nads finish\nframes 2\n",
      10},
     {"other games", "", kToMainMenu + "click Canvas/MainPanel/MoreButton\nframes 2\n", 10},
+    {"task menu", "", kToTaskMenu, 10},
+    {"task menu, how to play", "",
+     kToTaskMenu + "click Canvas/MainPanel/Column/HelpButton\nframes 3\n", 10},
+    {"task menu, quit question", "",
+     kToTaskMenu + "click Canvas/MainPanel/Column/QuitButton\nframes 3\n", 10},
+    {"task menu, other games", "",
+     kToTaskMenu + "click Canvas/MainPanel/Column/MoreButton\nframes 3\n", 10},
+    {"task menu, task grid", "", kToTaskGrid, 10},
+    {"task menu, loading a task", "",
+     kToTaskGrid + "click Canvas/SelectionsDialogue/Grid/Level5\nframes 2\n", 140},
+    {"task level from the grid, its start and play", "",
+     kToTaskGrid + "click Canvas/SelectionsDialogue/Grid/Level5\n"
+                   "until scene \"Level 3\" within 4\n",
+     200},
+    {"task level Start Up, start and play", "Start Up", kTaskDirect, 200},
+    {"task level Level 1, start and play", "Level 1", kTaskDirect, 200},
+    {"task level Spray, start and play", "Spray", kTaskDirect, 200},
+    {"task level Level 2, start and play", "Level 2", kTaskDirect, 200},
+    {"task level Level 3, start and play", "Level 3", kTaskDirect, 200},
+    {"task level Harvest, start and play", "Harvest", kTaskDirect, 200},
+    {"task level Trolly, start and play", "Trolly", kTaskDirect, 200},
+    {"task level, settings", "Level 1", kTaskDirect + "click Canvas/SettingsButton\nframes 3\n",
+     10},
+    {"task level, paused", "Level 1", kTaskDirect + "click Canvas/PauseButton\nframes 1\n", 30},
+    {"task level, resumed", "Level 1",
+     kTaskDirect + "seconds 3.5\nclick Canvas/PauseButton\nuntil ad interstitial true within 1\n"
+                   "ads close\nclick Canvas/PausePanel/Box/ResumeButton\nframes 1\n",
+     30},
+    {"task level, complete", "Level 1",
+     kTaskDirect + "seconds 3.5\nset pref int completeBG 10\nframes 1\n", 200},
+    {"task level, failed", "Level 1",
+     kTaskDirect + "seconds 3.5\nset field gameScript.totalTime 0.1\nframes 1\n", 200},
+    {"task level, the finish light's panel", "Start Up",
+     kTaskDirect + "seconds 3.5\nteleport TractorRig/Tractor to Farm/FinishLight\nframes 3\n", 10},
     {"race menu", "", kToRaceMenu, 30},
     {"race menu, exit dialog", "", kToRaceMenu + "key escape\nframes 3\n", 10},
     {"race menu, bicycle colours", "", kToRaceColours, 30},

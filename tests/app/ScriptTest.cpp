@@ -114,11 +114,20 @@ dump prefs
 dump log
 screenshot out.png
 restart
+dt 0.0166883
+wallclock at 1767225600.25
+screen 1600 720
+touch down 10 20 1
+touch move 12 20 1
+touch up 12 20 1
+expect hash == 0123456789abcdef
+until hash != 0 within 1
+dump hash
 )";
     Script s;
     auto err = parseScript(good, s);
     EXPECT_FALSE(err) << *err;
-    EXPECT_EQ(s.commands.size(), 74u);
+    EXPECT_EQ(s.commands.size(), 83u);
 }
 
 TEST(ScriptTest, NamesTheLineOfABadCommand) {
@@ -170,11 +179,119 @@ TEST(ScriptTest, NamesTheLineOfABadCommand) {
              Case{"expect distance A B ~ 3\n", "unknown comparison '~'"},
              Case{"restart now\n", "expected: restart"},
              Case{"call A.B 1 2 \"three\"\nexpect \"scene\" X\n", "line 2: unknown condition"},
+             Case{"dt\n", "expected: dt S"},
+             Case{"dt fast\n", "'fast' is not a number"},
+             Case{"wallclock at noon\n", "'noon' is not a number"},
+             Case{"wallclock\n", "after 'wallclock' comes advance or at"},
+             Case{"screen 1600\n", "expected: screen WIDTH HEIGHT"},
+             Case{"touch down 1 2 thumb\n", "'thumb' is not a number"},
+             Case{"expect hash < 12\n", "expected == or !=, not '<'"},
+             Case{"expect hash == \n", "expected: hash ==|!= HEX"},
+             Case{"dump hash now\n", "expected: dump hash"},
+             Case{"dt 2000000\n", "frame time in seconds from 0 to"},
+             Case{"wallclock at -5\n", "time in seconds since 1970"},
+             Case{"screen 100 100\n", "screen width in pixels from 320 to 7680"},
+             Case{"screen 1600.5 720\n", "screen width in pixels"},
+             Case{"screen 1600 5000\n", "screen height in pixels from 240 to 4320"},
+             Case{"touch down 1 1 1000\n", "finger from 0 to 999"},
+             Case{"touch up 1 1 0.5\n", "finger"},
          }) {
         Script s;
         auto err = parseScript(c.text, s);
         ASSERT_TRUE(err.has_value()) << c.text;
         EXPECT_NE(err->find(c.needle), std::string::npos) << *err;
+    }
+}
+
+// Every number the runner reads is checked when the script is parsed: a number that would
+// run for ever, run once instead of a thousand times, go backwards or never finish stops
+// the script before its first frame, naming the line and the word.
+TEST(ScriptTest, BadNumbersAreParseErrorsNamingTheLine) {
+    const char* bad[] = {
+        "frames -2147483649",
+        "frames 1e3",
+        "frames 99999999999999999999",
+        "frames -1",
+        "frames 100000001",
+        "frames 1.5",
+        "frames 0x10",
+        "frames +",
+        "seconds nan",
+        "seconds -1",
+        "seconds 1e7",
+        "until scene A within inf",
+        "until scene A within -2",
+        "wallclock advance 1e30",
+        "wallclock advance nan",
+        "ads delay nan",
+        "ads delay infinity",
+        "ads delay -1",
+        "set pref int k -2147483649",
+        "set pref int k 2147483648",
+        "set pref int k 1e3",
+        "set pref int k 7.0",
+        "lives 2147483648",
+        "lives 1.5",
+        "tap 3 nan",
+        "touch down 1 inf",
+        "teleport P 1 2 1e9",
+        "teleport P 1 2 3 NaN",
+        "expect pref int k == 1e3",
+        "expect lives == 2.5",
+        "expect timescale == nan",
+        "expect distance A B < inf",
+        "until pref int k >= 99999999999",
+        "set field GameManager.timer nan",
+        "set static GuiManagers.lvlNumber 0x10",
+        "call AdsManager.show inf",
+        "expect field GameManager.timer == 1e999",
+        "set field GameManager.timer 1e39",
+        "expect sceneindex == 1e3",
+        "expect speed Player < nan",
+        "expect tilt Player <= 1e7",
+        "teleport Player by 1 2 inf",
+    };
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        const std::string text = std::string("frames 1\n") + line + "\nframes 1\n";
+        Script s;
+        auto err = parseScript(text, s);
+        ASSERT_TRUE(err.has_value()) << "accepted";
+        EXPECT_EQ(err->rfind("line 2: ", 0), 0u) << *err;
+        const std::string number = std::string(line).substr(std::string(line).rfind(' ') + 1);
+        EXPECT_NE(err->find("'" + number + "'"), std::string::npos) << *err;
+    }
+}
+
+TEST(ScriptTest, NumbersAtTheEndsOfTheirRangesAndWordsThatAreNoNumbersParse) {
+    const char* good[] = {
+        "frames 0",
+        "frames 100000000",
+        "frames +3",
+        "seconds .5",
+        "seconds 1e3",
+        "until scene A within 0",
+        "wallclock advance -600",
+        "wallclock advance 1.5e3",
+        "ads delay 0",
+        "set pref int k -2147483648",
+        "set pref int k 2147483647",
+        "lives -3",
+        "tap -0.5 720",
+        "set field GameManager.timer 1e3",
+        "set field GameManager.name \"nan\"",
+        "set field GameManager.name nano",
+        "call GuiManagers.GuiButtons Play",
+        "expect pref int k == -2147483648",
+        "expect timescale == 0.0001",
+        "expect sceneindex >= 0",
+        "expect speed Player < 0.5",
+        "teleport Player by 0 1 0 90 0 -15.5",
+    };
+    for (const char* line : good) {
+        Script s;
+        auto err = parseScript(line, s);
+        EXPECT_FALSE(err) << line << ": " << *err;
     }
 }
 

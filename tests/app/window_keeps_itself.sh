@@ -11,6 +11,10 @@ if ! command -v xvfb-run >/dev/null; then
   echo "skipped: no xvfb-run for a virtual display"
   exit 77
 fi
+# Under the sanitizers LeakSanitizer stays off for the real window: the display's own
+# libraries (D-Bus, the Mesa driver that is loaded and unloaded again) leave blocks behind
+# that are not the game's and that it cannot even name.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf "$work"
 mkdir -p "$work/save"
 settings=$work/save/settings.ini

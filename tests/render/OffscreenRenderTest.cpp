@@ -14,6 +14,7 @@
 #include "platform/physics/Particles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiFocus.h"
 #include "render/AdOverlay.h"
 #include "render/OffscreenRenderer.h"
 
@@ -242,6 +243,28 @@ TEST_F(OffscreenRenderTest, ImagesFillAndDisabledButtonsAreTinted) {
     // 0.78 grey at half strength over black, against full white.
     EXPECT_TRUE(close(at(50, 225), {0.39f, 0.39f, 0.39f, 1}, 8));
     EXPECT_TRUE(close(at(250, 225), Color::white()));
+}
+
+TEST_F(OffscreenRenderTest, TheFocusRingSurroundsTheFocusedButtonOnly) {
+    GameObject* c = canvas();
+    GameObject* first = element(c, {200, 300, 200, 100});
+    GameObject* second = element(c, {800, 300, 200, 100});
+    for (GameObject* b : {first, second}) {
+        b->addComponent<Image>();
+        b->addComponent<Button>();
+    }
+    ASSERT_TRUE(engine.ui().focus().focus(second));
+    draw();
+    // The buttons span x 100..200 and 400..500, y 150..200 in pixels; the ring runs 2 to 5
+    // pixels outside the focused one.
+    const Color ring{1.0f, 0.88f, 0.2f, 1};
+    EXPECT_TRUE(close(at(396, 175), ring));
+    EXPECT_TRUE(close(at(504, 175), ring));
+    EXPECT_TRUE(close(at(450, 146), ring));
+    EXPECT_TRUE(close(at(450, 204), ring));
+    EXPECT_TRUE(close(at(450, 175), Color::white())) << "the button itself shows through";
+    EXPECT_FALSE(close(at(96, 175), ring)) << "no ring round the other button";
+    EXPECT_FALSE(close(at(204, 175), ring));
 }
 
 TEST_F(OffscreenRenderTest, ASpotLightLightsItsConeAndLeavesTheRestDark) {

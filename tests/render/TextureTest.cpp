@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include <cmath>
 
 #include "platform/graphics/Texture.h"
@@ -114,6 +118,62 @@ TEST(TextureTest, ApplyWithoutMipsKeepsHandWrittenLevelsAndBumpsTheVersion) {
     t.apply(true);
     EXPECT_GT(t.version(), v1);
     EXPECT_EQ(t.getPixel32(1, 1, 1), (Color32{0, 0, 0, 255}));  // recomputed from level 0
+}
+
+TEST(TextureTest, RebuildingOnlyAboveTheChangedTexelsMatchesAFullRebuild) {
+    // Level l, texel (x, y): the rounded mean of the 2 x 2 block above it (clamped where
+    // the level above is only 1 wide or high), as a full rebuild computes it.
+    auto expected = [](const Texture2D& t, int l, int x, int y, int ch) {
+        const int sw = t.mipWidth(l - 1), sh = t.mipHeight(l - 1);
+        const int xs[] = {std::min(2 * x, sw - 1), std::min(2 * x + 1, sw - 1)};
+        const int ys[] = {std::min(2 * y, sh - 1), std::min(2 * y + 1, sh - 1)};
+        unsigned sum = 0;
+        for (int yy : ys) {
+            for (int xx : xs) {
+                const Color32 c = t.getPixel32(xx, yy, l - 1);
+                sum += ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
+            }
+        }
+        return static_cast<uint8_t>((sum + 2) / 4);
+    };
+    auto consistent = [&](const Texture2D& t) {
+        for (int l = 1; l < t.mipmapCount(); ++l) {
+            for (int y = 0; y < t.mipHeight(l); ++y) {
+                for (int x = 0; x < t.mipWidth(l); ++x) {
+                    const Color32 c = t.getPixel32(x, y, l);
+                    const uint8_t got[] = {c.r, c.g, c.b, c.a};
+                    for (int ch = 0; ch < 4; ++ch) {
+                        if (got[ch] != expected(t, l, x, y, ch)) {
+                            return false;
+                        }
+                    }
+                }
+            }
+        }
+        return true;
+    };
+    for (auto [w, h] : {std::pair{64, 64}, {37, 5}, {1, 16}, {9, 1}, {128, 32}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        auto t = Texture2D::noise(w, h, Color(0.5f, 0.4f, 0.3f, 1), 0.5f, 3);
+        ASSERT_TRUE(consistent(*t));
+        // Single texels here and there, one frame after another.
+        for (int i = 0; i < 20; ++i) {
+            t->setPixel32((i * 7) % w, (i * 5) % h, {static_cast<uint8_t>(i * 13), 0, 255, 9});
+            t->apply();
+            ASSERT_TRUE(consistent(*t)) << "after texel " << i;
+        }
+        // A whole level written in place, and a hand-written mip level, are rebuilt too.
+        uint8_t* bytes = t->mutableData(0);
+        bytes[0] = 1;
+        bytes[static_cast<size_t>(w * h * 4 - 1)] = 2;
+        t->apply();
+        EXPECT_TRUE(consistent(*t));
+        if (t->mipmapCount() > 1) {
+            t->setPixel32(0, 0, {9, 9, 9, 9}, 1);
+            t->apply();
+            EXPECT_TRUE(consistent(*t));
+        }
+    }
 }
 
 TEST(TextureTest, SetPixelsRejectsAWrongCount) {

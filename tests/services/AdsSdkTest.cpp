@@ -202,6 +202,57 @@ TEST_F(AdsSdkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     }
 }
 
+TEST_F(AdsSdkTest, KeysOnAFullScreenAdActAsItsCloseButtonAndAreNoPlayerTap) {
+    // What a key does to a rewarded video before and after its countdown, the same in a
+    // window and headless; a recording of the run holds the key, so nobody is told of the
+    // ad's close as if the player had tapped it.
+    struct Case {
+        const char* key;
+        double watchedSeconds;
+        bool stillShowing;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"escape", 1, false, {"loaded", "opening", "closed"}},
+        {"pad:b", 1, false, {"loaded", "opening", "closed"}},
+        {"return", 1, true, {"loaded", "opening"}},
+        {"escape", 5.5, false, {"loaded", "opening", "reward Reward 1", "closed"}},
+        {"pad:a", 5.5, false, {"loaded", "opening", "reward Reward 1", "closed"}},
+        {"space", 5.5, true, {"loaded", "opening"}},
+    };
+    sdk.setLoadDelay(0);
+    std::vector<std::string> told;
+    sdk.setPlayerListener([&told](std::string_view a) { told.emplace_back(a); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " after " + std::to_string(c.watchedSeconds) + " s");
+        RewardedAd ad(sdk, "rewarded-unit");
+        std::vector<std::string> events;
+        record(ad, events);
+        ad.loadAd(AdRequest{});
+        frames(2);
+        ad.show();
+        frames(static_cast<int>(c.watchedSeconds * 60));
+        EXPECT_EQ(sdk.rewardedSecondsLeft(), c.watchedSeconds < 5 ? 4 : 0);
+        engine.input().queueKeyDown(c.key);
+        engine.input().queueKeyUp(c.key);
+        frames(3);
+        EXPECT_FALSE(engine.input().getKey(c.key));
+        EXPECT_EQ(sdk.rewardedShowing(), c.stillShowing);
+        EXPECT_EQ(events, c.events);
+        sdk.closeShowing();
+        frames(2);
+    }
+    // Only the closes above that came from outside the keys were told.
+    EXPECT_EQ(told, std::vector<std::string>(2, "close"));
+    RewardedAd ad(sdk, "rewarded-unit");
+    ad.loadAd(AdRequest{});
+    frames(2);
+    ad.show();
+    frames(2);
+    EXPECT_TRUE(sdk.finishRewarded());
+    EXPECT_EQ(told.back(), "finish");
+}
+
 TEST_F(AdsSdkTest, RewardedShowThatCannotHappenFailsToShow) {
     sdk.setLoadDelay(0);
     RewardedAd ad(sdk, "rewarded-unit");

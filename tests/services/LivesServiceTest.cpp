@@ -288,6 +288,27 @@ TEST_F(LivesTest, EveryChangeReachesTheFileAtOnce) {
     }
 }
 
+TEST_F(LivesTest, ALifeSpentWhileAnotherProgramHoldsTheSaveIsSavedOnceItLetsGo) {
+    const std::string file = openStore();
+    LivesService lives(fakeClock());
+    ASSERT_TRUE(lives.open(file, log));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    lives.consumeLife();
+    EXPECT_EQ(lives.lives(), 2) << "the game goes on with the count in memory";
+    lives.timeToNextLifeText();
+    EXPECT_EQ(rawRow(file), "3 NULL") << "the lock kept the change out";
+    EXPECT_EQ(warnings(log), 1) << "said once, not at every look";
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(lives.lives(), 2);
+    EXPECT_EQ(rawRow(file), "2 " + std::to_string(kT0 + 600)) << "saved at the next look";
+    EXPECT_EQ(warnings(log), 1);
+}
+
 TEST_F(LivesTest, TheProgressStoreStillOpensItsFileBesideTheLives) {
     const std::string file = openStore();
     store.setInt("totalCash", 1500);

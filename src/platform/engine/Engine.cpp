@@ -34,6 +34,7 @@ Engine::Engine()
 Engine::~Engine() {
     scheduler_.clear();
     components_.clear();
+    ui_->forgetAll();
     active_.reset();
     persistent_.reset();
     store_->close();
@@ -365,6 +366,7 @@ void Engine::registerComponent(Component* c) {
     c->frameCallbacks_ = info.type() && *info.type() == typeid(*c) ? info.frameCallbacks()
                                                                    : uint8_t{kAllFrameCallbacks};
     syncLists(c);
+    ui_->componentMade(*c);
     if (building_ || !c->gameObject_->activeInHierarchy()) {
         return;  // awake comes with the first activation
     }
@@ -415,6 +417,7 @@ void Engine::compactLists() {
     for (CallbackList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guiPass_}) {
         list->compact();
     }
+    ui_->forgetDestroyed();
 }
 
 size_t Engine::liveInPass(FrameCallback pass) const {

@@ -152,7 +152,8 @@ private:
     void callDisable(Component* c);
     /// Puts `c` into or out of the callback lists of its class, as it is now live or not.
     void syncLists(Component* c);
-    /// Drops the lists' entries of components that are no longer live, before any is freed.
+    /// Drops the lists' entries of components that are no longer live, and the UI's entries
+    /// of destroyed ones, before any is freed.
     void compactLists();
 
     Settings settings_;

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fg {
 
 namespace {
@@ -15,6 +19,48 @@ uint64_t nextUid() {
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f));
+}
+
+/// Texels [x0, x1) of a row of the next level from two rows (r0, r1) of the level above,
+/// each a whole 2 x 2 block: the rounded average per channel.
+void halveRow(const uint8_t* __restrict r0, const uint8_t* __restrict r1, uint8_t* __restrict out,
+              int x0, int x1) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four texels at a time: vertical sums of the eight above them as 16-bit lanes, then
+    // the two of each pair added by swapping the halves of each register.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    for (; x + 4 <= x1; x += 4) {
+        const uint8_t* p0 = r0 + static_cast<size_t>(x) * 8;
+        const uint8_t* p1 = r1 + static_cast<size_t>(x) * 8;
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 16));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 16));
+        auto pairs = [zero](__m128i a, __m128i b, bool high) {
+            const __m128i s =
+                high ? _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero))
+                     : _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            return _mm_add_epi16(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
+        };
+        const __m128i q0 = _mm_srli_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi64(pairs(a0, b0, false), pairs(a0, b0, true)), two), 2);
+        const __m128i q1 = _mm_srli_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi64(pairs(a1, b1, false), pairs(a1, b1, true)), two), 2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(x) * 4),
+                         _mm_packus_epi16(q0, q1));
+    }
+#endif
+    for (; x < x1; ++x) {
+        const size_t a = static_cast<size_t>(x) * 8;
+        uint8_t* __restrict o = out + static_cast<size_t>(x) * 4;
+        for (size_t ch = 0; ch < 4; ++ch) {
+            const unsigned sum =
+                static_cast<unsigned>(r0[a + ch]) + r0[a + 4 + ch] + r1[a + ch] + r1[a + 4 + ch];
+            o[ch] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+    }
 }
 
 int wrapCoord(int v, int size, WrapMode mode) {
@@ -102,7 +148,12 @@ Texture2D::Texture2D(const Texture2D& other)
       levels_(other.levels_),
       paint_(other.paint_),
       version_(1),
-      uid_(nextUid()) {}
+      uid_(nextUid()),
+      dirtyX0_(other.dirtyX0_),
+      dirtyY0_(other.dirtyY0_),
+      dirtyX1_(other.dirtyX1_),
+      dirtyY1_(other.dirtyY1_),
+      mipsTouched_(other.mipsTouched_) {}
 
 Texture2D& Texture2D::operator=(const Texture2D& other) {
     if (this != &other) {
@@ -113,6 +164,11 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
         height_ = other.height_;
         mipCount_ = other.mipCount_;
         levels_ = other.levels_;
+        dirtyX0_ = other.dirtyX0_;
+        dirtyY0_ = other.dirtyY0_;
+        dirtyX1_ = other.dirtyX1_;
+        dirtyY1_ = other.dirtyY1_;
+        mipsTouched_ = other.mipsTouched_;
         paint_ = other.paint_;
         ++version_;
     }
@@ -171,12 +227,45 @@ Color32 Texture2D::getPixel32(int x, int y, int level) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+void Texture2D::touch(int level, int x, int y) {
+    if (level > 0) {
+        mipsTouched_ = true;
+        return;
+    }
+    if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) {
+        dirtyX0_ = x;
+        dirtyY0_ = y;
+        dirtyX1_ = x + 1;
+        dirtyY1_ = y + 1;
+        return;
+    }
+    dirtyX0_ = std::min(dirtyX0_, x);
+    dirtyY0_ = std::min(dirtyY0_, y);
+    dirtyX1_ = std::max(dirtyX1_, x + 1);
+    dirtyY1_ = std::max(dirtyY1_, y + 1);
+}
+
+void Texture2D::touchAll(int level) {
+    if (level > 0) {
+        mipsTouched_ = true;
+        return;
+    }
+    dirtyX0_ = 0;
+    dirtyY0_ = 0;
+    dirtyX1_ = width_;
+    dirtyY1_ = height_;
+}
+
 void Texture2D::setPixel32(int x, int y, Color32 c, int level) {
     makePixels();
     if (level < 0 || level >= mipmapCount()) {
         return;
     }
-    uint8_t* p = &levels_[static_cast<size_t>(level)][index(x, y, level)];
+    const size_t at = index(x, y, level);
+    const int w = mipWidth(level);
+    touch(level, static_cast<int>((at / 4) % static_cast<size_t>(w)),
+          static_cast<int>((at / 4) / static_cast<size_t>(w)));
+    uint8_t* p = &levels_[static_cast<size_t>(level)][at];
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -214,6 +303,7 @@ bool Texture2D::setPixels(const std::vector<Color>& pixels, int level) {
     if (pixels.size() * 4 != bytes.size()) {
         return false;
     }
+    touchAll(level);
     for (size_t i = 0; i < pixels.size(); ++i) {
         Color32 c = toColor32(pixels[i]);
         bytes[i * 4] = c.r;
@@ -232,38 +322,68 @@ const uint8_t* Texture2D::data(int level) const {
     return levels_[static_cast<size_t>(level)].data();
 }
 
-void Texture2D::generateMips() {
-    for (int l = 1; l < mipmapCount(); ++l) {
-        const auto& src = levels_[static_cast<size_t>(l - 1)];
-        auto& dst = levels_[static_cast<size_t>(l)];
-        int sw = mipWidth(l - 1);
-        int sh = mipHeight(l - 1);
-        int dw = mipWidth(l);
-        int dh = mipHeight(l);
-        for (int y = 0; y < dh; ++y) {
-            for (int x = 0; x < dw; ++x) {
-                // A level that is already 1 wide (or high) only halves along the other axis.
-                int x0 = std::min(2 * x, sw - 1);
-                int x1 = std::min(2 * x + 1, sw - 1);
-                int y0 = std::min(2 * y, sh - 1);
-                int y1 = std::min(2 * y + 1, sh - 1);
-                for (int ch = 0; ch < 4; ++ch) {
-                    auto at = [&](int px, int py) {
-                        return static_cast<unsigned>(
-                            src[(static_cast<size_t>(py) * static_cast<size_t>(sw) +
-                                 static_cast<size_t>(px)) *
-                                    4 +
-                                static_cast<size_t>(ch)]);
-                    };
-                    unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                    dst[(static_cast<size_t>(y) * static_cast<size_t>(dw) +
-                         static_cast<size_t>(x)) *
-                            4 +
-                        static_cast<size_t>(ch)] = static_cast<uint8_t>((sum + 2) / 4);
-                }
+uint8_t* Texture2D::mutableData(int level) {
+    makePixels();
+    if (level < 0 || level >= mipmapCount()) {
+        return nullptr;
+    }
+    touchAll(level);
+    return levels_[static_cast<size_t>(level)].data();
+}
+
+void Texture2D::downsample(int l, int x0, int y0, int x1, int y1) {
+    const auto& src = levels_[static_cast<size_t>(l - 1)];
+    auto& dst = levels_[static_cast<size_t>(l)];
+    const int sw = mipWidth(l - 1);
+    const int sh = mipHeight(l - 1);
+    const int dw = mipWidth(l);
+    const size_t srcRow = static_cast<size_t>(sw) * 4;
+    // A level that is already 1 wide (or high) only halves along the other axis.
+    const bool pairs = sw >= 2 * dw;
+    for (int y = y0; y < y1; ++y) {
+        // Separate levels never overlap; saying so lets the compiler keep values in registers.
+        const uint8_t* __restrict r0 = &src[static_cast<size_t>(std::min(2 * y, sh - 1)) * srcRow];
+        const uint8_t* __restrict r1 =
+            &src[static_cast<size_t>(std::min(2 * y + 1, sh - 1)) * srcRow];
+        uint8_t* __restrict out = &dst[(static_cast<size_t>(y) * static_cast<size_t>(dw)) * 4];
+        if (pairs) {
+            halveRow(r0, r1, out, x0, x1);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const size_t a = static_cast<size_t>(std::min(2 * x, sw - 1)) * 4;
+            const size_t b = static_cast<size_t>(std::min(2 * x + 1, sw - 1)) * 4;
+            uint8_t* o = out + static_cast<size_t>(x) * 4;
+            for (size_t ch = 0; ch < 4; ++ch) {
+                const unsigned sum =
+                    static_cast<unsigned>(r0[a + ch]) + r0[b + ch] + r1[a + ch] + r1[b + ch];
+                o[ch] = static_cast<uint8_t>((sum + 2) / 4);
             }
         }
     }
+}
+
+void Texture2D::generateMips() {
+    int x0 = dirtyX0_, y0 = dirtyY0_, x1 = dirtyX1_, y1 = dirtyY1_;
+    if (mipsTouched_) {
+        x0 = 0;
+        y0 = 0;
+        x1 = width_;
+        y1 = height_;
+    }
+    for (int l = 1; l < mipmapCount() && x1 > x0 && y1 > y0; ++l) {
+        // The texels of this level above the changed ones of the level before.
+        // An odd level's last column (or row) has no texel below it: clamp to the level.
+        x0 = std::min(x0 / 2, mipWidth(l) - 1);
+        y0 = std::min(y0 / 2, mipHeight(l) - 1);
+        x1 = std::min((x1 + 1) / 2, mipWidth(l));
+        y1 = std::min((y1 + 1) / 2, mipHeight(l));
+        x1 = std::max(x1, x0 + 1);
+        y1 = std::max(y1, y0 + 1);
+        downsample(l, x0, y0, x1, y1);
+    }
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+    mipsTouched_ = false;
 }
 
 void Texture2D::apply(bool updateMipmaps) {

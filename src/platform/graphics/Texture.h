@@ -62,10 +62,14 @@ public:
     void setPixel32(int x, int y, Color32 c, int level = 0);
     /// Raw RGBA8 bytes of a level (for the graphics device); nullptr for a missing level.
     const uint8_t* data(int level = 0) const;
+    /// The same bytes for writing in place (whole-level passes); the level counts as
+    /// changed. nullptr for a missing level.
+    uint8_t* mutableData(int level = 0);
 
     /// Makes pixel changes visible: with `updateMipmaps` levels 1 and up are recomputed from
     /// level 0 (each texel the average of the 2 x 2 block above it); the version goes up so
-    /// the renderer uploads the texture again.
+    /// the renderer uploads the texture again. Only what changed since the last rebuild is
+    /// recomputed: a single texel costs a texel per level.
     void apply(bool updateMipmaps = true);
     /// Bumped by every apply(); the renderer re-uploads when it differs from what it sent.
     uint64_t version() const { return version_; }
@@ -95,6 +99,10 @@ private:
     Texture2D(Deferred, int width, int height, std::function<void(Texture2D&)> paint);
     size_t index(int x, int y, int level) const;
     void generateMips();
+    /// Level `level` from the one above it, over texels [x0, x1) x [y0, y1) of `level`.
+    void downsample(int level, int x0, int y0, int x1, int y1);
+    void touch(int level, int x, int y);
+    void touchAll(int level);
     /// Makes the pixels of a painted texture that has none yet.
     void makePixels() const {
         if (paint_) {
@@ -112,6 +120,10 @@ private:
     mutable std::shared_ptr<const std::function<void(Texture2D&)>> paint_;
     uint64_t version_ = 1;
     uint64_t uid_ = 0;
+    // Texels of level 0 changed since the mip levels were last rebuilt, as a rectangle
+    // [x0, x1) x [y0, y1); a write to a mip level itself means all of them are rebuilt.
+    int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+    bool mipsTouched_ = false;
 };
 
 }  // namespace fg

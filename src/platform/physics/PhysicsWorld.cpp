@@ -693,10 +693,16 @@ void WorldImpl::applySettings(BodyRec& b) {
         namespace C = RigidbodyConstraints;
         const int c = rb.constraints;
         auto free = [c](int bit) { return (c & bit) ? 0.0f : 1.0f; };
-        body.setLinearFactor(
-            {free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ)});
-        body.setAngularFactor(
-            {free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)});
+        const btVector3 linear{free(C::FreezePositionX), free(C::FreezePositionY),
+                               free(C::FreezePositionZ)};
+        const btVector3 angular{free(C::FreezeRotationX), free(C::FreezeRotationY),
+                                free(C::FreezeRotationZ)};
+        body.setLinearFactor(linear);
+        body.setAngularFactor(angular);
+        // A frozen axis holds the body where it is: Bullet's factors only scale forces and
+        // impulses, so the motion already under way along it is taken away here.
+        body.setLinearVelocity(body.getLinearVelocity() * linear);
+        body.setAngularVelocity(body.getAngularVelocity() * angular);
         body.activate(true);
     }
     if (readd) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -76,10 +77,17 @@ void Settings::declare(std::string key, std::string defaultValue, Check check) {
 }
 
 void Settings::load(const std::string& file, Log& log) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         return;  // no overrides: the defaults hold
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    loadText(text.str(), file, log);
+}
+
+void Settings::loadText(std::string_view text, const std::string& file, Log& log) {
+    std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -29,6 +29,8 @@ public:
     void declare(std::string key, std::string defaultValue, Check check = {});
     /// Reads overrides from `file` if it exists; problems are logged, never fatal.
     void load(const std::string& file, Log& log);
+    /// Reads overrides from the text of a settings file; `name` names it in the log.
+    void loadText(std::string_view text, const std::string& name, Log& log);
     /// Writes the values of `keys` into `file`: their lines are rewritten where they are (a
     /// key written twice keeps its first line), missing ones are added at the end, and every
     /// other line (the player's own settings, comments) stays as it was. The file is

@@ -1,8 +1,9 @@
 #pragma once
 // The progress store: key -> 32-bit integer or string, read from memory, with the keys
 // changed during a frame committed to an SQLite file in one transaction at the end of the
-// frame. A file that is not a readable store is moved aside and the game starts fresh; a
-// save folder that cannot be written leaves the store in memory only.
+// frame. A damaged file is moved aside whole and the game starts fresh; a file the machine
+// will not let the game write (full disk, another user's file, a lock, no descriptors) stays
+// where it is, is read as far as it can be, and the run keeps its changes in memory.
 
 #include <cstdint>
 #include <memory>
@@ -59,13 +60,17 @@ public:
     /// The SQLite file, empty when memory only.
     const std::string& path() const;
 
-    /// What the last open found, for the notice a player sees in the window.
+    /// What the last open found, for the notice a player sees in the window; commits that
+    /// keep failing afterwards (a disk that fills up) turn `saving` off until one succeeds.
     struct Condition {
         /// Changes reach the file (false: they are kept in memory only for this run).
         bool saving = false;
+        /// The progress was read from a save this run cannot write; it is still there, as
+        /// it was, for the next start.
+        bool readOnly = false;
         /// The save folder the store was opened in.
         std::string folder;
-        /// Why progress cannot be saved, empty when it can.
+        /// Why progress cannot be saved (or was not read), empty when it can.
         std::string problem;
         /// The copy a damaged save was moved to, empty when none was moved.
         std::string movedAsideTo;

@@ -110,12 +110,20 @@ std::optional<std::string> Input::axisName(std::string_view name) {
 
 // --- feeders -------------------------------------------------------------------------------
 
+void Input::queue(Event e) {
+    queue_.push_back(std::move(e));
+    if (observer_) {
+        const Event& q = queue_.back();
+        observer_({q.kind, q.key, q.pointerId, q.position});
+    }
+}
+
 bool Input::queueKeyDown(std::string_view key) {
     auto name = keyName(key);
     if (!name || isTriggerKey(*name)) {
         return false;
     }
-    queue_.push_back({EventKind::KeyDown, std::move(*name), 0, {}});
+    queue({EventKind::KeyDown, std::move(*name), 0, {}});
     return true;
 }
 
@@ -124,7 +132,7 @@ bool Input::queueKeyUp(std::string_view key) {
     if (!name || isTriggerKey(*name)) {
         return false;
     }
-    queue_.push_back({EventKind::KeyUp, std::move(*name), 0, {}});
+    queue({EventKind::KeyUp, std::move(*name), 0, {}});
     return true;
 }
 
@@ -135,20 +143,20 @@ bool Input::queueAxis(std::string_view axis, float value) {
     }
     const bool trigger = isTriggerKey(*name);
     value = clampf(value, trigger ? 0.0f : -1.0f, 1.0f);
-    queue_.push_back({EventKind::Axis, std::move(*name), 0, {value, 0}});
+    queue({EventKind::Axis, std::move(*name), 0, {value, 0}});
     return true;
 }
 
 void Input::queuePointerDown(float x, float y, int pointerId) {
-    queue_.push_back({EventKind::PointerDown, {}, pointerId, {x, y}});
+    queue({EventKind::PointerDown, {}, pointerId, {x, y}});
 }
 
 void Input::queuePointerMove(float x, float y, int pointerId) {
-    queue_.push_back({EventKind::PointerMove, {}, pointerId, {x, y}});
+    queue({EventKind::PointerMove, {}, pointerId, {x, y}});
 }
 
 void Input::queuePointerUp(float x, float y, int pointerId) {
-    queue_.push_back({EventKind::PointerUp, {}, pointerId, {x, y}});
+    queue({EventKind::PointerUp, {}, pointerId, {x, y}});
 }
 
 int Input::freePointerId() const {

@@ -67,6 +67,15 @@ struct VirtualPress {
     int pointerId = 0;
 };
 
+/// An event as a feeder queued it, handed to whoever writes the run down (a recording).
+struct QueuedInput {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Axis };
+    Kind kind = Kind::KeyDown;
+    std::string_view key;  // the canonical name of the key or the pad axis
+    int pointerId = 0;
+    Vec2 position;  // where the pointer is; an axis's value in x
+};
+
 class Input {
 public:
     static constexpr int kDefaultScreenWidth = 1280;
@@ -112,6 +121,10 @@ public:
     void queuePointerDown(float x, float y, int pointerId = 0);
     void queuePointerMove(float x, float y, int pointerId = 0);
     void queuePointerUp(float x, float y, int pointerId = 0);
+    /// Called with every event queued from now on, in the order queued; empty stops it.
+    void setQueueObserver(std::function<void(const QueuedInput&)> observer) {
+        observer_ = std::move(observer);
+    }
     /// Whether events wait for a later frame.
     bool hasPendingEvents() const { return !queue_.empty(); }
     /// The lowest pointer id that is up once every queued event has been applied: a tap
@@ -197,7 +210,7 @@ public:
     void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
 private:
-    enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Axis };
+    using EventKind = QueuedInput::Kind;
     struct Event {
         EventKind kind;
         std::string key;  // the key, or the axis
@@ -252,6 +265,7 @@ private:
     void movePointer(PointerState& p, Vec2 to);
     void pressBinding(KeyBinding& b);
     void releaseBinding(KeyBinding& b, std::vector<VirtualPress>& out);
+    void queue(Event e);
 
     std::deque<Event> queue_;
     std::vector<KeyState> keys_;
@@ -271,6 +285,7 @@ private:
     float axisScale_ = kDefaultPointerAxisScale;
     int screenWidth_ = kDefaultScreenWidth;
     int screenHeight_ = kDefaultScreenHeight;
+    std::function<void(const QueuedInput&)> observer_;
 };
 
 }  // namespace fg

@@ -8,7 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/FocusStart.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UiFocus.h"
 
 namespace fg {
@@ -252,24 +254,88 @@ void EventTrigger::dispatch(PointerEventType type, const PointerEvent& event) {
     }
 }
 
-// --- the system: layout --------------------------------------------------------------------
+// --- the system: the components it keeps track of ------------------------------------------
 
 UiSystem::UiSystem(World& world, Input& input)
     : world_(world), input_(input), focus_(std::make_unique<UiFocus>(*this, input)) {}
 
 UiSystem::~UiSystem() = default;
 
-std::vector<const Canvas*> UiSystem::rootCanvases() const {
-    std::vector<const Canvas*> out;
-    for (Canvas* c : world_.findObjectsOfType<Canvas>()) {
-        const GameObject* parent = c->gameObject()->parent();
-        if (c->isActiveAndEnabled() && !(parent && parent->getComponentInParent<Canvas>())) {
-            out.push_back(c);
+void UiSystem::componentMade(Component& component) {
+    const ClassInfo* info = &component.classInfo();
+    if (info == &Canvas::staticClassInfo()) {
+        canvases_.push_back(static_cast<Canvas*>(&component));
+    } else if (info == &FocusStart::staticClassInfo()) {
+        focusStarts_.push_back(static_cast<FocusStart*>(&component));
+    } else if (info == &KeyShortcut::staticClassInfo()) {
+        shortcuts_.push_back(static_cast<KeyShortcut*>(&component));
+    }
+}
+
+void UiSystem::forgetDestroyed() {
+    auto gone = [](const Component* c) { return !c->alive(); };
+    std::erase_if(canvases_, gone);
+    std::erase_if(focusStarts_, gone);
+    std::erase_if(shortcuts_, gone);
+}
+
+void UiSystem::forgetAll() {
+    canvases_.clear();
+    focusStarts_.clear();
+    shortcuts_.clear();
+    layout_.clear();
+    layoutValid_ = false;
+}
+
+// --- the system: layout --------------------------------------------------------------------
+
+UiSystem::LayoutHold::LayoutHold(const UiSystem& ui) : ui_(ui) {
+    ++ui_.holds_;
+}
+
+UiSystem::LayoutHold::~LayoutHold() {
+    if (--ui_.holds_ == 0) {
+        ui_.layoutValid_ = false;
+    }
+}
+
+UiSystem::GameCall::GameCall(const UiSystem& ui) : ui_(ui), holds_(ui.holds_) {
+    ui_.holds_ = 0;
+    ui_.layoutValid_ = false;
+}
+
+UiSystem::GameCall::~GameCall() {
+    ui_.holds_ = holds_;
+    ui_.layoutValid_ = false;
+}
+
+void UiSystem::rootCanvases(std::vector<const Canvas*>& out) const {
+    out.clear();
+    // The active scene's first, then those of the objects kept across loads.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Canvas* c : canvases_) {
+            if (!c->isActiveAndEnabled() || c->gameObject()->persistent() != (pass == 1)) {
+                continue;
+            }
+            bool nested = false;
+            for (const GameObject* p = c->gameObject()->parent(); p && !nested; p = p->parent()) {
+                nested = firstUiPart<Canvas>(*p) != nullptr;
+            }
+            if (!nested) {
+                out.push_back(c);
+            }
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+    // By sort order, keeping the order above among equals; an insertion sort, as there are
+    // only a few and a frame should allocate nothing for them.
+    for (size_t i = 1; i < out.size(); ++i) {
+        const Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = c;
+    }
 }
 
 LaidOut UiSystem::canvasLayout(const Canvas& canvas) const {
@@ -280,7 +346,7 @@ LaidOut UiSystem::canvasLayout(const Canvas& canvas) const {
 
 LaidOut UiSystem::layoutOf(const GameObject& object, const LaidOut& parent) const {
     RectLayout layout;
-    if (const RectTransform* rt = object.getComponent<RectTransform>()) {
+    if (const RectTransform* rt = firstUiPart<RectTransform>(object)) {
         layout = rt->layout();
     } else {
         layout = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
@@ -289,6 +355,18 @@ LaidOut UiSystem::layoutOf(const GameObject& object, const LaidOut& parent) cons
     return layoutChild(parent, layout, {s.x, s.y});
 }
 
+namespace {
+
+/// The element's own turn on the screen, in degrees; most elements stand straight.
+float turnOf(const GameObject& object) {
+    if (object.transform().localRotation() == Quat::identity()) {
+        return 0;
+    }
+    return deltaAngle(0, object.transform().localEulerAngles().z);
+}
+
+}  // namespace
+
 void UiSystem::collect(GameObject& object, const LaidOut& layout, const Canvas& canvas,
                        float rotation, std::vector<UiElement>& out) const {
     out.push_back({&object, layout.screen(), &canvas, rotation});
@@ -296,56 +374,66 @@ void UiSystem::collect(GameObject& object, const LaidOut& layout, const Canvas& 
         if (!child->activeInHierarchy()) {
             continue;
         }
-        if (const Canvas* nested = child->getComponent<Canvas>(); nested && !nested->enabled()) {
+        if (const Canvas* nested = firstUiPart<Canvas>(*child); nested && !nested->enabled()) {
             continue;  // a switched-off canvas hides its whole tree
         }
-        float turn = deltaAngle(0, child->transform().localEulerAngles().z);
-        collect(*child, layoutOf(*child, layout), canvas, rotation + turn, out);
+        collect(*child, layoutOf(*child, layout), canvas, rotation + turnOf(*child), out);
+    }
+}
+
+void UiSystem::layOut(std::vector<UiElement>& out) const {
+    out.clear();
+    rootCanvases(roots_);
+    for (const Canvas* c : roots_) {
+        collect(*c->gameObject(), canvasLayout(*c), *c, 0, out);
     }
 }
 
 std::vector<UiElement> UiSystem::elements() const {
-    std::vector<UiElement> out;
-    for (const Canvas* c : rootCanvases()) {
-        collect(*c->gameObject(), canvasLayout(*c), *c, 0, out);
+    if (holds_ > 0) {
+        return laidOut();
     }
+    std::vector<UiElement> out;
+    layOut(out);
     return out;
+}
+
+const std::vector<UiElement>& UiSystem::laidOut() const {
+    if (!layoutValid_) {
+        layOut(layout_);
+        layoutValid_ = holds_ > 0;
+    }
+    return layout_;
 }
 
 const Canvas* UiSystem::rootCanvasOf(const GameObject& object) const {
     const Canvas* root = nullptr;
     for (const GameObject* o = &object; o; o = o->parent()) {
-        if (const Canvas* c = o->getComponent<Canvas>()) {
+        if (const Canvas* c = firstUiPart<Canvas>(*o)) {
             root = c;
         }
     }
     return root;
 }
 
+LaidOut UiSystem::layoutDown(const GameObject& object, const Canvas& root) const {
+    if (&object == root.gameObject()) {
+        return canvasLayout(root);
+    }
+    return layoutOf(object, layoutDown(*object.parent(), root));
+}
+
 Rect UiSystem::screenRect(const GameObject& object) const {
     const Canvas* root = rootCanvasOf(object);
-    if (!root) {
-        return {};
-    }
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o != root->gameObject(); o = o->parent()) {
-        chain.push_back(o);
-    }
-    LaidOut layout = canvasLayout(*root);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        layout = layoutOf(**it, layout);
-    }
-    return layout.screen();
+    return root ? layoutDown(object, *root).screen() : Rect{};
 }
 
 bool UiSystem::takesTaps(const GameObject& object) {
-    for (const Image* im : object.getComponents<Image>()) {
-        if (im->enabled() && im->raycastTarget) {
+    for (const ComponentPtr& c : object.components()) {
+        if (const Image* im = uiPart<Image>(c.get()); im && im->enabled() && im->raycastTarget) {
             return true;
         }
-    }
-    for (const Text* t : object.getComponents<Text>()) {
-        if (t->enabled() && t->raycastTarget) {
+        if (const Text* t = uiPart<Text>(c.get()); t && t->enabled() && t->raycastTarget) {
             return true;
         }
     }
@@ -353,11 +441,10 @@ bool UiSystem::takesTaps(const GameObject& object) {
 }
 
 bool UiSystem::handlesPointer(const GameObject& object) {
-    for (const auto& c : object.components()) {
+    for (const ComponentPtr& c : object.components()) {
         const Component* p = c.get();
         if (p->isActiveAndEnabled() &&
-            (dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) ||
-             dynamic_cast<const EventTrigger*>(p))) {
+            (uiPart<Button>(p) || uiPart<Slider>(p) || uiPart<EventTrigger>(p))) {
             return true;
         }
     }
@@ -374,7 +461,8 @@ GameObject* UiSystem::handlerFor(GameObject* hit) {
 }
 
 GameObject* UiSystem::raycast(Vec2 screenPoint) const {
-    std::vector<UiElement> all = elements();
+    LayoutHold hold(*this);
+    const std::vector<UiElement>& all = laidOut();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->rect.contains(screenPoint) && takesTaps(*it->object)) {
             return it->object;
@@ -409,6 +497,9 @@ std::string UiSystem::overlayAt(Vec2 screenPoint) const {
 
 void UiSystem::beginFrame() {
     fullScreen_.clear();
+    // Every check of this frame's input reads one layout, made again after a call into the
+    // game (see GameCall).
+    LayoutHold hold(*this);
     // Copies: handlers may queue input, which must not disturb this frame's lists.
     std::vector<PointerRecord> events = input_.pointerEvents();
     for (const PointerRecord& e : events) {
@@ -467,6 +558,7 @@ void UiSystem::pointerDown(int id, Vec2 position, GameObject* target, bool virtu
     if (!target) {
         return;
     }
+    GameCall call(*this);
     slide(press, *target, position);
     PointerEvent ev{id, position, {}, position};
     for (EventTrigger* t : target->getComponents<EventTrigger>()) {
@@ -489,6 +581,7 @@ void UiSystem::pointerMove(int id, Vec2 position) {
         return;
     }
     Press copy = press;  // handlers may press again and replace the entry
+    GameCall call(*this);
     slide(copy, *target, position);
     for (EventTrigger* t : target->getComponents<EventTrigger>()) {
         if (t->isActiveAndEnabled()) {
@@ -509,16 +602,20 @@ void UiSystem::pointerUp(int id, Vec2 position) {
         return;
     }
     PointerEvent ev{id, position, position - press.lastPosition, press.pressPosition};
-    slide(press, *target, position);
-    for (EventTrigger* t : target->getComponents<EventTrigger>()) {
-        if (t->isActiveAndEnabled()) {
-            t->dispatch(PointerEventType::PointerUp, ev);
+    {
+        GameCall call(*this);
+        slide(press, *target, position);
+        for (EventTrigger* t : target->getComponents<EventTrigger>()) {
+            if (t->isActiveAndEnabled()) {
+                t->dispatch(PointerEventType::PointerUp, ev);
+            }
         }
     }
     // A finger that slid off the button before lifting does not click it; a key does.
     if (!press.virtualPress && pressTargetAt(position) != target) {
         return;
     }
+    GameCall call(*this);
     for (const Ref<Component>& ref : press.armedButtons) {
         auto* b = static_cast<Button*>(ref.get());
         if (b && b->isActiveAndEnabled() && b->interactable) {

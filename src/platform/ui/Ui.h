@@ -1,8 +1,8 @@
 #pragma once
 // The user interface model: canvases, anchored rectangles, texts, images, buttons, sliders
 // and pointer-event triggers on scene objects, and the system that routes pointer events to
-// them. It works without a window; a renderer only reads it (elements() in drawing order,
-// fullScreenDraws() for the gui pass).
+// them. It works without a window; a renderer only reads it (laidOut() in drawing order under
+// a LayoutHold, fullScreenDraws() for the gui pass).
 //
 // The UI hierarchy is the object hierarchy: an element is an object under an object with a
 // Canvas. Positions follow UiLayout.h (pixels, origin bottom-left, y up).
@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -36,7 +37,9 @@
 namespace fg {
 
 class World;
+class FocusStart;
 class Input;
+class KeyShortcut;
 class Log;
 class UiFocus;
 
@@ -86,7 +89,7 @@ struct PointerEvent {
 enum class PointerEventType { PointerDown, Drag, PointerUp };
 
 /// An overlay canvas: the root of a UI tree, covering the screen.
-class Canvas : public Component {
+class Canvas final : public Component {
     FG_COMPONENT(Canvas)
 public:
     /// Canvases with higher orders draw above and take taps first.
@@ -106,7 +109,7 @@ public:
 /// The rectangle of a UI element within its parent's, in canvas units (see UiLayout.h).
 /// An element without one fills its parent. The object's local scale (x, y) scales it about
 /// its pivot; its local rotation about z turns only the drawing, not the tap area.
-class RectTransform : public Component {
+class RectTransform final : public Component {
     FG_COMPONENT(RectTransform)
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -135,7 +138,7 @@ enum class TextAlignment {
     LowerRight,
 };
 
-class Text : public Component {
+class Text final : public Component {
     FG_COMPONENT(Text)
 public:
     std::string text;
@@ -148,7 +151,7 @@ public:
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
-class Image : public Component {
+class Image final : public Component {
     FG_COMPONENT(Image)
 public:
     Sprite sprite;
@@ -165,7 +168,7 @@ public:
     void setFillAmount(float amount) { fillAmount = clampf(amount, 0, 1); }
 };
 
-class Button : public Component {
+class Button final : public Component {
     FG_COMPONENT(Button)
 public:
     bool interactable = true;
@@ -190,7 +193,7 @@ private:
 /// A horizontal slider, its value set from where the pointer is along its rectangle. It is
 /// drawn over its object's image (the track) as a fill from the left edge up to the value,
 /// with a handle at the fill's end while it can be dragged.
-class Slider : public Component {
+class Slider final : public Component {
     FG_COMPONENT(Slider)
 public:
     Color fillColor{1, 0.85f, 0.25f, 1};
@@ -225,7 +228,7 @@ private:
 
 /// Pointer-down, drag and pointer-up entries of an element, each a C++ listener that gets
 /// the pointer event, or a registered operation called as a button would call it.
-class EventTrigger : public Component {
+class EventTrigger final : public Component {
     FG_COMPONENT(EventTrigger)
 public:
     struct Entry {
@@ -243,6 +246,32 @@ public:
     /// Runs the entries of `type`, in order.
     void dispatch(PointerEventType type, const PointerEvent& event);
 };
+
+/// `component` as a T when it is one and live, else nullptr. T is one of the final classes
+/// of the UI (a canvas, an element's parts, a focus start), so a look at the class table
+/// tells: the paths that visit every element afford it where a cast would cost them more
+/// than the rest of their work.
+template <class T>
+T* uiPart(Component* component) {
+    static_assert(std::is_final_v<T>, "only a class without subclasses is told by its table");
+    static const ClassInfo* const info = &T::staticClassInfo();
+    return &component->classInfo() == info && component->alive() ? static_cast<T*>(component)
+                                                                 : nullptr;
+}
+template <class T>
+const T* uiPart(const Component* component) {
+    return uiPart<T>(const_cast<Component*>(component));
+}
+/// The first live T on `object`, as getComponent<T>() finds it.
+template <class T>
+T* firstUiPart(const GameObject& object) {
+    for (const ComponentPtr& c : object.components()) {
+        if (T* p = uiPart<T>(c.get())) {
+            return p;
+        }
+    }
+    return nullptr;
+}
 
 /// An element as drawn in this frame.
 struct UiElement {
@@ -277,9 +306,37 @@ public:
     /// const reads it too.
     UiFocus& focus() const { return *focus_; }
 
+    // --- the components the system keeps track of ---------------------------------------
+    /// The engine reports every component made in its world, and the freeing of destroyed
+    /// ones: the system keeps its own list of the canvases, focus starts and key shortcuts,
+    /// so a layout or a key looks at those and not at every component of the world.
+    void componentMade(Component& component);
+    /// Drops destroyed components from the lists; called before they are freed.
+    void forgetDestroyed();
+    /// Drops every entry (the world is going).
+    void forgetAll();
+
     // --- layout and hit testing --------------------------------------------------------
+    /// While one is held the UI is laid out at most once: elements(), laidOut(), raycast(),
+    /// reachable() and the focus all read the same layout. Hold one only over code that
+    /// changes nothing in the UI, such as a renderer reading it. The routing of a frame's
+    /// input holds one too, and lets go of it around every call into the game (a click, a
+    /// slider's listeners), so a panel a click opens is laid out afresh.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(const UiSystem& ui);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        const UiSystem& ui_;
+    };
     /// Every element of every active canvas, in drawing order (back to front).
     std::vector<UiElement> elements() const;
+    /// The same without a copy, for readers under a LayoutHold; it stays valid while the
+    /// hold does.
+    const std::vector<UiElement>& laidOut() const;
     /// The element's rectangle in screen pixels (also for inactive ones); empty when the
     /// object is on no canvas.
     Rect screenRect(const GameObject& object) const;
@@ -329,11 +386,30 @@ private:
         bool virtualPress = false;
     };
 
-    std::vector<const Canvas*> rootCanvases() const;
+    /// Lets go of the layout for a call into the game, which may change anything: nothing
+    /// is read from a layout made before the call, during it or after it.
+    class GameCall {
+    public:
+        explicit GameCall(const UiSystem& ui);
+        ~GameCall();
+        GameCall(const GameCall&) = delete;
+        GameCall& operator=(const GameCall&) = delete;
+
+    private:
+        const UiSystem& ui_;
+        int holds_;
+    };
+
+    /// The canvases that start a tree, by sort order (then the active scene's first, each
+    /// scene in creation order), into `out`.
+    void rootCanvases(std::vector<const Canvas*>& out) const;
+    void layOut(std::vector<UiElement>& out) const;
     void collect(GameObject& object, const LaidOut& layout, const Canvas& canvas, float rotation,
                  std::vector<UiElement>& out) const;
     LaidOut layoutOf(const GameObject& object, const LaidOut& parent) const;
     LaidOut canvasLayout(const Canvas& canvas) const;
+    /// The layout of `object`, from its root canvas `root` down.
+    LaidOut layoutDown(const GameObject& object, const Canvas& root) const;
     const Canvas* rootCanvasOf(const GameObject& object) const;
     static bool takesTaps(const GameObject& object);
     static bool handlesPointer(const GameObject& object);
@@ -349,6 +425,15 @@ private:
 
     World& world_;
     Input& input_;
+    // Every Canvas, FocusStart and KeyShortcut of the world, live or not, in creation order.
+    std::vector<Canvas*> canvases_;
+    std::vector<FocusStart*> focusStarts_;
+    std::vector<KeyShortcut*> shortcuts_;
+    // The layout the readers under a hold share; valid only while one is held.
+    mutable std::vector<UiElement> layout_;
+    mutable std::vector<const Canvas*> roots_;
+    mutable int holds_ = 0;
+    mutable bool layoutValid_ = false;
     std::map<int, Press> presses_;
     std::vector<FullScreenDraw> fullScreen_;
     OverlayHitTest overlayHitTest_;

@@ -37,7 +37,8 @@ UiFocus::UiFocus(UiSystem& ui, Input& input) : ui_(ui), input_(input) {}
 // --- what can take the focus -------------------------------------------------------------
 
 std::vector<UiFocus::Candidate> UiFocus::candidates() const {
-    std::vector<UiElement> all = ui_.elements();
+    UiSystem::LayoutHold hold(ui_);
+    const std::vector<UiElement>& all = ui_.laidOut();
     const Rect screen{0, 0, static_cast<float>(input_.screenWidth()),
                       static_cast<float>(input_.screenHeight())};
     std::vector<Candidate> out;
@@ -45,11 +46,12 @@ std::vector<UiFocus::Candidate> UiFocus::candidates() const {
         GameObject* o = all[i].object;
         bool button = false;
         bool slider = false;
-        for (const Button* b : o->getComponents<Button>()) {
-            button = button || (b->enabled() && b->interactable);
-        }
-        for (const Slider* s : o->getComponents<Slider>()) {
-            slider = slider || (s->enabled() && s->interactable);
+        for (const ComponentPtr& c : o->components()) {
+            if (const Button* b = uiPart<Button>(c.get())) {
+                button = button || (b->enabled() && b->interactable);
+            } else if (const Slider* s = uiPart<Slider>(c.get())) {
+                slider = slider || (s->enabled() && s->interactable);
+            }
         }
         if (!button && !slider) {
             continue;
@@ -112,8 +114,8 @@ const UiFocus::Candidate* UiFocus::pickOf(const GameObject& owner, int pick,
 
 void UiFocus::settle(const std::vector<Candidate>& cands) {
     std::vector<FocusStart*> hints;
-    for (FocusStart* h : ui_.world_.findObjectsOfType<FocusStart>()) {
-        if (h->enabled()) {
+    for (FocusStart* h : ui_.focusStarts_) {
+        if (h->isActiveAndEnabled()) {
             hints.push_back(h);
         }
     }
@@ -190,6 +192,7 @@ bool UiFocus::driving() const {
 }
 
 UiFocus::View UiFocus::view() {
+    UiSystem::LayoutHold hold(ui_);  // the candidates and the claims read one layout
     std::vector<Candidate> cands = candidates();
     settle(cands);
     View v;
@@ -203,6 +206,21 @@ UiFocus::View UiFocus::view() {
     }
     wasDriving_ = d;
     v.visible = v.object && shown_ && (!d || navigatedWhileDriving_);
+    return v;
+}
+
+UiFocus::View UiFocus::peek() {
+    const Ref<GameObject> focus = focus_;
+    std::vector<Ref<GameObject>> history = history_;
+    std::vector<Ref<GameObject>> seen = seenHints_;
+    const bool wasDriving = wasDriving_;
+    const bool navigated = navigatedWhileDriving_;
+    const View v = view();
+    focus_ = focus;
+    history_ = std::move(history);
+    seenHints_ = std::move(seen);
+    wasDriving_ = wasDriving;
+    navigatedWhileDriving_ = navigated;
     return v;
 }
 
@@ -338,6 +356,7 @@ void UiFocus::nudgeSlider(GameObject& object, int steps) {
     if (s->wholeNumbers) {
         step = std::copysign(std::max(1.0f, std::round(std::fabs(range) / 10)), range);
     }
+    UiSystem::GameCall call(ui_);  // the slider's listeners may change the screen
     s->setValue(s->value + static_cast<float>(steps) * step);
 }
 
@@ -393,10 +412,16 @@ void UiFocus::press(const std::string& key) {
 }
 
 void UiFocus::shortcuts() {
-    for (KeyShortcut* s : ui_.world_.findObjectsOfType<KeyShortcut>()) {
-        if (!s->enabled()) {
-            continue;
+    // The active scene's first, then those of the objects kept across loads.
+    std::vector<KeyShortcut*> live;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (KeyShortcut* s : ui_.shortcuts_) {
+            if (s->isActiveAndEnabled() && s->gameObject()->persistent() == (pass == 1)) {
+                live.push_back(s);
+            }
         }
+    }
+    for (KeyShortcut* s : live) {
         for (const std::string& key : s->keys) {
             if (!input_.getKeyDown(key)) {
                 continue;

@@ -65,6 +65,11 @@ public:
 
     /// The focus as it stands now, choosing a new one when the old one cannot hold it.
     View view();
+    /// What the screen shows of the focus: the view as it would settle now, with what the
+    /// focus remembers left as it was. Drawing a frame (or checking one) must not change
+    /// what the game does next, or a game played in a window would go otherwise than the
+    /// same game played headless.
+    View peek();
     /// The focused element; nullptr when nothing on the screen can take the focus.
     GameObject* focused() { return view().object; }
     /// Puts the focus on `object` (shown as by a key) when it can take it.

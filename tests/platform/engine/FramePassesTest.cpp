@@ -14,6 +14,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 
 using namespace fg;
 
@@ -22,6 +24,12 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// GCC takes the free() of these replacements, once inlined where a std::function made its
+// copy with new, for a mismatched pair; they are a matched pair by construction.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) {
@@ -56,6 +64,9 @@ void operator delete(void* p, std::align_val_t) noexcept {
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -350,6 +361,60 @@ TEST(FrameAllocationTest, AFrameThatCreatesAndDestroysNothingAllocatesNothing) {
     EXPECT_EQ(c->updates, 37);
     EXPECT_EQ(c->lates, 37);
     EXPECT_EQ(c->guis, 37);
+}
+
+TEST(FrameAllocationTest, AFrameWithKeysHeldOnOnScreenControlsAllocatesNothing) {
+    Engine engine;
+    engine.log().setQuiet(true);
+    int pressed = 0;
+    int lifted = 0;
+    engine.addScene("S", [&](Scene& s) {
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        auto element = [&s](GameObject* parent, const char* name, Vec2 at) {
+            GameObject* o = s.createObject(name, parent);
+            o->addComponent<RectTransform>()->anchorAt({0, 0}, at, {150, 150});
+            o->addComponent<Image>();
+            return o;
+        };
+        GameObject* pedal = element(canvas, "Pedal", {1100, 20});
+        auto* trigger = pedal->addComponent<EventTrigger>();
+        trigger->addListener(PointerEventType::PointerDown,
+                             [&](const PointerEvent&) { ++pressed; });
+        trigger->addListener(PointerEventType::PointerUp, [&](const PointerEvent&) { ++lifted; });
+        GameObject* wheel = element(canvas, "Wheel", {20, 20});
+        wheel->addComponent<EventTrigger>();
+        GameObject* menu = element(canvas, "Menu", {500, 400});
+        for (int i = 0; i < 30; ++i) {
+            element(menu, "Item", {static_cast<float>(i % 6) * 20, static_cast<float>(i / 6) * 20})
+                ->addComponent<Button>();
+        }
+        for (int i = 0; i < 200; ++i) {
+            s.createObject("q")->addComponent<Quiet>();
+        }
+    });
+    engine.loadScene(0);
+    engine.runFrame(1.0f / 60);
+    Input& in = engine.input();
+    GameObject* pedal = engine.find("Canvas/Pedal");
+    GameObject* wheel = engine.find("Canvas/Wheel");
+    in.bindKeyToPointerTarget("up", [pedal] { return pedal; });
+    in.claimKey("left", [wheel] { return wheel; });
+    // The gas and the steering held: each frame the focus asks whether their controls can
+    // be reached, which lays the screen out.
+    in.queueKeyDown("up");
+    in.queueKeyDown("left");
+    for (int i = 0; i < 5; ++i) {
+        engine.runFrame(1.0f / 60);
+    }
+    ASSERT_EQ(pressed, 1) << "the key holds the pedal down";
+    const long before = gAllocations.load();
+    for (int i = 0; i < 30; ++i) {
+        engine.runFrame(1.0f / 60);
+    }
+    EXPECT_EQ(gAllocations.load() - before, 0) << "allocations in 30 frames with keys held";
+    EXPECT_EQ(lifted, 0);
+    EXPECT_TRUE(engine.ui().reachable(*pedal));
 }
 
 }  // namespace

@@ -263,6 +263,31 @@ TEST(PhysicsTest, ConstraintsFreezeMotionPerAxis) {
     }
 }
 
+TEST(PhysicsTest, FreezingAMovingBodyHoldsItWhereItIs) {
+    namespace C = RigidbodyConstraints;
+    Sandbox w;
+    w.world().setGravity({});
+    GameObject* o = w.box("Cart", {}, {1, 1, 1}, 1);
+    auto* rb = o->getComponent<Rigidbody>();
+    rb->setVelocity({3, 0, 4});
+    rb->setAngularVelocity({0, 2, 0});
+    w.steps(5);
+    rb->constraints = C::FreezeAll;
+    w.steps(1);
+    const Vec3 held = o->transform().position();
+    const Quat turned = o->transform().rotation();
+    w.steps(50);
+    EXPECT_LT(distance(o->transform().position(), held), 1e-4f);
+    EXPECT_LT(angleBetween(o->transform().rotation(), turned), 0.01f);
+    // Let go, it stays at rest until something pushes it.
+    rb->constraints = C::None;
+    w.steps(10);
+    EXPECT_LT(distance(o->transform().position(), held), 1e-4f);
+    rb->addForce({0, 0, 5}, ForceMode::VelocityChange);
+    w.steps(10);
+    EXPECT_GT(o->transform().position().z, held.z + 0.5f);
+}
+
 TEST(PhysicsTest, DragAndGravitySettingsShapeTheFlight) {
     struct Case {
         float drag;
@@ -271,8 +296,9 @@ TEST(PhysicsTest, DragAndGravitySettingsShapeTheFlight) {
     };
     const Case cases[] = {
         {0, false, 10, 0},
-        {1, false, 10 * std::pow(1 / 1.02f, 50), 0},  // each step keeps 1 / (1 + drag dt)
-        {5, false, 10 * std::pow(1 / 1.1f, 50), 0},
+        // Each step keeps 1 / (1 + drag dt) of the speed.
+        {1, false, static_cast<float>(10 * std::pow(1 / 1.02f, 50)), 0},
+        {5, false, static_cast<float>(10 * std::pow(1 / 1.1f, 50)), 0},
         {0, true, 10, -9.81f},
     };
     for (const Case& c : cases) {

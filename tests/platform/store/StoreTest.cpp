@@ -6,15 +6,16 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "support/TempDir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/SaveFiles.h"
+#include "support/TempDir.h"
 
 namespace fg {
 namespace {
@@ -30,68 +33,16 @@ namespace fs = std::filesystem;
 
 using TempDir = test::TempDir;
 
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string garbage(size_t size, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(rng());
-    }
-    return bytes;
-}
+using test::brokenFiles;
+using test::fileNames;
+using test::garbage;
+using test::rawValue;
+using test::readBytes;
+using test::writeBytes;
 
 // Runs SQL on a file with a connection of its own, as another tool editing the save would.
 void rawExec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-    std::string message = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-// What another connection reads for `key` right now, as text; nullopt when absent.
-std::optional<std::string> rawValue(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::optional<std::string> result;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1", -1, &st, nullptr) ==
-            SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return result;
-}
-
-// The main files moved aside in `folder` (not their -wal/-shm companions).
-std::vector<std::string> brokenFiles(const std::string& folder) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        std::string name = e.path().filename().string();
-        bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-        if (name.starts_with("progress.db.broken-") && !side) {
-            found.push_back(e.path().string());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    ASSERT_EQ(test::rawSql(path, sql), "");
 }
 
 size_t linesMentioning(const Log& log, const std::string& needle) {
@@ -416,12 +367,75 @@ const std::vector<BrokenCase>& brokenCases() {
                      "CREATE VIEW progress AS SELECT * FROM t; PRAGMA user_version = 1;");
          },
          "no progress table"},
-        {"newer version",
+        {"one byte", [](const std::string& f) { writeBytes(f, "x"); }, "database"},
+        {"fifteen bytes of the header",
+         [](const std::string& f) { writeBytes(f, "SQLite format 3"); }, "database"},
+        {"a page of zeros", [](const std::string& f) { writeBytes(f, std::string(4096, '\0')); },
+         "database"},
+        {"a header naming no text encoding (the integrity check misses it)",
          [](const std::string& f) {
              makeStore(f, 3);
-             rawExec(f, "PRAGMA user_version = 2;");
+             std::string bytes = readBytes(f);
+             bytes.replace(56, 4, std::string("\0\0\1\0", 4));
+             writeBytes(f, bytes);
          },
-         "newer version"},
+         "text encoding"},
+        {"keys out of order (the quick check misses it)",
+         [](const std::string& f) {
+             {
+                 Log l;
+                 l.setQuiet(true);
+                 Store s;
+                 ASSERT_TRUE(s.open(fs::path(f).parent_path().string(), l));
+                 s.setInt("key_a", 1);
+                 s.setInt("key_z", 2);
+                 s.close();
+             }
+             std::string bytes = readBytes(f);
+             const size_t at = bytes.find("key_a");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, 5, "kez_a");  // now sorts after key_z, where it is not
+             writeBytes(f, bytes);
+         },
+         "integrity check"},
+        {"damaged page with commits still in its log",
+         [](const std::string& f) {
+             makeStore(f, 300);
+             std::string bytes = readBytes(f);
+             bytes.replace(bytes.size() / 2, 512, garbage(512, 5));
+             writeBytes(f, bytes);
+             ASSERT_EQ(test::rawSql(f, "PRAGMA user_version = 1;", true), "");
+         },
+         "integrity check"},
+        {"our save beside another program's log",
+         [](const std::string& f) {
+             makeStore(f, 3);
+             const std::string other = f + ".other";
+             ASSERT_EQ(test::rawSql(other,
+                                    "PRAGMA journal_mode = WAL; CREATE TABLE scores(name, points);"
+                                    "INSERT INTO scores VALUES('ann', 3);",
+                                    true),
+                       "");
+             for (const char* side : {"-wal", "-shm"}) {
+                 fs::rename(other + side, f + side);
+             }
+             fs::remove(other);
+         },
+         "another program"},
+        {"a log without its file",
+         [](const std::string& f) {
+             makeStore(f, 3);
+             ASSERT_EQ(test::rawSql(f, "INSERT INTO progress VALUES('late', 'int', 7);", true), "");
+             fs::remove(f);
+         },
+         "write-ahead log"},
+        {"an empty file with a log",
+         [](const std::string& f) {
+             makeStore(f, 3);
+             ASSERT_EQ(test::rawSql(f, "INSERT INTO progress VALUES('late', 'int', 7);", true), "");
+             writeBytes(f, "");
+         },
+         "write-ahead log"},
     };
     return cases;
 }
@@ -432,7 +446,14 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         fs::remove_all(folder());
         fs::create_directories(folder());
         ASSERT_NO_FATAL_FAILURE(c.make(file()));
-        const std::string original = readBytes(file());
+        // The file and its log and index, byte for byte, as the damage left them.
+        std::map<std::string, std::string> original;
+        for (const char* part : {"", "-wal", "-shm", "-journal"}) {
+            if (fs::exists(file() + part)) {
+                original[part] = readBytes(file() + part);
+            }
+        }
+        ASSERT_FALSE(original.empty());
 
         Log l;
         l.setQuiet(true);
@@ -441,14 +462,31 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(s.persistent());
         EXPECT_TRUE(s.entries().empty());
 
-        std::vector<std::string> moved = brokenFiles(folder());
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(readBytes(moved[0]) == original) << "the moved file was changed";
+        std::vector<std::string> found = fileNames(folder());
+        std::vector<std::string> moved;
+        for (const std::string& name : found) {
+            if (name.starts_with("progress.db.broken-")) {
+                moved.push_back(folder() + "/" + name);
+            }
+        }
+        ASSERT_EQ(moved.size(), original.size()) << "every part moves along";
+        const std::string base =
+            moved[0].substr(0, moved[0].size() - original.begin()->first.size());
+        for (const auto& [part, bytes] : original) {
+            SCOPED_TRACE("part '" + std::string(part) + "'");
+            ASSERT_TRUE(fs::exists(base + part));
+            // The index is SQLite's cache of the log, which a reader may rebuild; the file
+            // and its log are kept exactly.
+            if (part != "-shm") {
+                EXPECT_TRUE(readBytes(base + part) == bytes) << "the moved copy was changed";
+            }
+        }
         EXPECT_TRUE(s.condition().saving);
-        EXPECT_EQ(s.condition().movedAsideTo, moved[0]);
+        EXPECT_FALSE(s.condition().readOnly);
+        EXPECT_EQ(s.condition().movedAsideTo, base + (original.count("") ? "" : "-wal"));
         EXPECT_EQ(s.condition().problem, "");
         ASSERT_EQ(l.lines().size(), 1u);
-        EXPECT_EQ(linesMentioning(l, moved[0]), 1u);
+        EXPECT_EQ(linesMentioning(l, s.condition().movedAsideTo), 1u);
         EXPECT_EQ(linesMentioning(l, c.why), 1u) << l.lines()[0];
         EXPECT_EQ(l.lines()[0].find('\n'), std::string::npos) << "one event, one line";
 
@@ -460,7 +498,11 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         reopen(again, againLog);
         EXPECT_EQ(again.getInt("fresh"), 1);
         EXPECT_TRUE(againLog.lines().empty());
-        EXPECT_EQ(brokenFiles(folder()).size(), 1u);
+        size_t movedAgain = 0;
+        for (const std::string& name : fileNames(folder())) {
+            movedAgain += name.starts_with("progress.db.broken-") ? 1 : 0;
+        }
+        EXPECT_EQ(movedAgain, moved.size()) << "a second start moves nothing more";
     }
 }
 
@@ -573,9 +615,10 @@ TEST_F(StoreTest, UnwritableFolderKeepsProgressInMemory) {
 }
 
 // The game in a child process: frame after frame, every key gets the frame number and
-// the frame is committed, until the parent kills it.
-[[noreturn]] void playFrames(const std::string& folder) {
-    alarm(20);  // never outlive a parent that failed to kill us
+// the frame is committed, until the parent kills it. With `report` set, the frame number of
+// the first commit goes down that pipe once it is in the file.
+[[noreturn]] void playFrames(const std::string& folder, int report) {
+    alarm(60);  // never outlive a parent that failed to kill us
     Log log;
     log.setQuiet(true);
     Store s;
@@ -590,54 +633,110 @@ TEST_F(StoreTest, UnwritableFolderKeepsProgressInMemory) {
         }
         s.setInt("frame", frame);
         s.commit();
+        if (report >= 0) {
+            if (s.pendingCount() != 0 || ::write(report, &frame, sizeof frame) != sizeof frame) {
+                _exit(3);
+            }
+            close(report);
+            report = -1;
+        }
     }
 }
 
+// Waits for the frame a child reports; nullopt when it ended first.
+std::optional<int32_t> firstCommit(int fd) {
+    int32_t frame = 0;
+    size_t got = 0;
+    while (got < sizeof frame) {
+        ssize_t n = ::read(fd, reinterpret_cast<char*>(&frame) + got, sizeof frame - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return frame;
+}
+
+// Opens the store the way the next start does and checks that the last frame is whole;
+// the frame found, -1 for an empty store.
+int32_t frameAfterKill(const std::string& folder) {
+    Log l;
+    l.setQuiet(true);
+    Store s;
+    EXPECT_TRUE(s.open(folder, l));
+    EXPECT_TRUE(l.lines().empty()) << l.lines()[0];
+    EXPECT_TRUE(brokenFiles(folder).empty()) << "a good save was moved aside";
+    const int32_t frame = s.getInt("frame", -1);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(s.getInt("k" + std::to_string(k), -1), frame) << "k" << k << ": a torn frame";
+    }
+    EXPECT_EQ(s.entries().size(), frame == -1 ? 0u : 11u);
+    return frame;
+}
+
+pid_t startPlaying(const std::string& folder, int report) {
+    pid_t child = fork();
+    if (child == 0) {
+        playFrames(folder, report);
+    }
+    return child;
+}
+
+void killAndReap(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the game ended by itself, status " << status;
+}
+
 TEST_F(StoreTest, KillAtAnyMomentLeavesOneWholeCommit) {
-    constexpr int kRuns = 60;
+    constexpr int kRuns = 40;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> sleepMs(1, 30);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
     int32_t lastFrame = -1;
-    int progressed = 0;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        // Now and then start from nothing, so kills also land while the file is made.
-        if (run % 6 == 0) {
-            fs::remove_all(folder());
-            lastFrame = -1;
-        }
-        pid_t child = fork();
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = startPlaying(folder(), pipeFds[1]);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            playFrames(folder());
+        close(pipeFds[1]);
+        // The kill lands at a random moment after the child has saved a frame of its own,
+        // however slow the machine is, so every run has something to keep.
+        const std::optional<int32_t> committed = firstCommit(pipeFds[0]);
+        close(pipeFds[0]);
+        if (committed) {
+            usleep(static_cast<useconds_t>(delayUs(rng)));
         }
-        usleep(static_cast<useconds_t>(sleepMs(rng)) * 1000);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the game ended by itself, status " << status;
+        ASSERT_NO_FATAL_FAILURE(killAndReap(child));
+        ASSERT_TRUE(committed) << "the game never committed a frame";
+        EXPECT_GT(*committed, lastFrame);
 
-        Log l;
-        l.setQuiet(true);
-        Store s;
-        ASSERT_TRUE(s.open(folder(), l));
-        EXPECT_TRUE(l.lines().empty()) << l.lines()[0];
-        ASSERT_TRUE(brokenFiles(folder()).empty());
-        const int32_t frame = s.getInt("frame", -1);
-        for (int k = 0; k < 10; ++k) {
-            EXPECT_EQ(s.getInt("k" + std::to_string(k), -1), frame) << "k" << k;
-        }
-        EXPECT_EQ(s.entries().size(), frame == -1 ? 0u : 11u);
+        const int32_t frame = frameAfterKill(folder());
         // A commit that finished before the kill is never lost.
-        EXPECT_GE(frame, lastFrame);
-        if (frame > lastFrame) {
-            ++progressed;
-        }
+        EXPECT_GE(frame, *committed);
         lastFrame = frame;
     }
-    // Most kills must land among commits, or this test proves nothing.
-    EXPECT_GE(progressed, kRuns / 2);
+}
+
+TEST_F(StoreTest, KillWhileTheSaveIsMadeLeavesAStoreThatOpens) {
+    constexpr int kRuns = 30;
+    std::mt19937 rng(20240612);
+    // Making the file takes a few milliseconds; the kills spread over that time.
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove_all(folder());
+        const pid_t child = startPlaying(folder(), -1);
+        ASSERT_GE(child, 0);
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        ASSERT_NO_FATAL_FAILURE(killAndReap(child));
+        frameAfterKill(folder());
+    }
 }
 
 }  // namespace

@@ -181,6 +181,29 @@ TEST_F(UiFocusTest, ADialogTakesTheFocusAndGivesItBackToItsOpener) {
     EXPECT_EQ(focused(), "No");
 }
 
+TEST_F(UiFocusTest, ADialogASliderOpensTakesTheNextKeyOfTheSameFrame) {
+    Slider* volume = box(root, "Volume", {200, 300, 400, 60})->addComponent<Slider>();
+    volume->value = 0.4f;
+    GameObject* dialog = panel("Dialog", true);
+    button(dialog, "Yes", {400, 300, 200, 90});
+    button(dialog, "No", {700, 300, 200, 90})->gameObject()->addComponent<FocusStart>();
+    dialog->setActive(false);
+    volume->addListener([dialog](float v) { dialog->setActive(v > 0.45f); });
+    frames(1);
+    ASSERT_EQ(focused(), "Volume");
+    // Right moves the slider up, and its listener shows the dialog; Enter, going down in
+    // the same frame, presses the dialog's button.
+    input.queueKeyDown("right");
+    input.queueKeyDown("return");
+    frames(1);
+    input.queueKeyUp("right");
+    input.queueKeyUp("return");
+    frames(1);
+    EXPECT_NEAR(volume->value, 0.5f, 1e-5f);
+    EXPECT_EQ(clicks->log, std::vector<std::string>{"No"});
+    EXPECT_EQ(focused(), "No");
+}
+
 TEST_F(UiFocusTest, AStartHintPicksTheLastOpenLevel) {
     GameObject* levels = box(root, "Levels", {0, 0, 1280, 720}, false);
     for (int n = 1; n <= 8; ++n) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,133 @@ TEST_F(UiTest, TheTopmostTapTargetWins) {
     EXPECT_EQ(nameOf(ui.raycast({1050, 550})), "Back");
     low->getComponent<Canvas>()->setEnabled(false);
     EXPECT_EQ(nameOf(ui.raycast({150, 150})), "Under");
+}
+
+// --- the canvases the system keeps ------------------------------------------------------------
+
+TEST_F(UiTest, CanvasesComeAndGoWithTheirObjectsAndTheKeptOnesStay) {
+    GameObject* kept = canvas("Kept");  // made first, kept across loads: drawn last
+    box(kept, "KeptBox", {600, 320, 80, 80});
+    engine.dontDestroyOnLoad(kept);
+    GameObject* first = canvas("First");
+    GameObject* firstBox = box(first, "FirstBox", {0, 0, 1280, 720});
+    engine.addScene("Next", [](Scene& s) {
+        GameObject* c = s.createObject("Next");
+        c->addComponent<Canvas>();
+        GameObject* b = s.createObject("NextBox", c);
+        b->addComponent<RectTransform>()->stretch();
+        b->addComponent<Image>();
+    });
+    frames(1);
+    GameObject* later = nullptr;
+    GameObject* hidden = nullptr;
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> drawn;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {"First", "FirstBox", "Kept", "KeptBox"}},
+        {"a canvas made in play",
+         [&] {
+             later = canvas("Later");
+             box(later, "LaterBox", {0, 0, 100, 100});
+         },
+         {"First", "FirstBox", "Later", "LaterBox", "Kept", "KeptBox"}},
+        {"its object hidden",
+         [&] { later->setActive(false); },
+         {"First", "FirstBox", "Kept", "KeptBox"}},
+        {"shown again",
+         [&] { later->setActive(true); },
+         {"First", "FirstBox", "Later", "LaterBox", "Kept", "KeptBox"}},
+        {"its canvas switched off",
+         [&] { later->getComponent<Canvas>()->setEnabled(false); },
+         {"First", "FirstBox", "Kept", "KeptBox"}},
+        {"switched on",
+         [&] { later->getComponent<Canvas>()->setEnabled(true); },
+         {"First", "FirstBox", "Later", "LaterBox", "Kept", "KeptBox"}},
+        {"a canvas made under a hidden object",
+         [&] {
+             hidden = scene().createObject("Hidden");
+             hidden->setActive(false);
+             GameObject* c = scene().createObject("Late", hidden);
+             c->addComponent<Canvas>();
+         },
+         {"First", "FirstBox", "Later", "LaterBox", "Kept", "KeptBox"}},
+        {"that object shown",
+         [&] { hidden->setActive(true); },
+         {"First", "FirstBox", "Later", "LaterBox", "Late", "Kept", "KeptBox"}},
+        {"a canvas inside another's tree is drawn with it, once",
+         [&] {
+             GameObject* inner = box(firstBox, "Inner", {0, 0, 50, 50}, false);
+             inner->addComponent<Canvas>()->sortOrder = 9;
+         },
+         {"First", "FirstBox", "Inner", "Later", "LaterBox", "Late", "Kept", "KeptBox"}},
+        {"destroyed",
+         [&] {
+             engine.destroy(later);
+             engine.destroy(hidden);
+         },
+         {"First", "FirstBox", "Inner", "Kept", "KeptBox"}},
+        {"another scene loaded",
+         [&] { engine.loadScene("Next"); },
+         {"Next", "NextBox", "Kept", "KeptBox"}},
+        {"the kept canvas sorted below",
+         [&] { kept->getComponent<Canvas>()->sortOrder = -1; },
+         {"Kept", "KeptBox", "Next", "NextBox"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        frames(1);
+        std::vector<std::string> drawn;
+        for (const UiElement& e : ui.elements()) {
+            drawn.push_back(e.object->name());
+        }
+        EXPECT_EQ(drawn, step.drawn);
+    }
+    EXPECT_EQ(nameOf(ui.raycast({640, 360})), "NextBox") << "the kept box is drawn beneath now";
+    EXPECT_EQ(nameOf(ui.raycast({620, 340})), "NextBox");
+    kept->getComponent<Canvas>()->sortOrder = 0;
+    EXPECT_EQ(nameOf(ui.raycast({620, 340})), "KeptBox");
+}
+
+TEST_F(UiTest, AClickThatCoversTheScreenTakesTheNextTapOfTheSameFrame) {
+    GameObject* c = canvas("Canvas");
+    Button* open = button(c, "Open", {100, 100, 200, 100});
+    box(c, "Under", {700, 100, 200, 100})
+        ->addComponent<EventTrigger>()
+        ->addBinding(PointerEventType::PointerDown, probe, "press");
+    GameObject* sheet = box(canvas("Top", 1), "Sheet", {0, 0, 1280, 720});
+    bool opens = false;
+    open->addListener([&] { sheet->setActive(opens); });
+
+    struct Case {
+        const char* what;
+        bool opens;
+        int underPresses;
+    };
+    const Case cases[] = {
+        {"the click opens a sheet over everything", true, 0},
+        {"the click opens nothing", false, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        opens = k.opens;
+        sheet->setActive(false);
+        probe->presses = 0;
+        input.queuePointerDown(200, 150, 1);
+        frames(1);
+        // One finger lifts off Open while another lands on Under, in the same frame.
+        input.queuePointerUp(200, 150, 1);
+        input.queuePointerDown(800, 150, 2);
+        frames(1);
+        EXPECT_EQ(sheet->activeSelf(), k.opens);
+        EXPECT_EQ(probe->presses, k.underPresses);
+        input.queuePointerUp(800, 150, 2);
+        frames(2);
+    }
 }
 
 // --- buttons -------------------------------------------------------------------------------
