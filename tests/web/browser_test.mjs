@@ -60,13 +60,15 @@ await openGamePage();
 const call = (fn, ...args) =>
   page.evaluate((f, a) => Module.ccall(f, 'string', a.map(() => 'string'), a), fn, args);
 const probe = (line) => call('fg_web_check', line);
-/** Waits until the check holds; false when it did not within `seconds`. */
+/** Waits until the check (or every check of a list) holds; false when it did not within
+ * `seconds`. */
 async function until(line, seconds) {
+  const lines = Array.isArray(line) ? line : [line];
   try {
     await page.waitForFunction(
-      (l) => typeof Module !== 'undefined' && Module.calledRun && Module.ccall &&
-        Module.ccall('fg_web_check', 'string', ['string'], [l]).startsWith('ok'),
-      { polling: 50, timeout: seconds * 1000 }, line);
+      (ls) => typeof Module !== 'undefined' && Module.calledRun && Module.ccall &&
+        ls.every((l) => Module.ccall('fg_web_check', 'string', ['string'], [l]).startsWith('ok')),
+      { polling: 50, timeout: seconds * 1000 }, lines);
     return true;
   } catch {
     return false;
@@ -154,6 +156,29 @@ const medianFrameMs = (frames) =>
     };
     requestAnimationFrame(step);
   }), frames);
+/** Times animation frames in the page's background while the test plays on: a wait for a
+ * number of frames with a finger on the pedal would let the tractor drive on for as long as
+ * those frames take, which on a slow machine is to the end of the level. */
+const startFrameClock = () =>
+  page.evaluate(() => {
+    const clock = { times: [], on: true };
+    window.fgTestFrameClock = clock;
+    const step = (t) => {
+      if (!clock.on) return;
+      clock.times.push(t);
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+/** Stops the clock: the median time between the frames it saw, or null with too few. */
+const stopFrameClock = () =>
+  page.evaluate(() => {
+    const clock = window.fgTestFrameClock;
+    if (!clock) return null;
+    clock.on = false;
+    const d = clock.times.slice(1).map((v, i) => v - clock.times[i]).sort((a, b) => a - b);
+    return d.length >= 5 ? d[Math.floor(d.length / 2)] : null;
+  });
 /** Median milliseconds the game itself worked per frame in the current scene. */
 const workMs = () =>
   page.evaluate(() => {
@@ -305,52 +330,53 @@ try {
   check('the tractor is in the level', start !== null);
   if (gas && start) {
     const c = centre(gas);
+    await startFrameClock();
     await page.touchscreen.touchStart(c.x, c.y);
-    const deadline = Date.now() + 30000;
-    let frameMs = null;
-    while (Date.now() < deadline) {
-      const p = await position('TractorRig/Tractor');
-      moved = p ? Math.hypot(p[0] - start[0], p[2] - start[2]) : 0;
-      if (moved > 3) break;
-      if (frameMs === null) frameMs = await medianFrameMs(60);
-      await new Promise((ok) => setTimeout(ok, 100));
-    }
-    await shot('5-driving');
+    // The pedal is held until the tractor has gone its few metres, however long the frames
+    // take: the yard is 110 m up the valley, and reaching it would end the level.
+    const p = (await travel(start, 3.1)) ?? (await position('TractorRig/Tractor'));
     await page.touchscreen.touchEnd();
-    figures.farmLevelFrameMs = frameMs === null ? null : +frameMs.toFixed(1);
+    moved = p ? Math.hypot(p[0] - start[0], p[2] - start[2]) : 0;
+    await shot('5-driving');
     check('holding the gas pedal drove the tractor more than 3 m', moved > 3, `${moved.toFixed(2)} m`);
 
     // Two fingers, as on a phone: one holds the gas, the other turns the wheel clockwise.
-    const steer = await rectOf('Canvas/Controls/Steer');
+    // The tractor sets off from a stand: every touch the test sends waits for a frame of the
+    // page, so on a slow machine a wheel turned at speed is turned metres too late (on level
+    // 1, into the post of the cattle grid that stands where the road swings right).
+    const stood = await until(['field CarController.speed < 0.3', 'field CarController.speed > -0.3'], 15);
     const p1 = await position('TractorRig/Tractor');
-    const gasFinger = await page.touchscreen.touchStart(c.x, c.y);
-    const p2 = await travel(p1, 1.5);
-    if (steer && p1 && p2) {
+    const steer = await rectOf('Canvas/Controls/Steer');
+    check('the tractor stops when the gas is let go', stood,
+      stood ? '' : (await probe('field CarController.speed == 0')).trim());
+    if (steer && start && p1) {
+      // Turning the wheel clockwise turns the tractor to the right: its heading grows.
+      const turned = (a, b) => ((b[3] - a[3] + 540) % 360) - 180;
+      const straight = turned(start, p1);
+      check('with the wheel left alone the tractor kept its course', Math.abs(straight) < 3,
+        `${straight.toFixed(1)} degrees`);
+      const gasFinger = await page.touchscreen.touchStart(c.x, c.y);
       const w = centre(steer);
       const r = steer.w * 0.35;
       const wheelFinger = await page.touchscreen.touchStart(w.x, w.y - r);
-      for (let deg = 10; deg <= 100; deg += 10) {
+      // A quick turn: a slow page hands the game a finger's path in a few long steps anyway.
+      for (const deg of [35, 70, 100]) {
         const a = (deg * Math.PI) / 180;
         await wheelFinger.move(w.x + r * Math.sin(a), w.y - r * Math.cos(a));
-        await new Promise((ok) => setTimeout(ok, 40));
       }
-      // Turning the wheel clockwise turns the tractor to the right: its heading grows.
-      const turned = (a, b) => ((b[3] - a[3] + 540) % 360) - 180;
       const deadline = Date.now() + 15000;
       let p3 = null;
       let turn = 0;
       while (Date.now() < deadline && turn <= 30) {
         await new Promise((ok) => setTimeout(ok, 50));
         p3 = (await position('TractorRig/Tractor')) ?? p3;
-        turn = p3 ? turned(p2, p3) : 0;
+        turn = p3 ? turned(p1, p3) : 0;
       }
       await shot('6-steering');
       await wheelFinger.end();
+      await gasFinger.end();
       if (p3) {
-        const straight = turned(p1, p2);
         figures.turnedDegrees = +turn.toFixed(1);
-        check('with the wheel left alone the tractor kept its course', Math.abs(straight) < 3,
-          `${straight.toFixed(1)} degrees`);
         check('with the wheel turned right by a second finger the tractor turned right by 30 degrees',
           turn > 30, `${turn.toFixed(1)} degrees`);
         check('the tractor stays on its wheels', p3[4] > 0.87, `up ${p3[4].toFixed(2)}`);
@@ -358,9 +384,12 @@ try {
         check('the tractor drove on while the wheel was turned', false);
       }
     }
-    await gasFinger.end();
+    const frameMs = await stopFrameClock();
+    figures.farmLevelFrameMs = frameMs === null ? null : +frameMs.toFixed(1);
+    // The level is still being played: a won level pays its life back.
     await expectNow('scene GP1');
     await expectNow('static GameManager.gameover == false');
+    await expectNow('static GameManager.gamewin == false');
     figures.farmLevelWorkMs = await workMs();
   }
   await noteMemory();
