@@ -42,6 +42,7 @@ namespace fg::gl {
     X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)               \
     X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)             \
     X(VertexAttribPointer, VERTEXATTRIBPOINTER)                       \
+    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                       \
     X(CreateShader, CREATESHADER)                                     \
     X(ShaderSource, SHADERSOURCE)                                     \
     X(CompileShader, COMPILESHADER)                                   \
@@ -66,9 +67,7 @@ namespace fg::gl {
     X(UniformMatrix4fv, UNIFORMMATRIX4FV)                             \
     X(DrawElements, DRAWELEMENTS)                                     \
     X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)                   \
-    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                       \
     X(BufferSubData, BUFFERSUBDATA)                                   \
-    X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)                     \
     X(DrawBuffers, DRAWBUFFERS)                                       \
     X(ReadBuffer, READBUFFER)                                         \
     X(PolygonOffset, POLYGONOFFSET)                                   \
@@ -78,6 +77,7 @@ namespace fg::gl {
     X(DeleteFramebuffers, DELETEFRAMEBUFFERS)                         \
     X(BindFramebuffer, BINDFRAMEBUFFER)                               \
     X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER)               \
+    X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)                     \
     X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)                 \
     X(GenRenderbuffers, GENRENDERBUFFERS)                             \
     X(DeleteRenderbuffers, DELETERENDERBUFFERS)                       \
@@ -100,5 +100,9 @@ using ProcLookup = void* (*)(const char* name);
 bool load(ProcLookup lookup, std::string* err);
 /// Whether load() has succeeded.
 bool loaded();
+
+/// Whether a GL_RENDERER string names a renderer that draws on the CPU (Mesa's llvmpipe and
+/// softpipe, SwiftShader): there multisampled edges cost more than the rest of the frame.
+bool drawsOnCpu(const char* rendererName);
 
 }  // namespace fg::gl
