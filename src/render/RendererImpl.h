@@ -186,8 +186,11 @@ struct Renderer::Impl {
                   TextAlignment align, const UiTurns& turns, const TextLook& look = {});
     /// A rounded rectangle of corner `radius` (pixels) shaded from `bottom` to `top`, drawn
     /// with `texture` cut in nine (the disc, the ring or the soft puff).
+    /// `soft`: the texture is not opaque inside its corners (the puff, the ring), so it is
+    /// drawn all over; otherwise only the corners need it and the rest is a flat colour.
+    /// `hollow`: the middle is left out, as something opaque covers it.
     void roundedRect(const Rect& r, float radius, Color top, Color bottom, GLuint texture,
-                     const UiTurns& turns);
+                     const UiTurns& turns, bool soft = false, bool hollow = false);
     /// An image without pixels of its own in its style: shadow, rim, rounded fill, light.
     void drawPlainImage(const Rect& rect, const Image& im, Color tint, float scale, bool pressed,
                         const UiTurns& turns);

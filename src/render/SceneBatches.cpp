@@ -62,7 +62,8 @@ size_t SceneBatches::bakedCount() const {
 void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer*>& renderers) {
     clear();
     sceneUid_ = sceneUid;
-    using Key = std::tuple<const Material*, int, int, int>;  // material, layer, cell x, cell z
+    // material, layer, cell x, cell z, throws shadows, takes them
+    using Key = std::tuple<const Material*, int, int, int, bool, bool>;
     std::map<Key, int> chunkOf;
     std::vector<Vec3> world;
     for (const MeshRenderer* mr : renderers) {
@@ -97,12 +98,15 @@ void SceneBatches::build(uint64_t sceneUid, const std::vector<const MeshRenderer
                 const Vec3 b = world[mesh.indices[i + 1]];
                 const Vec3 c = world[mesh.indices[i + 2]];
                 const Vec3 mid = (a + b + c) * (1.0f / 3);
-                const Key key{mat.get(), layer, cellOf(mid.x), cellOf(mid.z)};
+                const Key key{mat.get(),     layer,           cellOf(mid.x),
+                              cellOf(mid.z), mr->castShadows, mr->receiveShadows};
                 auto [it, fresh] = chunkOf.try_emplace(key, static_cast<int>(chunks_.size()));
                 if (fresh) {
                     chunks_.emplace_back();
                     chunks_.back().material = mat;
                     chunks_.back().layer = layer;
+                    chunks_.back().castsShadows = mr->castShadows;
+                    chunks_.back().receivesShadows = mr->receiveShadows;
                 }
                 Chunk& chunk = chunks_[static_cast<size_t>(it->second)];
                 if (chunk.pieces.empty() || chunk.pieces.back().member != member) {

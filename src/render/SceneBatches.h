@@ -52,6 +52,10 @@ public:
     struct Chunk {
         std::shared_ptr<Material> material;
         int layer = 0;
+        /// Its renderers throw the sun's shadows and take them (all alike: they are kept
+        /// apart by it).
+        bool castsShadows = true;
+        bool receivesShadows = true;
         /// Round what is to be drawn this frame.
         Bounds bounds;
         /// Indices to draw this frame (0: nothing of it is shown).

@@ -157,10 +157,11 @@ void ShadowMap::begin() {
     gl::UniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProj_.m);
 }
 
-void ShadowMap::draw(const Mat4& model, GLsizei count, const void* offset, bool mirrored) {
+void ShadowMap::draw(const Mat4& model, GLsizei count, const void* offset, bool mirrored,
+                     GLenum indexType) {
     gl::FrontFace(mirrored ? GL_CCW : GL_CW);
     gl::UniformMatrix4fv(modelLoc_, 1, GL_FALSE, model.m);
-    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
+    gl::DrawElements(GL_TRIANGLES, count, indexType, offset);
 }
 
 void ShadowMap::end(GLuint restore, int width, int height) {

@@ -42,7 +42,8 @@ public:
     /// Starts drawing casters into the map (its framebuffer bound, depth cleared).
     void begin();
     /// Draws one caster: `model` times the vertices of the bound vertex array's range.
-    void draw(const Mat4& model, GLsizei count, const void* offset, bool mirrored);
+    void draw(const Mat4& model, GLsizei count, const void* offset, bool mirrored,
+              GLenum indexType = GL_UNSIGNED_INT);
     /// Back to the framebuffer `restore` of `width` x `height`.
     void end(GLuint restore, int width, int height);
     GLuint texture() const { return depth_; }

@@ -64,8 +64,25 @@ bool Renderer::Impl::drawShadows(const Engine& engine, int width, int height, GL
                r.height > 0 ? static_cast<float>(r.width) / static_cast<float>(r.height) : 1.0f,
                distance, sun->direction());
     shadow.begin();
-    // The frame's drawn renderers (gathered for the cameras), their boxes already in the
-    // world.
+    // The still world from its batches (those of renderers that throw shadows), then what
+    // moves, from the frame's drawn renderers.
+    for (size_t i = 0; i < batches.chunkCount(); ++i) {
+        const SceneBatches::Chunk& c = batches.chunk(i);
+        const Material* m = c.material.get();
+        if (!c.castsShadows || c.indexCount == 0 || !m || m->unlit || !cam->drawsLayer(c.layer) ||
+            !shadow.touches(c.bounds.center(), c.bounds.radius())) {
+            continue;
+        }
+        const SceneBatches::Chunk& ready = batches.prepare(i, frame);
+        gl::BindVertexArray(ready.vao);
+        const size_t indexSize =
+            ready.indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+        shadow.draw(Mat4::identity(), static_cast<GLsizei>(ready.formCount[0]),
+                    reinterpret_cast<void*>(static_cast<uintptr_t>(ready.formStart[0]) * indexSize),
+                    false, ready.indexType);
+        ++stats.drawCalls;
+        ++stats.shadowCasters;
+    }
     for (const FrameObject& o : objects) {
         const MeshRenderer* mr = o.renderer;
         if (!mr->castShadows || !cam->drawsLayer(mr->gameObject()->layer()) ||
@@ -75,23 +92,23 @@ bool Renderer::Impl::drawShadows(const Engine& engine, int width, int height, GL
         const Mat4& model = o.model;
         const auto& mats = mr->sharedMaterials();
         const int slots = std::min(static_cast<int>(mats.size()), mr->mesh->subMeshCount());
-        const GpuMesh& gm = gpu.mesh(*mr->mesh);
-        gl::BindVertexArray(gm.vao);
-        const bool mirrored = o.mirrored;
         bool drew = false;
         for (int i = 0; i < slots; ++i) {
             const Material* m = mats[static_cast<size_t>(i)].get();
             const SubMesh range = mr->mesh->subMesh(i);
-            // See-through surfaces and lamps that light themselves throw no shadow.
+            // See-through surfaces and lamps that light themselves throw no shadow; a slot a
+            // batch holds was drawn with it.
             if (!m || m->transparent || m->unlit || range.indexCount == 0 ||
                 static_cast<size_t>(range.indexStart) + range.indexCount >
-                    mr->mesh->indices.size()) {
+                    mr->mesh->indices.size() ||
+                (i < 32 && (o.batchedSlots >> i) & 1u)) {
                 continue;
             }
+            gl::BindVertexArray(gpu.mesh(*mr->mesh).vao);
             shadow.draw(model, static_cast<GLsizei>(range.indexCount),
                         reinterpret_cast<void*>(static_cast<uintptr_t>(range.indexStart) *
                                                 sizeof(uint32_t)),
-                        mirrored);
+                        o.mirrored);
             ++stats.drawCalls;
             drew = true;
         }

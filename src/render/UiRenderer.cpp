@@ -259,12 +259,11 @@ void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pix
 }
 
 void Renderer::Impl::roundedRect(const Rect& r, float radius, Color top, Color bottom,
-                                 GLuint texture, const UiTurns& turns) {
+                                 GLuint texture, const UiTurns& turns, bool soft, bool hollow) {
     if (r.empty()) {
         return;
     }
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
-    uiBatch.setTexture(texture);
     const float xs[4] = {r.x, r.x + radius, r.xMax() - radius, r.xMax()};
     const float ys[4] = {r.y, r.y + radius, r.yMax() - radius, r.yMax()};
     const float ts[4] = {0, 0.5f, 0.5f, 1};
@@ -278,18 +277,35 @@ void Renderer::Impl::roundedRect(const Rect& r, float radius, Color top, Color b
         const Color c = colourAt(ys[j]);
         return SpriteVertex{p.x, p.y, 0, ts[i], ts[j], c.r, c.g, c.b, c.a};
     };
-    for (int j = 0; j < 3; ++j) {
-        if (ys[j + 1] - ys[j] <= 0) {
-            continue;
+    auto cell = [&](int i, int j) {
+        if (ys[j + 1] - ys[j] <= 0 || xs[i + 1] - xs[i] <= 0) {
+            return;
         }
+        const SpriteVertex a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1),
+                           d = vertex(i, j + 1);
+        uiBatch.triangle(a, b, c);
+        uiBatch.triangle(a, c, d);
+    };
+    // A sharp shape standing straight needs its texture only at the corners: the sides and
+    // the middle are a flat colour, which a software renderer fills without blending.
+    const bool flatSides = !soft && turns.straight();
+    uiBatch.setTexture(flatSides ? 0 : texture);
+    for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] - xs[i] <= 0) {
+            const bool corner = i != 1 && j != 1;
+            const bool middle = i == 1 && j == 1;
+            if ((middle && hollow) || (corner && flatSides)) {
                 continue;
             }
-            const SpriteVertex a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1),
-                               d = vertex(i, j + 1);
-            uiBatch.triangle(a, b, c);
-            uiBatch.triangle(a, c, d);
+            cell(i, j);
+        }
+    }
+    if (flatSides) {
+        uiBatch.setTexture(texture);
+        for (int j : {0, 2}) {
+            for (int i : {0, 2}) {
+                cell(i, j);
+            }
         }
     }
 }
@@ -307,7 +323,9 @@ void Renderer::Impl::drawPlainImage(const Rect& rect, const Image& im, Color tin
         Rect sh{rect.x - depth * 0.6f, rect.y - depth * 1.3f, rect.width + depth * 1.2f,
                 rect.height + depth * 1.2f};
         const Color dark{0, 0, 0, 0.32f * c.a};
-        roundedRect(sh, radius + depth * 1.5f, dark, dark, gpu.texture(*puff), turns);
+        // Its middle lies under the button, which hides it unless it is see-through.
+        roundedRect(sh, radius + depth * 1.5f, dark, dark, gpu.texture(*puff), turns, true,
+                    c.a >= 1);
     }
     const float g = clampf(im.gradient, 0, 1) * 0.5f;
     auto lit = [g](Color k, float by) {
@@ -319,7 +337,9 @@ void Renderer::Impl::drawPlainImage(const Rect& rect, const Image& im, Color tin
     float fillRadius = radius;
     if (im.outlineWidth > 0 && im.outlineColor.a > 0) {
         const Color rim = mul(im.outlineColor, {1, 1, 1, tint.a});
-        roundedRect(rect, radius, rim, rim, radius > 0 ? gpu.texture(*disc) : 0, turns);
+        // Only its edge shows round the fill drawn over it.
+        roundedRect(rect, radius, rim, rim, radius > 0 ? gpu.texture(*disc) : 0, turns, false,
+                    c.a >= 1);
         const float w = im.outlineWidth * scale;
         fill = {rect.x + w, rect.y + w, rect.width - 2 * w, rect.height - 2 * w};
         fillRadius = std::max(0.0f, radius - w);
@@ -449,12 +469,13 @@ void Renderer::Impl::drawFocus(const Rect& element, float radius, float scale) {
     const float out = gap + ring;
     const Rect outer{element.x - out, element.y - out, element.width + 2 * out,
                      element.height + 2 * out};
-    roundedRect(outer, outerRadius, kFocusRing, kFocusRing, gpu.texture(*this->ring), none);
+    roundedRect(outer, outerRadius, kFocusRing, kFocusRing, gpu.texture(*this->ring), none, true,
+                true);
     const float edge = std::max(1.0f, 2.0f * scale);
     const Rect inner{outer.x + ring, outer.y + ring, outer.width - 2 * ring,
                      outer.height - 2 * ring};
     roundedRect(inner, std::max(edge * 4, outerRadius - ring), kFocusEdge, kFocusEdge,
-                gpu.texture(*this->ring), none);
+                gpu.texture(*this->ring), none, true, true);
 }
 
 void Renderer::Impl::drawAds(int width, int height) {

@@ -295,6 +295,7 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
         d.order = reach(c.bounds);
         d.chunk = &batches.prepare(i, frame);  // made on the device when first seen
         d.material = c.material.get();
+        d.receiveShadows = c.receivesShadows;
         const int form = formFor(*d.chunk);
         d.range = {d.chunk->formStart[form], d.chunk->formCount[form]};
         opaque.push_back(d);
