@@ -20,6 +20,7 @@
 #include "scenes/MoreGamesPanel.h"
 #include "scenes/Props.h"
 #include "scenes/TaskWorld.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 #include "vehicle/Cameramove.h"
 
@@ -119,7 +120,9 @@ void buildBackdrop(Scene& s) {
 /// A box in the right-hand column, `height` tall and centred on the screen's height.
 GameObject* rightColumn(GameObject* panel, const std::string& name, float height) {
     GameObject* b = ui::rect(panel, name, ui::kRight, {-20, 0}, {390, height});
-    b->addComponent<Image>()->color = kDialog;
+    auto* card = b->addComponent<Image>();
+    card->color = kDialog;
+    ui::roundOff(card, ui::style::kCardRadius, true);
     return b;
 }
 
@@ -136,7 +139,8 @@ void buildTaskMenu(Scene& s) {
     GameObject* main = ui::panel(canvas, "MainPanel", Color::clear());
     GameObject* column = rightColumn(main, "Column", 500);
     column->getComponent<Image>()->color = Color(0.05f, 0.1f, 0.05f, 0.7f);
-    ui::label(column, "Title", "FARM TASKS", ui::kTop, {0, -24}, {370, 70}, 48, kOrange);
+    ui::roundOff(column->getComponent<Image>(), ui::style::kCardRadius, true);
+    ui::title(column, "Title", "FARM TASKS", ui::kTop, {0, -24}, {370, 70}, 48, kOrange);
     struct Entry {
         const char* name;
         const char* caption;
@@ -159,7 +163,7 @@ void buildTaskMenu(Scene& s) {
     // The selections dialogue, the grid's own panel, in the band under the top banners.
     GameObject* selection =
         ui::panel(canvas, "SelectionsDialogue", Color(0.06f, 0.11f, 0.06f, 0.97f));
-    ui::label(selection, "Title", "CHOOSE A TASK", ui::kTopLeft, {30, -90}, {410, 70}, 44, kOrange);
+    ui::title(selection, "Title", "CHOOSE A TASK", ui::kTopLeft, {30, -90}, {410, 70}, 44, kOrange);
     ui::button(selection, "BackButton", "BACK", ui::kTopLeft, {40, -170}, {300, 60}, grid,
                "backbtnSS", {}, kGrey);
     ui::button(selection, "FarmMenuButton", "FARM MENU", ui::kTopLeft, {40, -240}, {300, 60}, grid,
@@ -195,7 +199,7 @@ void buildTaskMenu(Scene& s) {
 
     GameObject* help = ui::panel(canvas, "HelpDialogue", Color(0, 0, 0, 0.55f));
     GameObject* hb = rightColumn(help, "Box", 500);
-    ui::label(hb, "Title", "HOW TO PLAY", ui::kTop, {0, -24}, {370, 60}, 40, kOrange);
+    ui::title(hb, "Title", "HOW TO PLAY", ui::kTop, {0, -24}, {370, 60}, 40, kOrange);
     const char* lines[] = {"Each task is farm work against the clock.",
                            "Steer with the wheel, hold GAS; let go to slow down.",
                            "BRAKE pulls you back, then reverses.",
@@ -211,7 +215,9 @@ void buildTaskMenu(Scene& s) {
 
     GameObject* quit = ui::panel(canvas, "QuitDialogue", Color(0, 0, 0, 0.6f));
     GameObject* qb = ui::rect(quit, "Box", ui::kTopRight, {-20, -90}, {390, 280});
-    qb->addComponent<Image>()->color = kDialog;
+    auto* quitCard = qb->addComponent<Image>();
+    quitCard->color = kDialog;
+    ui::roundOff(quitCard, ui::style::kCardRadius, true);
     ui::label(qb, "Question", "Do you want to quit", ui::kTop, {0, -40}, {360, 50}, 32,
               Color::white());
     ui::label(qb, "Question2", "the game?", ui::kTop, {0, -88}, {360, 50}, 32, Color::white());
@@ -226,7 +232,7 @@ void buildTaskMenu(Scene& s) {
     buildMoreGamesPanel(canvas);
 
     GameObject* loading = ui::panel(canvas, "Loading", Color(0.06f, 0.1f, 0.06f, 1));
-    ui::label(loading, "Title", "FARM TASKS", ui::kTop, {0, -100}, {800, 90}, 64, kOrange);
+    ui::title(loading, "Title", "FARM TASKS", ui::kTop, {0, -100}, {800, 90}, 64, kOrange);
     Text* caption = ui::label(loading, "Caption", "LOADING...", ui::kTop, {0, -196}, {600, 56}, 34,
                               Color::white());
     Image* frame = ui::image(loading, "Bar", ui::kTop, {0, -270}, {560, 36}, Color(0, 0, 0, 0.6f));

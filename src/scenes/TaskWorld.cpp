@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "scenes/FarmGround.h"
 #include "scenes/Props.h"
+#include "scenes/Scenery.h"
 
 namespace fg::scenes::farmstead {
 
@@ -111,44 +112,28 @@ void daylight(Scene& s) {
 
 GameObject* barn(Scene& s, GameObject* parent, Vec3 pos, float yaw) {
     GameObject* b = props::marker(s, parent, "Barn", pos, yaw);
-    props::box(s, b, "Walls", {0, 3.5f, 0}, {12, 7, 9}, kBarnRed, Solid::Static);
-    // A pitched roof from two slabs.
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* slab = props::box(s, b, side < 0 ? "RoofWest" : "RoofEast",
-                                      {side * 3.2f, 8.3f, 0}, {7.2f, 0.3f, 9.6f}, kRoof);
-        slab->transform().setLocalRotation(Quat::euler(0, 0, side * -28.0f));
-    }
-    props::box(s, b, "Door", {0, 2.4f, 4.52f}, {5, 4.8f, 0.05f}, Color(0.45f, 0.1f, 0.08f, 1));
-    props::box(s, b, "DoorTrimH", {0, 4.85f, 4.56f}, {5.3f, 0.2f, 0.05f}, kTrim);
-    props::box(s, b, "DoorCross", {0, 2.4f, 4.56f}, {0.2f, 4.8f, 0.05f}, kTrim);
-    props::box(s, b, "Loft", {0, 6.0f, 4.53f}, {1.6f, 1.2f, 0.05f}, kTrim);
+    // The farm's gambrel-roofed barn, its doors in the gable end facing the yard (+z).
+    GameObject* body = buildBarn(s, b, "Building", {}, {9, 6.5f, 12}, kBarnRed);
+    body->transform().setLocalRotation(Quat::euler(0, -90, 0));
     return b;
 }
 
 GameObject* silo(Scene& s, GameObject* parent, Vec3 pos) {
     GameObject* o = props::marker(s, parent, "Silo", pos);
-    props::cylinder(s, o, "Tank", {0, 6, 0}, 2.6f, 12, kMetal, Solid::Static);
-    props::sphere(s, o, "Dome", {0, 12, 0}, 2.6f, kMetal);
-    for (int i = 0; i < 4; ++i) {
-        props::cylinder(s, o, "Band" + std::to_string(i), {0, 2.0f + 3.0f * i, 0}, 2.65f, 0.15f,
-                        Color(0.55f, 0.57f, 0.6f, 1));
-    }
+    buildSilo(s, o, "Tank", {}, 2.6f, 13);
     return o;
 }
 
 GameObject* tree(Scene& s, GameObject* parent, Vec3 pos, float scale) {
-    GameObject* t = props::marker(s, parent, "Tree", pos);
-    t->transform().setLocalScale({scale, scale, scale});
-    props::cylinder(s, t, "Trunk", {0, 1.6f, 0}, 0.3f, 3.2f, kTrunk, Solid::Static);
-    props::sphere(s, t, "Crown", {0, 4.3f, 0}, 2.0f, kLeaves);
-    props::sphere(s, t, "Crown2", {0.9f, 3.6f, 0.4f}, 1.3f, kLeaves);
-    return t;
+    // Kinds mixed by where the tree stands, so a row is not all alike.
+    const int n =
+        static_cast<int>(std::lround(std::fabs(pos.x) * 0.37f + std::fabs(pos.z) * 0.61f));
+    return buildTree(s, parent, "Tree", pos, treeKindFor(n), scale, n);
 }
 
 GameObject* hayBale(Scene& s, GameObject* parent, Vec3 pos, float yaw) {
     GameObject* h = props::marker(s, parent, "HayBale", pos, yaw);
-    GameObject* roll = props::cylinder(s, h, "Roll", {0, 0.7f, 0}, 0.7f, 1.2f, kHay, Solid::Static);
-    roll->transform().setLocalRotation(Quat::euler(0, 0, 90));
+    buildRoundBale(s, h, "Roll", {0, 0.7f, 0}, 0.7f, 1.2f, false, true);
     return h;
 }
 
