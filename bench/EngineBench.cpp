@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -63,6 +64,7 @@ void runFrames(benchmark::State& state, int objects, int inactive) {
 }
 
 void BM_EngineFrame(benchmark::State& state) {
+    fg::bench::against(state, "BM_VirtualLoop");
     runFrames(state, static_cast<int>(state.range(0)), 0);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -84,6 +86,7 @@ BENCHMARK(BM_VirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 /// 10,000 components, 9,000 of them on inactive objects: compare with BM_EngineFrame/10000.
 void BM_EngineFrameMostlyInactive(benchmark::State& state) {
+    fg::bench::against(state, "BM_EngineFrame/10000");
     runFrames(state, 10000, 9000);
 }
 BENCHMARK(BM_EngineFrameMostlyInactive)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,7 @@ GameOptions farmOptions() {
 /// Loading "GP1" again from inside it: the frame that builds the scene, wakes its objects
 /// and runs its first update.
 void BM_FarmLevelBuild(benchmark::State& state) {
+    fg::bench::against(state, "BM_EmptySceneFrame");
     Game game(farmOptions());
     GuiManagersShared::lvlNumber = 14;
     Engine& e = game.engine();
@@ -43,6 +45,7 @@ BENCHMARK(BM_FarmLevelBuild)->Unit(benchmark::kMillisecond);
 /// One frame of level 14 (the longest road of the last region) with the vehicle parked in
 /// its yard and the civilians walking to it.
 void BM_FarmLevelFrame(benchmark::State& state) {
+    fg::bench::against(state, "BM_EmptySceneFrame");
     Game game(farmOptions());
     GuiManagersShared::lvlNumber = 14;
     Engine& e = game.engine();

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -159,11 +160,13 @@ void stepThroughLayer(benchmark::State& state, bool rolling) {
 }
 
 void BM_StepThroughLayer(benchmark::State& state) {
+    fg::bench::against(state, "BM_StepRawBullet");
     stepThroughLayer(state, false);
 }
 BENCHMARK(BM_StepThroughLayer)->Unit(benchmark::kMicrosecond);
 
 void BM_StepOnFieldThroughLayer(benchmark::State& state) {
+    fg::bench::against(state, "BM_StepOnFieldRawBullet");
     stepThroughLayer(state, true);
 }
 BENCHMARK(BM_StepOnFieldThroughLayer)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
@@ -17,6 +18,7 @@ constexpr float kFrame = 1.0f / 60;
 
 /// Race frames from 5 s after the start (the countdown over, everybody on the move).
 void BM_RaceFrame(benchmark::State& state) {
+    fg::bench::against(state, "BM_EmptySceneFrame");
     GameOptions o;
     o.quiet = true;
     o.startScene = "GamePlay";

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "app/Recorder.h"
 #include "platform/engine/Engine.h"
@@ -44,6 +45,7 @@ BENCHMARK(BM_FarmFrame)->Iterations(600)->Repetitions(5)->Unit(benchmark::kMicro
 
 /// The same frame while a recording is written.
 void BM_FarmFrameRecorded(benchmark::State& state) {
+    fg::bench::against(state, "BM_FarmFrame");
     test::TempDir dir("fg-bench-rec");
     auto game = farmLevel();
     Recorder recorder;
@@ -61,6 +63,7 @@ BENCHMARK(BM_FarmFrameRecorded)->Iterations(600)->Repetitions(5)->Unit(benchmark
 
 /// The world hash of the level, which a recording takes once a second.
 void BM_FarmWorldHash(benchmark::State& state) {
+    fg::bench::against(state, "BM_FarmFrame");
     auto game = farmLevel();
     for (auto _ : state) {
         benchmark::DoNotOptimize(worldHash(game->engine()));

@@ -1,9 +1,10 @@
 // Frame time of a farm-sized scene drawn at 1280 x 720 offscreen (Mesa's software renderer
 // on machines without a GPU): a textured field, 200 crops, a tractor of boxes and
 // cylinders, a minimap camera and a HUD of 30 UI elements with text. Each case reports the
-// median and the worst frame; compare "paint" with "scene" for the cost of re-sending the
-// painted field texture every frame, "ui" with "scene" for the share of the HUD, and
-// "no_msaa" with "scene" for the price of 4x multisampled edges.
+// median and the worst frame against the whole scene: "paint" for the cost of re-sending
+// the painted field texture every frame, "no ui" and "ui only" for the share of the HUD,
+// and "no msaa" for the price of 4x multisampled edges where they are drawn (on a GPU; a
+// renderer that draws on the CPU goes without them in every case).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
@@ -141,21 +143,26 @@ void runFrames(benchmark::State& state, bool with3d, bool withUi, bool paint, in
         state.counters["worst_ms"] = ms.back();
     }
     state.counters["draw_calls"] = gfx->renderer().stats().drawCalls;
+    state.counters["samples"] = gfx->samples();
 }
 
 void BM_Frame_Scene(benchmark::State& state) {
     runFrames(state, true, true, false);
 }
 void BM_Frame_ScenePaint(benchmark::State& state) {
+    fg::bench::against(state, "BM_Frame_Scene");
     runFrames(state, true, true, true);
 }
 void BM_Frame_SceneNoUi(benchmark::State& state) {
+    fg::bench::against(state, "BM_Frame_Scene");
     runFrames(state, true, false, false);
 }
 void BM_Frame_UiOnly(benchmark::State& state) {
+    fg::bench::against(state, "BM_Frame_Scene");
     runFrames(state, false, true, false);
 }
 void BM_Frame_SceneNoMsaa(benchmark::State& state) {
+    fg::bench::against(state, "BM_Frame_Scene");
     runFrames(state, true, true, false, 1);
 }
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
 
@@ -36,6 +37,7 @@ std::vector<std::string> frameKeys() {
 }
 
 void BM_StoreRead(benchmark::State& state) {
+    fg::bench::against(state, "BM_HashMapRead");
     fg::Log log;
     log.setQuiet(true);
     fg::Store store;
@@ -71,6 +73,7 @@ void BM_HashMapRead(benchmark::State& state) {
 BENCHMARK(BM_HashMapRead);
 
 void BM_StoreCommitNothing(benchmark::State& state) {
+    fg::bench::against(state, "BM_HashMapRead");
     TempDir dir;
     fg::Log log;
     log.setQuiet(true);
@@ -88,6 +91,7 @@ void BM_StoreCommitNothing(benchmark::State& state) {
 BENCHMARK(BM_StoreCommitNothing);
 
 void BM_StoreCommit10(benchmark::State& state) {
+    fg::bench::against(state, "BM_RawSqliteCommit10");
     TempDir dir;
     fg::Log log;
     log.setQuiet(true);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "level/GroundPaint.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,7 @@ size_t textureBytes(const Texture2D& t) {
 /// the texel under the share, the texture applied with its mip levels rebuilt. The texture
 /// is refreshed every 8 frames (outside the timing) so the pass keeps real work to do.
 void BM_PaintFrame(benchmark::State& state) {
+    fg::bench::against(state, "BM_CopyTextureBytes");
     const int size = static_cast<int>(state.range(0));
     const int mips = static_cast<int>(state.range(1));
     auto fresh = soil(size);
@@ -92,7 +94,7 @@ const char* const kTaskScenes[] = {"Start Up", "Level 1", "Spray", "Level 2",
 /// One frame of a task scene with the accelerator held, a second into the work.
 void BM_TaskSceneFrame(benchmark::State& state) {
     const std::string scene = kTaskScenes[state.range(0)];
-    state.SetLabel(scene);
+    fg::bench::against(state, "BM_EmptySceneFrame", scene);
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = scene;

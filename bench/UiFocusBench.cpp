@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Baseline.h"
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -66,6 +67,7 @@ void BM_UiLayoutPass(benchmark::State& state) {
 
 /// The focus read on its own (the automation's look at it): it lays the UI out itself.
 void BM_FocusView(benchmark::State& state) {
+    fg::bench::against(state, "BM_UiLayoutPass");
     UiSystem& ui = grid().ui();
     for (auto _ : state) {
         UiFocus::View v = ui.focus().peek();

@@ -136,12 +136,7 @@ WindowPlacement keptPlacement(const std::string& settingsFile) {
 bool softwareRenderer() {
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) {
-        return false;
-    }
-    const unsigned char* r = getString(0x1F01);  // GL_RENDERER
-    std::string name = r ? reinterpret_cast<const char*>(r) : "";
-    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    return getString && gl::drawsOnCpu(reinterpret_cast<const char*>(getString(GL_RENDERER)));
 }
 #endif
 

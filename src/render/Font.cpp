@@ -27,6 +27,24 @@ constexpr Range kRanges[] = {
 
 }  // namespace
 
+int GlyphAtlas::levelWidth(int level) const {
+    return level < 0 ? 0 : std::max(1, width >> level);
+}
+
+int GlyphAtlas::levelHeight(int level) const {
+    return level < 0 ? 0 : std::max(1, height >> level);
+}
+
+uint8_t GlyphAtlas::coverage(int x, int y, int level) const {
+    if (level < 0 || level >= static_cast<int>(levels.size()) || x < 0 || y < 0 ||
+        x >= levelWidth(level) || y >= levelHeight(level)) {
+        return 0;
+    }
+    return levels[static_cast<size_t>(level)]
+                 [static_cast<size_t>(y) * static_cast<size_t>(levelWidth(level)) +
+                  static_cast<size_t>(x)];
+}
+
 struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
@@ -39,7 +57,7 @@ Font::~Font() = default;
 bool Font::load(const std::string& path, std::string* err) {
     loaded_ = false;
     glyphs_.clear();
-    atlas_.reset();
+    atlas_ = {};
     auto fail = [&](const std::string& why) {
         if (err) {
             *err = "cannot use the font '" + path + "': " + why + "; text is drawn as boxes";
@@ -96,16 +114,35 @@ bool Font::load(const std::string& path, std::string* err) {
     }
 
     // The atlas bitmap runs from the top; textures run from the bottom.
-    auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
-    atlas->name = "font atlas";
-    atlas->wrapMode = WrapMode::Clamp;
+    GlyphAtlas atlas;
+    atlas.width = atlas.height = kAtlasSize;
+    std::vector<uint8_t> top(bitmap.size());
     for (int y = 0; y < kAtlasSize; ++y) {
-        for (int x = 0; x < kAtlasSize; ++x) {
-            uint8_t a = bitmap[static_cast<size_t>(y) * kAtlasSize + static_cast<size_t>(x)];
-            atlas->setPixel32(x, kAtlasSize - 1 - y, {255, 255, 255, a});
-        }
+        std::copy_n(bitmap.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSize, kAtlasSize,
+                    top.begin() + static_cast<std::ptrdiff_t>(kAtlasSize - 1 - y) * kAtlasSize);
     }
-    atlas->apply();
+    atlas.levels.push_back(std::move(top));
+    // Small text reads from the smaller levels.
+    for (int l = 1; atlas.levelWidth(l - 1) > 1 || atlas.levelHeight(l - 1) > 1; ++l) {
+        const std::vector<uint8_t>& src = atlas.levels.back();
+        const int sw = atlas.levelWidth(l - 1), sh = atlas.levelHeight(l - 1);
+        const int dw = std::max(1, sw / 2), dh = std::max(1, sh / 2);
+        std::vector<uint8_t> dst(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+        for (int y = 0; y < dh; ++y) {
+            for (int x = 0; x < dw; ++x) {
+                auto at = [&](int px, int py) {
+                    return static_cast<unsigned>(
+                        src[static_cast<size_t>(std::min(py, sh - 1)) * static_cast<size_t>(sw) +
+                            static_cast<size_t>(std::min(px, sw - 1))]);
+                };
+                const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) +
+                                     at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                dst[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+        atlas.levels.push_back(std::move(dst));
+    }
     atlas_ = std::move(atlas);
 
     const float inv = 1.0f / static_cast<float>(kAtlasSize);

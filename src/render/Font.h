@@ -1,8 +1,8 @@
 #pragma once
-// Text for the UI: a TrueType font baked once into a glyph atlas (a Texture2D whose alpha is
-// the glyph coverage), and the layout of a string into glyph quads inside a rectangle. When
-// the font cannot be read, every character lays out as a box, so screens still show where
-// their text is.
+// Text for the UI: a TrueType font baked once into a glyph atlas (the glyphs' coverage, one
+// byte a texel, which the renderer sends as a one-channel texture), and the layout of a string into
+// glyph quads inside a rectangle. When the font cannot be read, every character lays out as a box,
+// so screens still show where their text is.
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/graphics/Texture.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiLayout.h"
 
@@ -22,6 +21,18 @@ struct Glyph {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     float advance = 0;
+};
+
+/// The glyphs' coverage, 0 .. 255 a texel, rows from the bottom as texture coordinates run,
+/// with mip levels down to 1 x 1 (each texel the rounded mean of the 2 x 2 above it).
+struct GlyphAtlas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<uint8_t>> levels;
+    int levelWidth(int level) const;
+    int levelHeight(int level) const;
+    /// Coverage at (x, y) of a level; 0 outside it.
+    uint8_t coverage(int x, int y, int level = 0) const;
 };
 
 class Font {
@@ -51,13 +62,13 @@ public:
     /// Advance of a character without a glyph.
     float boxAdvance() const { return kBakeSize * 0.6f; }
     /// The atlas; nullptr when the font is not loaded.
-    const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+    const GlyphAtlas* atlas() const { return loaded_ ? &atlas_ : nullptr; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
-    std::shared_ptr<Texture2D> atlas_;
+    GlyphAtlas atlas_;
     float ascent_ = kBakeSize * 0.76f;
     float descent_ = -kBakeSize * 0.24f;
     float lineHeight_ = kBakeSize * 1.16f;

@@ -1,5 +1,7 @@
 #include "render/Gl.h"
 
+#include <cctype>
+
 namespace fg::gl {
 
 #define FG_GL_DEFINE(name, upper) PFNGL##upper##PROC name = nullptr;
@@ -28,6 +30,22 @@ bool load(ProcLookup lookup, std::string* err) {
 
 bool loaded() {
     return gLoaded;
+}
+
+bool drawsOnCpu(const char* rendererName) {
+    if (!rendererName) {
+        return false;
+    }
+    std::string name(rendererName);
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader"}) {
+        if (name.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace fg::gl

@@ -40,7 +40,9 @@ namespace fg::gl {
     X(DeleteVertexArrays, DELETEVERTEXARRAYS)                         \
     X(BindVertexArray, BINDVERTEXARRAY)                               \
     X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)               \
+    X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)             \
     X(VertexAttribPointer, VERTEXATTRIBPOINTER)                       \
+    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                       \
     X(CreateShader, CREATESHADER)                                     \
     X(ShaderSource, SHADERSOURCE)                                     \
     X(CompileShader, COMPILESHADER)                                   \
@@ -64,11 +66,13 @@ namespace fg::gl {
     X(Uniform3fv, UNIFORM3FV)                                         \
     X(UniformMatrix4fv, UNIFORMMATRIX4FV)                             \
     X(DrawElements, DRAWELEMENTS)                                     \
+    X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)                   \
     X(DrawArrays, DRAWARRAYS)                                         \
     X(GenFramebuffers, GENFRAMEBUFFERS)                               \
     X(DeleteFramebuffers, DELETEFRAMEBUFFERS)                         \
     X(BindFramebuffer, BINDFRAMEBUFFER)                               \
     X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER)               \
+    X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)                     \
     X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)                 \
     X(GenRenderbuffers, GENRENDERBUFFERS)                             \
     X(DeleteRenderbuffers, DELETERENDERBUFFERS)                       \
@@ -91,5 +95,9 @@ using ProcLookup = void* (*)(const char* name);
 bool load(ProcLookup lookup, std::string* err);
 /// Whether load() has succeeded.
 bool loaded();
+
+/// Whether a GL_RENDERER string names a renderer that draws on the CPU (Mesa's llvmpipe and
+/// softpipe, SwiftShader): there multisampled edges cost more than the rest of the frame.
+bool drawsOnCpu(const char* rendererName);
 
 }  // namespace fg::gl

@@ -1,5 +1,6 @@
 #include "render/GpuCache.h"
 
+#include <iterator>
 #include <vector>
 
 namespace fg {
@@ -37,6 +38,7 @@ void GpuCache::clear() {
     if (!gl::loaded()) {
         meshes_.clear();
         textures_.clear();
+        bounds_.clear();
         return;
     }
     for (auto& [uid, g] : meshes_) {
@@ -47,6 +49,7 @@ void GpuCache::clear() {
     }
     meshes_.clear();
     textures_.clear();
+    bounds_.clear();
 }
 
 void GpuCache::beginFrame() {
@@ -66,6 +69,9 @@ void GpuCache::beginFrame() {
         } else {
             ++it;
         }
+    }
+    for (auto it = bounds_.begin(); it != bounds_.end();) {
+        it = frame_ - it->second.lastUsed > kKeepFrames ? bounds_.erase(it) : std::next(it);
     }
 }
 
@@ -102,6 +108,7 @@ const GpuMesh& GpuCache::mesh(const Mesh& m) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                    idx.data(), GL_STATIC_DRAW);
+    meshBytes_ += (v.size() * sizeof(float)) + (idx.size() * sizeof(uint32_t));
     const GLsizei stride = 8 * sizeof(float);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -114,6 +121,19 @@ const GpuMesh& GpuCache::mesh(const Mesh& m) {
     gl::BindVertexArray(0);
     g.version = m.version();
     return g;
+}
+
+const Bounds& GpuCache::bounds(const Mesh& m) {
+    MeshBounds& b = bounds_[m.uid()];
+    b.lastUsed = frame_;
+    if (b.version != m.version()) {
+        b.bounds = {};
+        for (Vec3 p : m.positions) {
+            b.bounds.add(p);
+        }
+        b.version = m.version();
+    }
+    return b.bounds;
 }
 
 void GpuCache::upload(const Texture2D& t, GpuTexture& g) {
@@ -133,6 +153,8 @@ void GpuCache::upload(const Texture2D& t, GpuTexture& g) {
             gl::TexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, t.mipWidth(l), t.mipHeight(l), 0, GL_RGBA,
                            GL_UNSIGNED_BYTE, t.data(l));
         }
+        textureBytes_ +=
+            static_cast<uint64_t>(t.mipWidth(l)) * static_cast<uint64_t>(t.mipHeight(l)) * 4;
     }
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t.mipmapCount() - 1);

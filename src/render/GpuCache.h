@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/graphics/Frustum.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
 #include "render/Gl.h"
@@ -43,12 +44,18 @@ public:
 
     /// The device copy of a mesh, uploaded or refreshed as needed.
     const GpuMesh& mesh(const Mesh& m);
+    /// The box round a mesh's positions in its own space, worked out again only when the
+    /// mesh changes; nothing is sent to the device (a batched mesh needs no copy of its own).
+    const Bounds& bounds(const Mesh& m);
     /// The device texture of `t`, uploaded or refreshed as needed.
     GLuint texture(const Texture2D& t);
     /// Starts a frame: entries unused for kKeepFrames are freed.
     void beginFrame();
     /// Number of texture uploads so far (a whole texture with its mip levels counts one).
     uint64_t textureUploads() const { return textureUploads_; }
+    /// Bytes of textures and of meshes sent to the device so far.
+    uint64_t textureBytes() const { return textureBytes_; }
+    uint64_t meshBytes() const { return meshBytes_; }
     size_t textureCount() const { return textures_.size(); }
     /// Frees every device object (before the context goes away).
     void clear();
@@ -58,9 +65,17 @@ private:
     void setSampling(const Texture2D& t, GpuTexture& g);
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
+    struct MeshBounds {
+        Bounds bounds;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, MeshBounds> bounds_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     uint64_t frame_ = 0;
     uint64_t textureUploads_ = 0;
+    uint64_t textureBytes_ = 0;
+    uint64_t meshBytes_ = 0;
 };
 
 }  // namespace fg

@@ -76,6 +76,9 @@ bool OffscreenRenderer::init(std::string* err) {
     if (!renderer_.init(&SDL_GL_GetProcAddress, &why)) {
         return fail(why);
     }
+    if (gl::drawsOnCpu(reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)))) {
+        samples_ = 1;  // multisampled edges would cost more than the rest of the frame
+    }
     if (samples_ > 1 && !makeTargets(samples_, &why)) {
         samples_ = 1;  // this driver cannot multisample offscreen
     }

@@ -18,7 +18,8 @@ class Engine;
 class OffscreenRenderer {
 public:
     /// A framebuffer of `width` x `height`; with `samples` > 1 edges are smoothed by
-    /// multisampling (when the driver cannot, frames are drawn without it).
+    /// multisampling where that is cheap: not on a renderer that draws on the CPU, nor
+    /// where the driver cannot.
     explicit OffscreenRenderer(int width = 1280, int height = 720, int samples = 4);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;

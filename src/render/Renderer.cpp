@@ -1,103 +1,27 @@
 #include "render/Renderer.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/graphics/Light.h"
-#include "platform/graphics/MeshRenderer.h"
-#include "platform/physics/Particles.h"
+#include "platform/graphics/Camera.h"
 #include "render/RendererImpl.h"
 
 namespace fg {
 
-namespace {
-
-constexpr int kMaxLights = 4;
-
-const char* kLitVertex = R"(
-in vec3 aPos;
-in vec3 aNormal;
-in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-void main() {
-    vNormal = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec3 uLightDir[4];
-uniform vec3 uLightColor[4];
-// xyz: position of a spot light; w: 0 directional, 1 spot.
-uniform vec4 uLightPos[4];
-// x: cosine of the cone's half angle, y: of the start of its edge, z: range.
-uniform vec4 uLightCone[4];
-uniform int uUnlit;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor * texture(uTex, vUv);
-    if (uUnlit != 0) {
-        fragColor = base;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uLightCount) break;
-        if (uLightPos[i].w < 0.5) {
-            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
-            continue;
-        }
-        vec3 toPoint = vWorld - uLightPos[i].xyz;
-        float d = length(toPoint);
-        float k = clamp(1.0 - (d / uLightCone[i].z) * (d / uLightCone[i].z), 0.0, 1.0);
-        vec3 l = toPoint / max(d, 1e-4);
-        float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(l, uLightDir[i]));
-        light += uLightColor[i] * max(dot(n, -l), 0.0) * k * k * cone;
-    }
-    fragColor = vec4(base.rgb * light, base.a);
-}
-)";
-
-struct DrawItem {
-    const MeshRenderer* renderer;
-    const Mesh* mesh;
-    const Material* material;
-    SubMesh range;
-    Mat4 model;
-    float distance;  // squared, to the camera
-    bool mirrored;   // a negative scale turns the winding round
-};
-
-float determinant3(const Mat4& m) {
-    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
-}  // namespace
-
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::Impl::~Impl() {
+    freePictures(true);
+    if (gl::loaded()) {
+        if (instanceBuffer) {
+            gl::DeleteBuffers(1, &instanceBuffer);
+        }
+        if (glyphTexture) {
+            gl::DeleteTextures(1, &glyphTexture);
+        }
+    }
+}
 
 Renderer::~Renderer() {
     shutdown();
@@ -131,29 +55,16 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     }
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     d.es = version && std::strstr(version, "OpenGL ES") != nullptr;
-    if (!d.lit.build(kLitVertex, kLitFragment, {{0, "aPos"}, {1, "aNormal"}, {2, "aUv"}}, d.es,
-                     err)) {
+    d.shaders.setEs(d.es);
+    // The program of a sunlit flat colour, built now so that a driver that cannot compile
+    // the world's programs says so at once.
+    if (!d.shaders.get({false, false, 1, 0}, err)) {
         return false;
     }
-    d.litLoc.model = d.lit.uniform("uModel");
-    d.litLoc.normalMatrix = d.lit.uniform("uNormalMatrix");
-    d.litLoc.viewProj = d.lit.uniform("uViewProj");
-    d.litLoc.color = d.lit.uniform("uColor");
-    d.litLoc.tex = d.lit.uniform("uTex");
-    d.litLoc.uvTransform = d.lit.uniform("uUvTransform");
-    d.litLoc.ambient = d.lit.uniform("uAmbient");
-    d.litLoc.lightCount = d.lit.uniform("uLightCount");
-    d.litLoc.lightDir = d.lit.uniform("uLightDir");
-    d.litLoc.lightColor = d.lit.uniform("uLightColor");
-    d.litLoc.lightPos = d.lit.uniform("uLightPos");
-    d.litLoc.lightCone = d.lit.uniform("uLightCone");
-    d.litLoc.unlit = d.lit.uniform("uUnlit");
+    gl::GenBuffers(1, &d.instanceBuffer);
     if (!d.batch.init(d.es, err)) {
         return false;
     }
-    d.white = std::make_shared<Texture2D>(1, 1, false);
-    d.white->setPixel(0, 0, Color::white());
-    d.white->apply(false);
     // A soft round puff: particles read as dust and smoke rather than squares.
     const int puffSize = 32;
     d.puff = std::make_shared<Texture2D>(puffSize, puffSize);
@@ -169,8 +80,33 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     d.puff->apply();
     d.warning.clear();
     d.font.load(Font::kDefaultPath, &d.warning);
+    d.uploadGlyphs();
     d.ready = true;
     return true;
+}
+
+void Renderer::Impl::uploadGlyphs() {
+    const GlyphAtlas* atlas = font.atlas();
+    if (!atlas) {
+        return;
+    }
+    if (!glyphTexture) {
+        gl::GenTextures(1, &glyphTexture);
+    }
+    // One byte a texel: a quarter of what the same atlas costs as colours.
+    gl::BindTexture(GL_TEXTURE_2D, glyphTexture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int levels = static_cast<int>(atlas->levels.size());
+    for (int l = 0; l < levels; ++l) {
+        gl::TexImage2D(GL_TEXTURE_2D, l, GL_R8, atlas->levelWidth(l), atlas->levelHeight(l), 0,
+                       GL_RED, GL_UNSIGNED_BYTE, atlas->levels[static_cast<size_t>(l)].data());
+    }
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 void Renderer::shutdown() {
@@ -197,8 +133,17 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     d.stats.drawCalls = 0;
     d.stats.triangles = 0;
     d.stats.uiElements = 0;
+    d.stats.uiDrawCalls = 0;
+    d.stats.keptPictures = 0;
+    d.stats.culled = 0;
     d.batch.resetStats();
+    const uint64_t texturesBefore = d.gpu.textureBytes();
+    const uint64_t meshesBefore = d.gpu.meshBytes();
+    const uint64_t batchesBefore = d.batches.bytesUploaded();
+    d.instanceBytes = 0;
 
+    d.framebuffer = framebuffer;
+    d.gatherWorld(engine);
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl::Viewport(0, 0, width, height);
     gl::Disable(GL_SCISSOR_TEST);
@@ -210,202 +155,16 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     for (const Camera* cam : Camera::drawingOrder(engine)) {
         d.drawCamera(engine, *cam, width, height);
     }
+    d.freePictures(false);
     d.drawOverlay(engine, width, height);
     d.stats.drawCalls += d.batch.drawCalls();
     d.stats.textureUploads = d.gpu.textureUploads();
+    d.stats.textureBytes = d.gpu.textureBytes() - texturesBefore;
+    d.stats.uploadBytes = d.stats.textureBytes + (d.gpu.meshBytes() - meshesBefore) +
+                          (d.batches.bytesUploaded() - batchesBefore) + d.batch.bytesStreamed() +
+                          d.instanceBytes;
     gl::BindVertexArray(0);
     gl::UseProgram(0);
-}
-
-void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int width, int height) {
-    PixelRect r = cam.pixelRect(width, height);
-    if (r.width <= 0 || r.height <= 0) {
-        return;
-    }
-    ++stats.cameras;
-    gl::Viewport(r.x, r.y, r.width, r.height);
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(r.x, r.y, r.width, r.height);
-    gl::DepthMask(GL_TRUE);
-    if (cam.clearFlags == CameraClear::SolidColor) {
-        Color c = cam.backgroundColor;
-        gl::ClearColor(c.r, c.g, c.b, c.a);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (cam.clearFlags == CameraClear::DepthOnly) {
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-    }
-
-    const Mat4 view = cam.viewMatrix();
-    const Mat4 viewProj = cam.projectionMatrix(cam.aspect(width, height)) * view;
-    const Vec3 eye = cam.transform().position();
-
-    std::vector<DrawItem> opaque;
-    std::vector<DrawItem> transparent;
-    for (const MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
-        if (!mr->isVisible() || !cam.drawsLayer(mr->gameObject()->layer())) {
-            continue;
-        }
-        const Transform& t = mr->transform();
-        Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-        float dist = (t.position() - eye).sqrLength();
-        bool mirrored = determinant3(model) < 0;
-        const auto& mats = mr->sharedMaterials();
-        int slots = std::min(static_cast<int>(mats.size()), mr->mesh->subMeshCount());
-        for (int i = 0; i < slots; ++i) {
-            const Material* m = mats[static_cast<size_t>(i)].get();
-            SubMesh range = mr->mesh->subMesh(i);
-            if (!m || range.indexCount == 0 ||
-                static_cast<size_t>(range.indexStart) + range.indexCount >
-                    mr->mesh->indices.size()) {
-                continue;
-            }
-            DrawItem item{mr, mr->mesh.get(), m, range, model, dist, mirrored};
-            (m->transparent ? transparent : opaque).push_back(item);
-        }
-    }
-    // Far to near, so what is behind a window shows through it.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
-    gl::FrontFace(GL_CW);  // meshes wind clockwise seen from the front
-    gl::Disable(GL_BLEND);
-
-    lit.use();
-    gl::UniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, viewProj.m);
-    gl::Uniform1i(litLoc.tex, 0);
-    Color amb = RenderSettings::ambient(engine);
-    gl::Uniform3f(litLoc.ambient, amb.r, amb.g, amb.b);
-    float dirs[kMaxLights * 3] = {};
-    float cols[kMaxLights * 3] = {};
-    float pos[kMaxLights * 4] = {};
-    float cones[kMaxLights * 4] = {};
-    int count = 0;
-    for (const Light* l : Light::activeLights(engine)) {
-        if (count == kMaxLights) {
-            break;
-        }
-        Vec3 dir = l->direction().normalized();
-        dirs[count * 3] = dir.x;
-        dirs[count * 3 + 1] = dir.y;
-        dirs[count * 3 + 2] = dir.z;
-        cols[count * 3] = l->color.r * l->intensity;
-        cols[count * 3 + 1] = l->color.g * l->intensity;
-        cols[count * 3 + 2] = l->color.b * l->intensity;
-        if (l->type == LightType::Spot) {
-            Vec3 p = l->transform().position();
-            float half = clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad;
-            pos[count * 4] = p.x;
-            pos[count * 4 + 1] = p.y;
-            pos[count * 4 + 2] = p.z;
-            pos[count * 4 + 3] = 1;
-            cones[count * 4] = std::cos(half);
-            cones[count * 4 + 1] = std::cos(half * 0.8f);
-            cones[count * 4 + 2] = std::max(l->range, 1e-3f);
-        }
-        ++count;
-    }
-    gl::Uniform1i(litLoc.lightCount, count);
-    gl::Uniform3fv(litLoc.lightDir, kMaxLights, dirs);
-    gl::Uniform3fv(litLoc.lightColor, kMaxLights, cols);
-    gl::Uniform4fv(litLoc.lightPos, kMaxLights, pos);
-    gl::Uniform4fv(litLoc.lightCone, kMaxLights, cones);
-    gl::ActiveTexture(GL_TEXTURE0);
-
-    auto draw = [&](const DrawItem& it) {
-        const GpuMesh& gm = gpu.mesh(*it.mesh);
-        const Material& m = *it.material;
-        GLuint tex = m.mainTexture ? gpu.texture(*m.mainTexture) : whiteTexture();
-        // gpu.mesh/texture may bind other objects while uploading; bind ours afterwards.
-        lit.use();
-        gl::BindTexture(GL_TEXTURE_2D, tex);
-        Mat4 normalMatrix = it.model.inverse().transposed();
-        gl::UniformMatrix4fv(litLoc.model, 1, GL_FALSE, it.model.m);
-        gl::UniformMatrix4fv(litLoc.normalMatrix, 1, GL_FALSE, normalMatrix.m);
-        gl::Uniform4f(litLoc.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        gl::Uniform4f(litLoc.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y,
-                      m.mainTextureOffset.x, m.mainTextureOffset.y);
-        gl::Uniform1i(litLoc.unlit, m.unlit ? 1 : 0);
-        gl::FrontFace(it.mirrored ? GL_CCW : GL_CW);
-        gl::BindVertexArray(gm.vao);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.indexCount), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<uintptr_t>(it.range.indexStart) *
-                                                 sizeof(uint32_t)));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(it.range.indexCount / 3);
-    };
-    for (const DrawItem& it : opaque) {
-        draw(it);
-    }
-    if (!transparent.empty()) {
-        gl::Enable(GL_BLEND);
-        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl::DepthMask(GL_FALSE);
-        for (const DrawItem& it : transparent) {
-            draw(it);
-        }
-        gl::DepthMask(GL_TRUE);
-    }
-    gl::BindVertexArray(0);
-    drawParticles(engine, cam, viewProj);
-    gl::Disable(GL_SCISSOR_TEST);
-}
-
-void Renderer::Impl::drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
-    struct Billboard {
-        const Particle* p;
-        float depth;
-    };
-    std::vector<Billboard> all;
-    const Vec3 eye = cam.transform().position();
-    const Vec3 forward = cam.transform().forward();
-    for (const ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || !cam.drawsLayer(ps->gameObject()->layer())) {
-            continue;
-        }
-        for (const Particle& p : ps->particles()) {
-            float depth = dot(p.position - eye, forward);
-            if (depth > 0 && p.color.a > 0 && p.size > 0) {
-                all.push_back({&p, depth});
-            }
-        }
-    }
-    if (all.empty()) {
-        return;
-    }
-    // Far to near: smoke in front covers smoke behind.
-    std::sort(all.begin(), all.end(),
-              [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
-    const Vec3 right = cam.transform().right();
-    const Vec3 up = cam.transform().up();
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthMask(GL_FALSE);
-    gl::Disable(GL_CULL_FACE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batch.begin(viewProj);
-    batch.setTexture(gpu.texture(*puff));
-    for (const Billboard& b : all) {
-        const Particle& p = *b.p;
-        Vec3 r = right * (p.size * 0.5f);
-        Vec3 u = up * (p.size * 0.5f);
-        Color c = p.color;
-        auto v = [&](Vec3 q, float tu, float tv) {
-            return SpriteVertex{q.x, q.y, q.z, tu, tv, c.r, c.g, c.b, c.a};
-        };
-        SpriteVertex a = v(p.position - r - u, 0, 0);
-        SpriteVertex bb = v(p.position + r - u, 1, 0);
-        SpriteVertex cc = v(p.position + r + u, 1, 1);
-        SpriteVertex d = v(p.position - r + u, 0, 1);
-        batch.triangle(a, bb, cc);
-        batch.triangle(a, cc, d);
-    }
-    batch.flush();
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
 }
 
 }  // namespace fg

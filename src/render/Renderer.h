@@ -21,6 +21,17 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int uiElements = 0;
+    /// Of the draw calls, those of the UI and the ads.
+    int uiDrawCalls = 0;
+    /// Batches and objects a camera left out because they lie outside its view.
+    int culled = 0;
+    /// Cameras whose kept picture was shown again without drawing their view.
+    int keptPictures = 0;
+    /// Bytes sent to the device in this frame: textures, meshes, batches and the streamed
+    /// vertices of the UI and particles.
+    uint64_t uploadBytes = 0;
+    /// Of those, the bytes of textures (none in a frame that changes no texture).
+    uint64_t textureBytes = 0;
     /// Texture uploads since the renderer started (a re-sent painted field counts each time).
     uint64_t textureUploads = 0;
 };

@@ -1,11 +1,14 @@
 #pragma once
-// Inside of the renderer, shared by its 3D part (Renderer.cpp) and its 2D part
-// (UiRenderer.cpp).
+// Inside of the renderer, shared by its set-up (Renderer.cpp), the world pass
+// (WorldPass.cpp: the cameras' views of the scene) and the UI pass (UiRenderer.cpp:
+// canvases, the gui pass and the ads).
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Camera.h"
@@ -14,15 +17,56 @@
 #include "render/AdOverlay.h"
 #include "render/Font.h"
 #include "render/GpuCache.h"
+#include "render/LitShaders.h"
 #include "render/Renderer.h"
+#include "render/SceneBatches.h"
 #include "render/Shader.h"
 #include "render/SpriteBatch.h"
+#include "render/UiBatcher.h"
 
 namespace fg {
 
 class Engine;
 class Input;
+class Material;
+class Mesh;
 class UiSystem;
+
+/// The lights of a frame, as the lit programs take them.
+struct FrameLights {
+    Color ambient;
+    int directional = 0;
+    int spots = 0;
+    float dirDirection[LitShaders::kMaxLights * 3] = {};
+    float dirColor[LitShaders::kMaxLights * 3] = {};
+    float spotPosition[LitShaders::kMaxLights * 3] = {};
+    float spotDirection[LitShaders::kMaxLights * 3] = {};
+    float spotColor[LitShaders::kMaxLights * 3] = {};
+    float spotCone[LitShaders::kMaxLights * 3] = {};
+};
+
+/// One draw call of a camera's pass: a batch, or instances of one mesh range.
+struct WorldDraw {
+    float order = 0;  // opaque: nearer first; see-through: farther first
+    const SceneBatches::Chunk* chunk = nullptr;
+    const Mesh* mesh = nullptr;
+    SubMesh range;
+    const Material* material = nullptr;
+    bool mirrored = false;
+    uint32_t firstInstance = 0;  // in the pass's instance matrices
+    uint32_t instances = 1;
+};
+
+/// The picture of a camera drawn at a lower resolution or rate, kept between frames.
+struct CameraPicture {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;  // texture
+    GLuint depth = 0;   // renderbuffer
+    int width = 0;
+    int height = 0;
+    uint64_t drawnAt = 0;  // frame
+    uint64_t lastUsed = 0;
+};
 
 /// Turns of a UI element and its ancestors, each about its own pivot, applied innermost
 /// first to points of the unturned layout.
@@ -36,19 +80,33 @@ struct UiTurns {
 };
 
 struct Renderer::Impl {
+    Impl() = default;
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
     bool ready = false;
     bool es = false;
     std::string warning;
     GpuCache gpu;
     SpriteBatch batch;
-    ShaderProgram lit;
-    struct {
-        GLint model, normalMatrix, viewProj, color, tex, uvTransform, ambient, lightCount, lightDir,
-            lightColor, lightPos, lightCone, unlit;
-    } litLoc{};
-    std::shared_ptr<Texture2D> white;
+    UiBatcher uiBatch;  // the 2D pass's triangles, reordered into few calls
+    LitShaders shaders;
+    SceneBatches batches;
+    std::vector<FrameObject> objects;  // this frame's drawn renderers
+    FrameLights lights;
+    // Model matrices of the instances of one camera's pass, streamed to the device.
+    GLuint instanceBuffer = 0;
+    std::vector<float> instanceData;
+    uint64_t instanceBytes = 0;  // streamed this frame
+    uint64_t pass = 0;           // camera passes so far, for the programs' view and lights
+    GLuint framebuffer = 0;      // what the frame is drawn into
+    std::map<std::pair<uint32_t, uint32_t>, CameraPicture> pictures;  // by camera id
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     Font font;
+    GLuint glyphTexture = 0;  // the font's atlas on the device, one channel
+    /// Sends the font's atlas (the context is current).
+    void uploadGlyphs();
     const UiSystem* ui = nullptr;
     const Input* input = nullptr;
     const AdOverlay* ads = nullptr;
@@ -63,8 +121,18 @@ struct Renderer::Impl {
     };
     std::unordered_map<const Sprite::Pixels*, SpriteTexture> spriteTextures;
 
+    // --- the world pass (WorldPass.cpp) ---------------------------------------------------
+    /// The frame's renderers and lights; bakes the batches of a scene seen for the first time.
+    void gatherWorld(const Engine& engine);
     void drawCamera(const Engine& engine, const Camera& cam, int width, int height);
+    /// A camera's view into the viewport that is set (`pixelHeight` high), cleared as the
+    /// camera says.
+    void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);
+    /// A camera drawn at its own resolution and rate into a kept picture, then shown.
+    void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
+    void drawWorld(const WorldDraw& d, const Mat4& viewProj);
     void drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj);
+    void freePictures(bool all);
 
     /// Everything 2D, in screen pixels of the UI's screen mapped over the framebuffer.
     void drawOverlay(const Engine& engine, int width, int height);
@@ -82,7 +150,6 @@ struct Renderer::Impl {
     void drawAds(int width, int height);
     void outline(const Rect& r, float thickness, Color c, const UiTurns& turns);
     GLuint spriteTexture(const Sprite& s);
-    GLuint whiteTexture() { return gpu.texture(*white); }
 };
 
 }  // namespace fg

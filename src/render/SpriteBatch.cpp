@@ -30,6 +30,24 @@ void main() {
 }
 )";
 
+const char* kFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* kCoverageFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+}
+)";
+
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
@@ -43,8 +61,18 @@ bool SpriteBatch::init(bool es, std::string* err) {
     if (!program_.build(kVertex, kFragment, {{0, "aPos"}, {1, "aUv"}, {2, "aColor"}}, es, err)) {
         return false;
     }
+    if (!flat_.build(kVertex, kFlatFragment, {{0, "aPos"}, {1, "aUv"}, {2, "aColor"}}, es, err)) {
+        return false;
+    }
     matrixLoc_ = program_.uniform("uMatrix");
     textureLoc_ = program_.uniform("uTex");
+    flatMatrixLoc_ = flat_.uniform("uMatrix");
+    if (!coverage_.build(kVertex, kCoverageFragment, {{0, "aPos"}, {1, "aUv"}, {2, "aColor"}}, es,
+                         err)) {
+        return false;
+    }
+    coverageMatrixLoc_ = coverage_.uniform("uMatrix");
+    coverageTextureLoc_ = coverage_.uniform("uTex");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &buffer_);
     gl::BindVertexArray(vao_);
@@ -68,10 +96,12 @@ void SpriteBatch::begin(const Mat4& matrix) {
     matrix_ = matrix;
 }
 
-void SpriteBatch::setTexture(GLuint texture) {
-    if (texture != texture_) {
+void SpriteBatch::setTexture(GLuint texture, bool coverage) {
+    coverage = coverage && texture != 0;
+    if (texture != texture_ || coverage != coverageTexture_) {
         flush();
         texture_ = texture;
+        coverageTexture_ = coverage;
     }
 }
 
@@ -95,16 +125,24 @@ void SpriteBatch::flush() {
     if (vertices_.empty()) {
         return;
     }
-    program_.use();
-    gl::UniformMatrix4fv(matrixLoc_, 1, GL_FALSE, matrix_.m);
-    gl::Uniform1i(textureLoc_, 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    if (texture_) {
+        const ShaderProgram& p = coverageTexture_ ? coverage_ : program_;
+        p.use();
+        gl::UniformMatrix4fv(coverageTexture_ ? coverageMatrixLoc_ : matrixLoc_, 1, GL_FALSE,
+                             matrix_.m);
+        gl::Uniform1i(coverageTexture_ ? coverageTextureLoc_ : textureLoc_, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, texture_);
+    } else {
+        flat_.use();
+        gl::UniformMatrix4fv(flatMatrixLoc_, 1, GL_FALSE, matrix_.m);
+    }
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl::BufferData(GL_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
                    vertices_.data(), GL_STREAM_DRAW);
+    bytesStreamed_ += vertices_.size() * sizeof(SpriteVertex);
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl::BindVertexArray(0);
     ++drawCalls_;

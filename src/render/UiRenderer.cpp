@@ -49,7 +49,7 @@ Vec2 UiTurns::apply(Vec2 p) const {
 void Renderer::Impl::quad(const Rect& r, float u0, float v0, float u1, float v1, Color c,
                           const UiTurns& turns) {
     if (turns.turns.empty()) {
-        batch.rect(r.x, r.y, r.xMax(), r.yMax(), u0, v0, u1, v1, c);
+        uiBatch.rect(r.x, r.y, r.xMax(), r.yMax(), u0, v0, u1, v1, c);
         return;
     }
     Vec2 p00 = turns.apply({r.x, r.y});
@@ -60,12 +60,12 @@ void Renderer::Impl::quad(const Rect& r, float u0, float v0, float u1, float v1,
     SpriteVertex b{p10.x, p10.y, 0, u1, v0, c.r, c.g, c.b, c.a};
     SpriteVertex cc{p11.x, p11.y, 0, u1, v1, c.r, c.g, c.b, c.a};
     SpriteVertex dd{p01.x, p01.y, 0, u0, v1, c.r, c.g, c.b, c.a};
-    batch.triangle(a, b, cc);
-    batch.triangle(a, cc, dd);
+    uiBatch.triangle(a, b, cc);
+    uiBatch.triangle(a, cc, dd);
 }
 
 void Renderer::Impl::outline(const Rect& r, float t, Color c, const UiTurns& turns) {
-    batch.setTexture(whiteTexture());
+    uiBatch.setTexture(0);
     t = std::min({t, r.width * 0.5f, r.height * 0.5f});
     quad({r.x, r.y, r.width, t}, 0, 0, 1, 1, c, turns);
     quad({r.x, r.yMax() - t, r.width, t}, 0, 0, 1, 1, c, turns);
@@ -75,7 +75,7 @@ void Renderer::Impl::outline(const Rect& r, float t, Color c, const UiTurns& tur
 
 GLuint Renderer::Impl::spriteTexture(const Sprite& s) {
     if (!s.pixels) {
-        return whiteTexture();
+        return 0;  // a flat colour
     }
     const Sprite::Pixels* key = s.pixels.get();
     SpriteTexture& e = spriteTextures[key];
@@ -130,7 +130,7 @@ void Renderer::Impl::drawImage(const Rect& rect, const Image& im, Color tint,
     if (c.a <= 0 || rect.empty()) {
         return;
     }
-    batch.setTexture(spriteTexture(im.sprite));
+    uiBatch.setTexture(spriteTexture(im.sprite));
     float fill = clampf(im.fillAmount, 0, 1);
     switch (im.fillMethod) {
         case FillMethod::None:
@@ -186,7 +186,7 @@ void Renderer::Impl::drawImage(const Rect& rect, const Image& im, Color tint,
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         SpriteVertex a = vertex(edgePoint(dir * angles[i]));
         SpriteVertex b = vertex(edgePoint(dir * angles[i + 1]));
-        batch.triangle(mid, a, b);
+        uiBatch.triangle(mid, a, b);
     }
 }
 
@@ -194,7 +194,7 @@ void Renderer::Impl::drawSlider(const Rect& rect, const Slider& slider, const Ui
     if (rect.empty()) {
         return;
     }
-    batch.setTexture(whiteTexture());
+    uiBatch.setTexture(0);
     // The fill sits a little inside the track, so the track frames it.
     const float inset = std::min(3.0f, rect.height * 0.15f);
     const float t = slider.normalizedValue();
@@ -219,7 +219,7 @@ void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pix
     }
     std::vector<PlacedGlyph> glyphs = layoutText(font, text, pixelSize, rect, align);
     if (font.loaded()) {
-        batch.setTexture(gpu.texture(*font.atlas()));
+        uiBatch.setTexture(glyphTexture, true);
         for (const PlacedGlyph& g : glyphs) {
             if (!g.box) {
                 quad(g.quad, g.u0, g.v0, g.u1, g.v1, color, turns);
@@ -240,6 +240,7 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
     // One layout for the drawing and the focus ring: nothing here changes the UI.
     const UiSystem::LayoutHold hold(*ui);
     for (const UiElement& e : ui->laidOut()) {
+        uiBatch.beginElement();
         const GameObject& o = *e.object;
         Color tint = Color::white();
         if (const Button* b = o.getComponent<Button>(); b && b->enabled() && !b->interactable) {
@@ -290,8 +291,9 @@ void Renderer::Impl::drawUi(float screenW, float screenH) {
         drawFocus(focus.rect, k);
     }
     for (const FullScreenDraw& f : ui->fullScreenDraws()) {
-        batch.setTexture(spriteTexture(f.sprite));
-        batch.rect(0, 0, screenW, screenH, 0, 0, 1, 1, f.color);
+        uiBatch.beginElement();
+        uiBatch.setTexture(spriteTexture(f.sprite));
+        uiBatch.rect(0, 0, screenW, screenH, 0, 0, 1, 1, f.color);
     }
 }
 
@@ -324,7 +326,8 @@ void Renderer::Impl::drawAds(int width, int height) {
             continue;
         }
         Rect r = toRect(bannerRect(slot, width, height));
-        batch.setTexture(whiteTexture());
+        uiBatch.beginElement();
+        uiBatch.setTexture(0);
         quad(r, 0, 0, 1, 1, {0.95f, 0.95f, 0.88f, 1}, none);
         outline(r, 2, {0.3f, 0.3f, 0.3f, 1}, none);
         drawText(r, "Ad: " + bannerLabel(slot), textSize, {0.2f, 0.2f, 0.2f, 1},
@@ -336,7 +339,8 @@ void Renderer::Impl::drawAds(int width, int height) {
         return;
     }
     Rect full{0, 0, w, h};
-    batch.setTexture(whiteTexture());
+    uiBatch.beginElement();
+    uiBatch.setTexture(0);
     quad(full, 0, 0, 1, 1, {0.08f, 0.08f, 0.12f, 1}, none);
     std::string title = rewarded ? "Rewarded video" : "Interstitial ad";
     drawText(full, title, textSize * 2.5f, Color::white(), TextAlignment::MiddleCenter, none);
@@ -354,7 +358,7 @@ void Renderer::Impl::drawAds(int width, int height) {
         outline(close, 2, Color::white(), none);
         return;
     }
-    batch.setTexture(whiteTexture());
+    uiBatch.setTexture(0);
     quad(close, 0, 0, 1, 1, {0.85f, 0.85f, 0.85f, 1}, none);
     drawText(close, "X", textSize * 1.4f, {0.1f, 0.1f, 0.1f, 1}, TextAlignment::MiddleCenter, none);
 }
@@ -370,14 +374,14 @@ void Renderer::Impl::drawOverlay(const Engine& /*engine*/, int width, int height
     // The UI is laid out for the input's screen and stretched over the framebuffer.
     float screenW = input ? static_cast<float>(input->screenWidth()) : static_cast<float>(width);
     float screenH = input ? static_cast<float>(input->screenHeight()) : static_cast<float>(height);
-    batch.begin(pixelProjection(screenW, screenH));
     drawUi(screenW, screenH);
-    batch.flush();
+    uiBatch.draw(batch, pixelProjection(screenW, screenH));
+    stats.uiDrawCalls = uiBatch.runs();
 
     // Ads sit above the game in the framebuffer's own pixels.
-    batch.begin(pixelProjection(static_cast<float>(width), static_cast<float>(height)));
     drawAds(width, height);
-    batch.flush();
+    uiBatch.draw(batch, pixelProjection(static_cast<float>(width), static_cast<float>(height)));
+    stats.uiDrawCalls += uiBatch.runs();
 
     // Sprite textures whose pictures were not drawn for a while are let go.
     for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {

@@ -91,6 +91,7 @@ GameObject* groundPiece(Scene& s, GameObject* parent, const std::string& name, V
         d->mesh = std::make_shared<Mesh>();
         static_cast<MeshData&>(*d->mesh) = f.toMesh();
         d->mesh->name = name;
+        d->mesh->ground = true;  // far off it may be drawn coarser; roads lie on it apart
         return d;
     });
     GameObject* g = s.createObject(name, parent);

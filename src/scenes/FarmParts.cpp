@@ -66,6 +66,10 @@ GameObject* minimap(Scene& s, GameObject* parent, const std::string& name, GameO
     cam->depth = 1;
     // Top right, below where the level's banners sit.
     cam->setRect({0.8f, 0.56f, 0.18f, 0.32f});
+    // A map wants the roads, not the detail: half the pixels each way, drawn every other
+    // frame, cost the frame little.
+    cam->resolutionScale = 0.5f;
+    cam->refreshInterval = 2;
     m->setActive(false);
     return m;
 }

@@ -75,6 +75,7 @@ std::shared_ptr<Mesh> groundMesh() {
         }
     }
     m->recalculateNormals();
+    m->ground = true;  // far off it may be drawn coarser; the road lies on it apart
     return m;
 }
 

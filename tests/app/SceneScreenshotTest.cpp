@@ -272,4 +272,45 @@ TEST_F(SceneScreenshotTest, AtNightTheSkyIsDarkAndTheHeadlampsLightTheRoadAhead)
     EXPECT_LT(meanBrightness(night, w, aside), meanBrightness(day, w, aside) / 3);
 }
 
+// A frame that changes no texture sends none to the device: every scene, played for a
+// while after its first frames have sent what it shows.
+TEST_F(SceneScreenshotTest, NoSceneSendsATextureAgainWhileNoneChanges) {
+    struct Case {
+        const char* scene;
+        int level;
+        const char* key;  // held while it plays
+    };
+    for (Case c : {Case{"Splash", 0, nullptr}, Case{"MainMenu", 0, nullptr}, Case{"GP1", 2, "up"},
+                   Case{"GameLiveMenu", 0, nullptr}, Case{"GamePlay", 2, "up"},
+                   Case{"BusShowroom", 0, nullptr}, Case{"BusLevel", 1, "up"}}) {
+        SCOPED_TRACE(c.scene);
+        GameOptions opt;
+        opt.quiet = true;
+        opt.startScene = c.scene;
+        Game game(opt);
+        GuiManagersShared::lvlNumber = c.level;  // set in the new process, before its first frame
+        GameMenuShared::Cycle = 1;
+        game.engine().store().setInt("newpp", 1);
+        if (c.key) {
+            game.engine().input().queueKeyDown(c.key);
+        }
+        SimulatedAds ads(game.engine());
+        renderer_->renderer().setAdOverlay(&ads);
+        std::string why;
+        uint64_t sent = 0;
+        for (int i = 0; i < 60; ++i) {
+            game.runFrame(1.0f / 60);
+            game.services().ads().closeShowing();
+            ASSERT_TRUE(renderer_->draw(game.engine(), &why)) << why;
+            if (i >= 20) {
+                sent += renderer_->renderer().stats().textureBytes;
+            }
+        }
+        EXPECT_EQ(sent, 0u);
+        EXPECT_EQ(game.engine().activeScene().name(), c.scene) << "still the scene measured";
+        renderer_->renderer().setAdOverlay(nullptr);
+        game.shutdown();
+    }
+}
+
 }  // namespace

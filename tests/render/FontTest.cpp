@@ -58,22 +58,27 @@ TEST_F(FontTest, GlyphsHaveTheirPlaceInTheAtlas) {
     EXPECT_LT(font_->glyph('g')->y0, -2);      // a descender goes below it
     EXPECT_NE(font_->glyph(0xE9), nullptr);    // é
     EXPECT_EQ(font_->glyph(0x4E2D), nullptr);  // not baked: drawn as a box
-    // The atlas is white with coverage in alpha, and the glyph's square holds some of it.
-    const auto& atlas = font_->atlas();
+    // The atlas holds each texel's coverage, and the glyph's square holds some of it.
+    const GlyphAtlas* atlas = font_->atlas();
     ASSERT_NE(atlas, nullptr);
     int covered = 0;
-    int x0 = static_cast<int>(h->u0 * atlas->width()),
-        x1 = static_cast<int>(h->u1 * atlas->width());
-    int y0 = static_cast<int>(h->v0 * atlas->height()),
-        y1 = static_cast<int>(h->v1 * atlas->height());
+    int x0 = static_cast<int>(h->u0 * atlas->width), x1 = static_cast<int>(h->u1 * atlas->width);
+    int y0 = static_cast<int>(h->v0 * atlas->height), y1 = static_cast<int>(h->v1 * atlas->height);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            Color32 c = atlas->getPixel32(x, y);
-            EXPECT_EQ(c.r, 255);
-            covered += c.a > 128;
+            covered += atlas->coverage(x, y) > 128;
         }
     }
     EXPECT_GT(covered, (x1 - x0) * (y1 - y0) / 5);
+    // Outside every glyph there is nothing, and the smaller levels average what they cover.
+    EXPECT_EQ(atlas->coverage(atlas->width - 1, 0), 0);
+    ASSERT_GE(atlas->levels.size(), 11u);  // 1024 down to 1
+    const int lx = x0 / 2 + 1, ly = y0 / 2 + 1;
+    const unsigned mean =
+        (atlas->coverage(2 * lx, 2 * ly) + atlas->coverage(2 * lx + 1, 2 * ly) +
+         atlas->coverage(2 * lx, 2 * ly + 1) + atlas->coverage(2 * lx + 1, 2 * ly + 1) + 2) /
+        4;
+    EXPECT_EQ(atlas->coverage(lx, ly, 1), mean);
 }
 
 TEST_F(FontTest, AlignmentPlacesTextInsideTheRectangle) {

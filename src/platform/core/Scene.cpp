@@ -7,8 +7,21 @@
 
 namespace fg {
 
+namespace {
+
+uint64_t nextUid() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
 Scene::Scene(World& world, std::string name, int buildIndex, bool persistent)
-    : world_(world), name_(std::move(name)), buildIndex_(buildIndex), persistent_(persistent) {}
+    : world_(world),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      persistent_(persistent),
+      uid_(nextUid()) {}
 
 Scene::~Scene() {
     // Children before parents is not needed: objects only point at each other.

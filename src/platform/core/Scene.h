@@ -2,6 +2,7 @@
 // A scene owns its objects in creation order. The engine keeps two: the active scene and
 // the set of objects that survive scene loads.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     /// running game is an engine).
     Engine& engine() const;
     bool persistent() const { return persistent_; }
+    /// An identity no other scene of the process ever has (a scene loaded again gets a new
+    /// one), for whoever keeps data about a scene's content.
+    uint64_t uid() const { return uid_; }
 
     /// Creates an active object, a root unless `parent` is given.
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
@@ -63,6 +67,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool persistent_;
+    uint64_t uid_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::unique_ptr<FixedStepper> stepper_;

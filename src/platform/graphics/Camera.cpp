@@ -19,6 +19,8 @@ FG_REFLECT(Camera, b) {
     b.field("viewportWidth", &Camera::viewportWidth);
     b.field("viewportHeight", &Camera::viewportHeight);
     b.field("cullingMask", &Camera::cullingMask);
+    b.field("resolutionScale", &Camera::resolutionScale);
+    b.field("refreshInterval", &Camera::refreshInterval);
 }
 
 void Camera::setRect(ViewportRect r) {

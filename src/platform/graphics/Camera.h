@@ -54,6 +54,13 @@ public:
     Color backgroundColor{0.47f, 0.67f, 0.86f, 1};
     /// Bit i set: objects on layer i are drawn.
     int cullingMask = -1;
+    /// Share of its viewport's pixels, across and up, that a camera clearing to a colour is
+    /// drawn at before its picture is stretched over the viewport: a minimap needs less
+    /// detail than the main view. 1: every pixel.
+    float resolutionScale = 1;
+    /// A camera clearing to a colour draws afresh every this many frames and shows its last
+    /// picture in between. 1: every frame.
+    int refreshInterval = 1;
 
     ViewportRect rect() const { return {viewportX, viewportY, viewportWidth, viewportHeight}; }
     void setRect(ViewportRect r);

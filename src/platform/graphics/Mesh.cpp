@@ -35,13 +35,18 @@ void addTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vec3 outward) {
 Mesh::Mesh() : uid_(nextUid()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : MeshData(other), name(other.name), submeshes(other.submeshes), uid_(nextUid()) {}
+    : MeshData(other),
+      name(other.name),
+      submeshes(other.submeshes),
+      ground(other.ground),
+      uid_(nextUid()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
         MeshData::operator=(other);
         name = other.name;
         submeshes = other.submeshes;
+        ground = other.ground;
         ++version_;
     }
     return *this;

@@ -32,6 +32,10 @@ public:
     std::string name;
     /// Empty: the whole index list is one sub-mesh.
     std::vector<SubMesh> submeshes;
+    /// Ground seen from above (hills, fields, the lowland): far from the camera the renderer
+    /// may draw it with fewer triangles, never rising over its true surface, so what lies on
+    /// it (a road, a field a few centimetres up, as its own mesh) stays in sight.
+    bool ground = false;
 
     int subMeshCount() const { return submeshes.empty() ? 1 : static_cast<int>(submeshes.size()); }
     /// Sub-mesh `i` (the whole mesh when none are set); an empty range when out of range.

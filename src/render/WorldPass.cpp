@@ -1,0 +1,494 @@
+// The world pass: every camera's view of the scene. Each frame the drawn renderers are
+// gathered once; each camera then keeps what its view volume holds, draws the scene's
+// baked batches and the moving objects (the same mesh and material as one instanced call)
+// nearest first, so that a software renderer shades each pixel about once, then what can
+// be seen through from far to near, then the particles.
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Frustum.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Particles.h"
+#include "render/RendererImpl.h"
+
+namespace fg {
+
+namespace {
+
+constexpr int kFloatsPerMatrix = 16;
+// The most a coarser form of the ground may stand off the true ground on the picture.
+constexpr float kGroundErrorPixels = 1.0f;
+// Frames a kept camera picture lives unused before it is freed.
+constexpr uint64_t kPictureKeepFrames = 120;
+
+float determinant3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+Mat4 pixelProjection(float w, float h) {
+    Mat4 m;
+    m.at(0, 0) = 2.0f / w;
+    m.at(1, 1) = 2.0f / h;
+    m.at(0, 3) = -1;
+    m.at(1, 3) = -1;
+    return m;
+}
+
+/// A moving object's slot as a camera sees it.
+struct Candidate {
+    float order;
+    float sqrDistance;  // of its position, for what can be seen through
+    const FrameObject* object;
+    const Material* material;
+    SubMesh range;
+};
+
+}  // namespace
+
+void Renderer::Impl::gatherWorld(const Engine& engine) {
+    const Scene& scene = engine.activeScene();
+    if (batches.sceneUid() != scene.uid()) {
+        // A scene seen for the first time: its shown renderers as they stand now are sorted
+        // into batches; the ones that move leave them as soon as they do.
+        auto all = engine.findObjectsOfType<MeshRenderer>();
+        batches.build(scene.uid(), std::vector<const MeshRenderer*>(all.begin(), all.end()));
+    }
+    objects.clear();
+    for (const MeshRenderer* mr : engine.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->isVisible()) {
+            continue;
+        }
+        const Transform& t = mr->transform();
+        FrameObject o;
+        o.renderer = mr;
+        o.model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+        o.mirrored = determinant3(o.model) < 0;
+        o.bounds = gpu.bounds(*mr->mesh).transformed(o.model);
+        objects.push_back(o);
+    }
+    batches.update(objects, frame);
+
+    lights = {};
+    lights.ambient = RenderSettings::ambient(engine);
+    int count = 0;
+    for (const Light* l : Light::activeLights(engine)) {
+        if (count++ == LitShaders::kMaxLights) {
+            break;
+        }
+        const Vec3 dir = l->direction().normalized();
+        const Vec3 col{l->color.r * l->intensity, l->color.g * l->intensity,
+                       l->color.b * l->intensity};
+        auto put = [](float* at, Vec3 v) {
+            at[0] = v.x;
+            at[1] = v.y;
+            at[2] = v.z;
+        };
+        if (l->type == LightType::Spot) {
+            const int i = lights.spots++;
+            const float half = clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad;
+            put(lights.spotPosition + i * 3, l->transform().position());
+            put(lights.spotDirection + i * 3, dir);
+            put(lights.spotColor + i * 3, col);
+            put(lights.spotCone + i * 3,
+                {std::cos(half), std::cos(half * 0.8f), std::max(l->range, 1e-3f)});
+        } else {
+            const int i = lights.directional++;
+            put(lights.dirDirection + i * 3, dir);
+            put(lights.dirColor + i * 3, col);
+        }
+    }
+}
+
+void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int width, int height) {
+    const PixelRect r = cam.pixelRect(width, height);
+    if (r.width <= 0 || r.height <= 0) {
+        return;
+    }
+    ++stats.cameras;
+    // A camera that paints its whole rectangle can be drawn at its own resolution and rate
+    // and its picture shown in between; one that draws over what is there cannot.
+    const bool kept = cam.clearFlags == CameraClear::SolidColor &&
+                      (cam.resolutionScale < 1 || cam.refreshInterval > 1);
+    if (kept) {
+        drawPicture(engine, cam, r, width, height);
+        return;
+    }
+    gl::Viewport(r.x, r.y, r.width, r.height);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(r.x, r.y, r.width, r.height);
+    drawView(engine, cam, cam.aspect(width, height), r.height);
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
+                                 int height) {
+    const float scale = clampf(cam.resolutionScale, 0.05f, 1);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.height) * scale)));
+    const ObjectId id = cam.id();
+    CameraPicture& p = pictures[{id.index, id.generation}];
+    p.lastUsed = frame;
+    bool fresh = false;
+    if (!p.framebuffer || p.width != w || p.height != h) {
+        if (!p.framebuffer) {
+            gl::GenFramebuffers(1, &p.framebuffer);
+            gl::GenTextures(1, &p.colour);
+            gl::GenRenderbuffers(1, &p.depth);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, p.colour);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scale < 1 ? GL_LINEAR : GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, p.depth);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colour, 0);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
+        p.width = w;
+        p.height = h;
+        fresh = true;
+    }
+    const uint64_t interval = static_cast<uint64_t>(std::max(1, cam.refreshInterval));
+    if (fresh || frame - p.drawnAt >= interval) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+        gl::Viewport(0, 0, w, h);
+        gl::Disable(GL_SCISSOR_TEST);
+        drawView(engine, cam, cam.aspect(width, height), h);
+        p.drawnAt = frame;
+    } else {
+        ++stats.keptPictures;
+    }
+    // The picture over the camera's rectangle, as it is: no blending.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, width, height);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(r.x, r.y, r.width, r.height);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    batch.begin(pixelProjection(static_cast<float>(width), static_cast<float>(height)));
+    batch.setTexture(p.colour);
+    batch.rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.width),
+               static_cast<float>(r.y + r.height), 0, 0, 1, 1, Color::white());
+    batch.flush();
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Impl::freePictures(bool all) {
+    for (auto it = pictures.begin(); it != pictures.end();) {
+        CameraPicture& p = it->second;
+        if (all || frame - p.lastUsed > kPictureKeepFrames) {
+            if (gl::loaded() && p.framebuffer) {
+                gl::DeleteFramebuffers(1, &p.framebuffer);
+                gl::DeleteTextures(1, &p.colour);
+                gl::DeleteRenderbuffers(1, &p.depth);
+            }
+            it = pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float aspect,
+                              int pixelHeight) {
+    gl::DepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClear::SolidColor) {
+        Color c = cam.backgroundColor;
+        gl::ClearColor(c.r, c.g, c.b, c.a);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClear::DepthOnly) {
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    ++pass;
+    const Mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+    const Frustum frustum(viewProj);
+    const Vec3 eye = cam.transform().position();
+    const Vec3 forward = cam.transform().forward();
+    // How far along the view a box reaches: boxes are drawn by their far side, nearest
+    // first, so the big ground that lies under everything comes after what stands on it.
+    auto reach = [&](const Bounds& b) { return dot(b.center() - eye, forward) + b.radius(); };
+    // Pixels a metre up or down makes on this camera's picture at a distance: ground is drawn
+    // in the coarsest form whose error stays under a pixel.
+    auto pixelsPerMetre = [&](float distance) {
+        if (cam.orthographic) {
+            // Looking straight down, heights do not show at all.
+            const float across = std::sqrt(std::max(0.0f, 1 - forward.y * forward.y));
+            return static_cast<float>(pixelHeight) / (2 * std::max(cam.orthographicSize, 1e-3f)) *
+                   across;
+        }
+        const float halfFov = clampf(cam.fieldOfView, 1e-2f, 179) * 0.5f * kDeg2Rad;
+        return static_cast<float>(pixelHeight) /
+               (2 * std::tan(halfFov) * std::max(distance, cam.nearClipPlane));
+    };
+    auto formFor = [&](const SceneBatches::Chunk& c) {
+        if (c.forms <= 1) {
+            return 0;
+        }
+        const Vec3 nearest{clampf(eye.x, c.bounds.min.x, c.bounds.max.x),
+                           clampf(eye.y, c.bounds.min.y, c.bounds.max.y),
+                           clampf(eye.z, c.bounds.min.z, c.bounds.max.z)};
+        const float ppm = pixelsPerMetre((nearest - eye).length());
+        for (int k = c.forms - 1; k > 0; --k) {
+            if (c.formError[k] * ppm <= kGroundErrorPixels) {
+                return k;
+            }
+        }
+        return 0;
+    };
+
+    std::vector<WorldDraw> opaque;
+    std::vector<Candidate> moving;
+    std::vector<Candidate> seeThrough;
+    for (size_t i = 0; i < batches.chunkCount(); ++i) {
+        const SceneBatches::Chunk& c = batches.chunk(i);
+        if (c.indexCount == 0 || !cam.drawsLayer(c.layer)) {
+            continue;
+        }
+        if (!frustum.intersects(c.bounds)) {
+            ++stats.culled;
+            continue;
+        }
+        WorldDraw d;
+        d.order = reach(c.bounds);
+        d.chunk = &batches.prepare(i, frame);  // made on the device when first seen
+        d.material = c.material.get();
+        const int form = formFor(*d.chunk);
+        d.range = {d.chunk->formStart[form], d.chunk->formCount[form]};
+        opaque.push_back(d);
+    }
+    for (const FrameObject& o : objects) {
+        const MeshRenderer& mr = *o.renderer;
+        if (!cam.drawsLayer(mr.gameObject()->layer())) {
+            continue;
+        }
+        if (!frustum.intersects(o.bounds)) {
+            ++stats.culled;
+            continue;
+        }
+        const auto& mats = mr.sharedMaterials();
+        const int slots = std::min(static_cast<int>(mats.size()), mr.mesh->subMeshCount());
+        for (int i = 0; i < slots; ++i) {
+            const Material* m = mats[static_cast<size_t>(i)].get();
+            const SubMesh range = mr.mesh->subMesh(i);
+            if (!m || range.indexCount == 0 ||
+                static_cast<size_t>(range.indexStart) + range.indexCount >
+                    mr.mesh->indices.size() ||
+                (i < 32 && (o.batchedSlots >> i) & 1u)) {
+                continue;
+            }
+            const Candidate c{reach(o.bounds), (mr.transform().position() - eye).sqrLength(), &o, m,
+                              range};
+            (m->transparent ? seeThrough : moving).push_back(c);
+        }
+    }
+
+    // Moving objects of one mesh and material become one call with an instance each.
+    std::stable_sort(moving.begin(), moving.end(), [](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(a.object->renderer->mesh.get(), a.range.indexStart,
+                               a.range.indexCount, a.material, a.object->mirrored) <
+               std::make_tuple(b.object->renderer->mesh.get(), b.range.indexStart,
+                               b.range.indexCount, b.material, b.object->mirrored);
+    });
+    instanceData.clear();
+    auto addInstance = [&](const Mat4& m) {
+        instanceData.insert(instanceData.end(), m.m, m.m + kFloatsPerMatrix);
+        return static_cast<uint32_t>(instanceData.size() / kFloatsPerMatrix - 1);
+    };
+    addInstance(Mat4::identity());  // the batches are in world space already
+    for (size_t i = 0; i < moving.size();) {
+        const Candidate& head = moving[i];
+        WorldDraw d;
+        d.order = head.order;
+        d.mesh = head.object->renderer->mesh.get();
+        d.range = head.range;
+        d.material = head.material;
+        d.mirrored = head.object->mirrored;
+        d.firstInstance = addInstance(head.object->model);
+        d.instances = 1;
+        size_t j = i + 1;
+        for (; j < moving.size(); ++j) {
+            const Candidate& c = moving[j];
+            if (c.object->renderer->mesh.get() != d.mesh ||
+                c.range.indexStart != d.range.indexStart ||
+                c.range.indexCount != d.range.indexCount || c.material != d.material ||
+                c.object->mirrored != d.mirrored) {
+                break;
+            }
+            addInstance(c.object->model);
+            d.order = std::min(d.order, c.order);
+            ++d.instances;
+        }
+        opaque.push_back(d);
+        i = j;
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const WorldDraw& a, const WorldDraw& b) { return a.order < b.order; });
+    // Far to near, so what is behind a window shows through it.
+    std::stable_sort(
+        seeThrough.begin(), seeThrough.end(),
+        [](const Candidate& a, const Candidate& b) { return a.sqrDistance > b.sqrDistance; });
+    std::vector<WorldDraw> blended;
+    blended.reserve(seeThrough.size());
+    for (const Candidate& c : seeThrough) {
+        WorldDraw d;
+        d.mesh = c.object->renderer->mesh.get();
+        d.range = c.range;
+        d.material = c.material;
+        d.mirrored = c.object->mirrored;
+        d.firstInstance = addInstance(c.object->model);
+        blended.push_back(d);
+    }
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                   instanceData.data(), GL_STREAM_DRAW);
+    instanceBytes += instanceData.size() * sizeof(float);
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::Disable(GL_BLEND);
+    gl::ActiveTexture(GL_TEXTURE0);
+    for (const WorldDraw& d : opaque) {
+        drawWorld(d, viewProj);
+    }
+    if (!blended.empty()) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        for (const WorldDraw& d : blended) {
+            drawWorld(d, viewProj);
+        }
+        gl::DepthMask(GL_TRUE);
+    }
+    gl::BindVertexArray(0);
+    drawParticles(engine, cam, viewProj);
+}
+
+void Renderer::Impl::drawWorld(const WorldDraw& d, const Mat4& viewProj) {
+    const Material& m = *d.material;
+    // Uploads may bind other objects: they come before this draw's own bindings.
+    const GLuint vao = d.chunk ? d.chunk->vao : gpu.mesh(*d.mesh).vao;
+    const GLuint tex = m.mainTexture ? gpu.texture(*m.mainTexture) : 0;
+    std::string err;
+    LitShaders::Program* p = shaders.get(
+        {tex != 0, m.unlit, m.unlit ? 0 : lights.directional, m.unlit ? 0 : lights.spots}, &err);
+    if (!p) {
+        if (warning.empty()) {
+            warning = err;
+        }
+        return;
+    }
+    p->program.use();
+    if (p->pass != pass) {
+        // First use in this camera's pass: its view and the frame's lights.
+        p->pass = pass;
+        gl::UniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);
+        gl::Uniform1i(p->tex, 0);
+        gl::Uniform3f(p->ambient, lights.ambient.r, lights.ambient.g, lights.ambient.b);
+        if (lights.directional > 0) {
+            gl::Uniform3fv(p->dirDirection, lights.directional, lights.dirDirection);
+            gl::Uniform3fv(p->dirColor, lights.directional, lights.dirColor);
+        }
+        if (lights.spots > 0) {
+            gl::Uniform3fv(p->spotPosition, lights.spots, lights.spotPosition);
+            gl::Uniform3fv(p->spotDirection, lights.spots, lights.spotDirection);
+            gl::Uniform3fv(p->spotColor, lights.spots, lights.spotColor);
+            gl::Uniform3fv(p->spotCone, lights.spots, lights.spotCone);
+        }
+    }
+    if (tex) {
+        gl::BindTexture(GL_TEXTURE_2D, tex);
+    }
+    gl::Uniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+    gl::Uniform4f(p->uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                  m.mainTextureOffset.y);
+    gl::FrontFace(d.mirrored ? GL_CCW : GL_CW);  // meshes wind clockwise seen from the front
+    gl::BindVertexArray(vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = kFloatsPerMatrix * sizeof(float);
+    for (unsigned col = 0; col < 4; ++col) {
+        const unsigned loc = LitShaders::kModelLocation + col;
+        gl::EnableVertexAttribArray(loc);
+        gl::VertexAttribPointer(
+            loc, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstInstance) * stride +
+                                    col * 4 * sizeof(float)));
+        gl::VertexAttribDivisor(loc, 1);
+    }
+    const GLenum indexType = d.chunk ? d.chunk->indexType : GL_UNSIGNED_INT;
+    const size_t indexSize = indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+    gl::DrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(d.range.indexCount), indexType,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(d.range.indexStart) * indexSize),
+        static_cast<GLsizei>(d.instances));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(d.range.indexCount / 3 * d.instances);
+}
+
+void Renderer::Impl::drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
+    struct Billboard {
+        const Particle* p;
+        float depth;
+    };
+    std::vector<Billboard> all;
+    const Vec3 eye = cam.transform().position();
+    const Vec3 forward = cam.transform().forward();
+    for (const ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || !cam.drawsLayer(ps->gameObject()->layer())) {
+            continue;
+        }
+        for (const Particle& p : ps->particles()) {
+            float depth = dot(p.position - eye, forward);
+            if (depth > 0 && p.color.a > 0 && p.size > 0) {
+                all.push_back({&p, depth});
+            }
+        }
+    }
+    if (all.empty()) {
+        return;
+    }
+    // Far to near: smoke in front covers smoke behind.
+    std::sort(all.begin(), all.end(),
+              [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+    const Vec3 right = cam.transform().right();
+    const Vec3 up = cam.transform().up();
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch.begin(viewProj);
+    batch.setTexture(gpu.texture(*puff));
+    for (const Billboard& b : all) {
+        const Particle& p = *b.p;
+        Vec3 r = right * (p.size * 0.5f);
+        Vec3 u = up * (p.size * 0.5f);
+        Color c = p.color;
+        auto v = [&](Vec3 q, float tu, float tv) {
+            return SpriteVertex{q.x, q.y, q.z, tu, tv, c.r, c.g, c.b, c.a};
+        };
+        SpriteVertex a = v(p.position - r - u, 0, 0);
+        SpriteVertex bb = v(p.position + r - u, 1, 0);
+        SpriteVertex cc = v(p.position + r + u, 1, 1);
+        SpriteVertex d = v(p.position - r + u, 0, 1);
+        batch.triangle(a, bb, cc);
+        batch.triangle(a, cc, d);
+    }
+    batch.flush();
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+}  // namespace fg
