@@ -18,10 +18,7 @@ else
   dir=build
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-# The leak checker's own record of threads' dynamic TLS is misread for the software GL
-# driver's threads under this glibc, and its thread tracer then crashes at exit; without that
-# record it scans less memory as roots, so it can only report more leaks, never fewer.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
