@@ -89,7 +89,9 @@ const SolidCase kSolids[] = {
      },
      polygon(2, 24) * 6 + polygon(2, 24) * 2 / 3, 1e-4},
     {"lathe of a closed profile without caps, a ring",
-     [](MeshBuilder& b) { b.lathe({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}}, 20, false, false); },
+     [](MeshBuilder& b) {
+         b.lathe({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}}, 20, false, false);
+     },
      polygon(2, 20) - polygon(1, 20), 1e-4},
     {"extruded L outline",
      [](MeshBuilder& b) {
