@@ -124,7 +124,10 @@ void buildLandscapeSkins(Scene& s, GameObject* ground, const std::vector<GameObj
     // The crop fields beside each road change colour with the level: wheat, corn, rape, hay.
     // Their crops stand in rows, one clump drawn many times over; the clumps wear the crop
     // of the field's skin, a little brighter than the ground between the rows.
-    auto fieldMaterial = std::make_shared<Material>(Color::white());
+    // Levels without a crop of their own show the stubble of a field already cut, not a
+    // bare white sheet that reads as snow.
+    auto fieldMaterial =
+        std::make_shared<Material>(Color::white(), landscape(Color(0.66f, 0.58f, 0.36f, 1), 25));
     auto cropMaterial = std::make_shared<Material>(Color(1.35f, 1.35f, 1.15f, 1));
     auto clump = s.world().keep<Mesh>("crop clump", [] {
         // Stalks leaning out from the foot of the clump, each a thin blade to a point.

@@ -70,6 +70,12 @@ TEST(FarmSkinsTest, GroundFollowsTheModeAndFieldsTheLevel) {
     Looks level2 = looksOf(0, 1, 2);
     EXPECT_EQ(level1.field, level15.field) << "levels 1 and 15 grow the same crop";
     EXPECT_NE(level1.field, level2.field);
+    // A level without a crop of its own shows a field's stubble, not a white sheet.
+    for (int level : {5, 12, 14}) {
+        const Color f = looksOf(0, 1, level).field;
+        EXPECT_LT(f.b, 0.6f) << "level " << level;
+        EXPECT_GT(f.r, f.b) << "level " << level;
+    }
 }
 
 TEST(FarmSkinsTest, AHeadlessFarmPaintsNoSkinUntilItIsLookedAt) {
