@@ -13,7 +13,9 @@
 #include "platform/ui/FocusStart.h"
 #include "platform/ui/Ui.h"
 #include "scenes/Buses.h"
+#include "scenes/Icons.h"
 #include "scenes/Props.h"
+#include "scenes/UiStyle.h"
 #include "scenes/Widgets.h"
 
 namespace fg::scenes {
@@ -94,10 +96,15 @@ GameObject* buildStand(Scene& s, MainMenuManager* m) {
 
 GameObject* buildMainPanel(Scene& s, GameObject* canvas, MainMenuManager* m) {
     GameObject* p = ui::panel(canvas, "MainPanel", Color::clear());
-    GameObject* title = ui::rect(p, "Title", ui::kTopLeft, {40, -130}, {700, 140});
-    ui::label(title, "Text", "BUS DEPOT", ui::kTop, {0, 0}, {700, 100}, 84, kOrange);
-    ui::label(title, "Subtitle", "buy a bus, drive the town's routes", ui::kBottom, {0, 0},
-              {700, 44}, 28, Color::white());
+    // On the farm's title board, under the corner's banner.
+    constexpr Vec2 kBoard{600, 150};
+    GameObject* title = ui::rect(p, "Title", ui::kTopLeft, {40, -100}, kBoard);
+    ui::picture(title, "Board", titleBoard(static_cast<int>(kBoard.x), static_cast<int>(kBoard.y)),
+                ui::kCentre, {0, 0}, kBoard);
+    ui::title(title, "Text", "BUS DEPOT", ui::kTop, {0, -14}, {560, 90}, 72, ui::style::kTitle);
+    ui::label(title, "Subtitle", "buy a bus, drive the town's routes", ui::kBottom, {0, 18},
+              {560, 36}, 24, ui::style::kText)
+        ->shadowColor = ui::style::kTextShadow;
     ui::roundOff(ui::image(p, "Column", ui::kTopRight, {-30, -90}, {350, 420}, kBackdrop), 20);
     const float x = -55;
     menuButton(p, "PlayButton", "PLAY", ui::kTopRight, {x, -100}, {300, 90}, m, "Play", kGreen);
