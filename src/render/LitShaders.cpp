@@ -48,6 +48,12 @@ out vec2 vUv;
 #if TERRAIN > 0
 out vec2 vRawUv;
 #endif
+#if TERRAIN == 1
+// Low quality reads the blend map at the vertices: one texture fetch less for every pixel.
+uniform sampler2D uMap;
+uniform vec4 uMapTransform;
+out vec3 vWeights;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
 #if !UNLIT
@@ -86,6 +92,9 @@ void main() {
 #if TERRAIN > 0
     vRawUv = aUv;
 #endif
+#if TERRAIN == 1
+    vWeights = textureLod(uMap, aUv * uMapTransform.xy + uMapTransform.zw, 0.0).rgb;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -121,13 +130,16 @@ in float vFog;
 #endif
 #if TERRAIN > 0
 in vec2 vRawUv;
-uniform sampler2D uMap;
-uniform vec4 uMapTransform;
 uniform vec4 uTiling;
 uniform vec3 uLayerColor[3];
 uniform float uBaseBrightness;
 #endif
+#if TERRAIN == 1
+in vec3 vWeights;
+#endif
 #if TERRAIN > 1
+uniform sampler2D uMap;
+uniform vec4 uMapTransform;
 uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
@@ -166,7 +178,11 @@ float sunLight() {
 
 void main() {
 #if TERRAIN > 0
-    vec4 weights = texture(uMap, vRawUv * uMapTransform.xy + uMapTransform.zw);
+#if TERRAIN > 1
+    vec3 weights = texture(uMap, vRawUv * uMapTransform.xy + uMapTransform.zw).rgb;
+#else
+    vec3 weights = vWeights;
+#endif
     float w0 = max(1.0 - weights.r - weights.g - weights.b, 0.0);
     vec4 first = texture(uTex, vUv * uTiling.x);
 #if TERRAIN > 1
