@@ -20,6 +20,7 @@
 
 #include "Baseline.h"
 #include "app/Game.h"
+#include "app/QualitySetting.h"
 #include "app/SimulatedAds.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -136,7 +137,7 @@ void runScene(benchmark::State& state, const Play& play) {
     }
     // Each scene at both graphics qualities: low is what a software renderer gets, high what
     // a real device shows.
-    gfx->renderer().setQuality(state.range(0) != 0 ? RenderQuality::High : RenderQuality::Low);
+    applyQuality(gfx->renderer(), state.range(0) != 0 ? RenderQuality::High : RenderQuality::Low);
     GameOptions opt;
     opt.quiet = true;
     opt.startScene = play.scene;

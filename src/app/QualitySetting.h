@@ -6,6 +6,13 @@ namespace fg {
 
 class Renderer;
 class Settings;
+enum class RenderQuality;
+
+/// How much of a camera's resolution the world is drawn at on low quality.
+inline constexpr float kLowWorldScale = 0.6f;
+
+/// Puts `renderer` at quality `q`, with what goes with it (the world's resolution).
+void applyQuality(Renderer& renderer, RenderQuality q);
 
 /// Sets `renderer`'s quality from `settings`; an "auto" setting is resolved, in memory
 /// only, to what the device suits, so the settings panel shows the quality in use.

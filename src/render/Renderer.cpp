@@ -63,6 +63,14 @@ RenderQuality Renderer::quality() const {
     return impl_->quality;
 }
 
+void Renderer::setWorldScale(float scale) {
+    impl_->worldScale = clampf(scale, 0.25f, 1);
+}
+
+float Renderer::worldScale() const {
+    return impl_->worldScale;
+}
+
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
@@ -181,6 +189,7 @@ void Renderer::shutdown() {
     // the new inside holds none, so destroying it later needs no context.
     auto fresh = std::make_unique<Impl>();
     fresh->quality = impl_->quality;
+    fresh->worldScale = impl_->worldScale;
     fresh->ui = impl_->ui;
     fresh->input = impl_->input;
     fresh->ads = impl_->ads;
@@ -195,6 +204,7 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     ++d.frame;
     d.gpu.beginFrame();
     d.stats.cameras = 0;
+    d.stats.worldPixels = 0;
     d.stats.drawCalls = 0;
     d.stats.triangles = 0;
     d.stats.uiElements = 0;

@@ -23,6 +23,9 @@ enum class RenderQuality { Low, High };
 
 struct RenderStats {
     int cameras = 0;
+    /// Pixels the cameras' views of the world were drawn at this frame (a view drawn at a
+    /// lower resolution counts its own pixels).
+    int64_t worldPixels = 0;
     int drawCalls = 0;
     int triangles = 0;
     int uiElements = 0;
@@ -63,6 +66,11 @@ public:
     /// and high on a GPU until set.
     void setQuality(RenderQuality q);
     RenderQuality quality() const;
+    /// The share of a camera's pixels its world is drawn at (0.25 .. 1), the picture then
+    /// stretched over the camera's rectangle: fewer pixels to shade on a software renderer.
+    /// The UI is always drawn at full resolution. 1 until set.
+    void setWorldScale(float scale);
+    float worldScale() const;
 
     /// Where the UI comes from; without it no UI is drawn. `input` gives the screen size
     /// the UI is laid out for (it is stretched to the framebuffer).

@@ -114,6 +114,7 @@ struct Renderer::Impl {
     SpriteBatch batch;
     ShadowMap shadow;
     RenderQuality quality = RenderQuality::High;
+    float worldScale = 1;  // of the cameras that paint their whole rectangle
     bool software = false;
     // This frame's sun and whether the shadow map holds its shadows.
     const Light* sun = nullptr;
@@ -170,7 +171,8 @@ struct Renderer::Impl {
     /// camera says.
     void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);
     /// A camera drawn at its own resolution and rate into a kept picture, then shown.
-    void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
+    void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height,
+                     float scale);
     void drawWorld(const WorldDraw& d, const Mat4& viewProj);
     void drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj);
     void freePictures(bool all);

@@ -137,24 +137,27 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         return;
     }
     ++stats.cameras;
-    // A camera that paints its whole rectangle can be drawn at its own resolution and rate
-    // and its picture shown in between; one that draws over what is there cannot.
-    const bool kept = cam.clearFlags == CameraClear::SolidColor &&
-                      (cam.resolutionScale < 1 || cam.refreshInterval > 1);
-    if (kept) {
-        drawPicture(engine, cam, r, width, height);
+    // A camera that paints its whole rectangle (a colour or the sky behind the world) can be
+    // drawn at its own resolution and rate and its picture shown in between; one that draws
+    // over what is there cannot.
+    const bool paintsAll =
+        cam.clearFlags == CameraClear::SolidColor || cam.clearFlags == CameraClear::Sky;
+    const float scale = paintsAll ? std::min(cam.resolutionScale, worldScale) : 1.0f;
+    if (paintsAll && (scale < 1 || cam.refreshInterval > 1)) {
+        drawPicture(engine, cam, r, width, height, scale);
         return;
     }
     gl::Viewport(r.x, r.y, r.width, r.height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(r.x, r.y, r.width, r.height);
     drawView(engine, cam, cam.aspect(width, height), r.height);
+    stats.worldPixels += static_cast<int64_t>(r.width) * r.height;
     gl::Disable(GL_SCISSOR_TEST);
 }
 
 void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
-                                 int height) {
-    const float scale = clampf(cam.resolutionScale, 0.05f, 1);
+                                 int height, float wanted) {
+    const float scale = clampf(wanted, 0.05f, 1);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.height) * scale)));
     const ObjectId id = cam.id();
@@ -189,6 +192,7 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
         drawView(engine, cam, cam.aspect(width, height), h);
+        stats.worldPixels += static_cast<int64_t>(w) * h;
         p.drawnAt = frame;
     } else {
         ++stats.keptPictures;
