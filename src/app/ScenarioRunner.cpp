@@ -16,6 +16,7 @@
 #include "platform/ui/Input.h"
 #include "render/OffscreenRenderer.h"
 #include "services/ProcessServices.h"
+#include "state/GameSettings.h"
 
 namespace fg {
 
@@ -464,6 +465,7 @@ Failure ScenarioRunner::screenshot(const std::string& file) {
     Engine& e = engine();
     shotAds_ = std::make_unique<SimulatedAds>(e);
     shots_->renderer().setAdOverlay(shotAds_.get());
+    shots_->renderer().setRenderScale(renderScaleOf(e.settings()));
     bool ok = shots_->capture(e, file, &why);
     shots_->renderer().setAdOverlay(nullptr);
     if (!ok) {

@@ -286,6 +286,7 @@ private:
     void attach(Game& game) {
         Engine& engine = game.engine();
         w_->renderer.setUi(&engine.ui(), &engine.input());
+        w_->renderer.setRenderScale(renderScaleOf(engine.settings()));
         engine.drawHook = [this, &engine] {
             w_->renderer.setAdOverlay(&play_.ads());
             int dw = 0, dh = 0;
@@ -507,6 +508,7 @@ int runReplayWindowed(const GameOptions& gameOptions, const WindowOptions& windo
         }
         window->renderer.setUi(&engine.ui(), &engine.input());
         window->renderer.setAdOverlay(ads.get());
+        window->renderer.setRenderScale(renderScaleOf(engine.settings()));
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window->window, &dw, &dh);
         window->renderer.render(engine, dw, dh, 0);
@@ -542,6 +544,7 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         }
         ads = std::make_unique<SimulatedAds>(engine);
         gfx.renderer().setAdOverlay(ads.get());
+        gfx.renderer().setRenderScale(renderScaleOf(engine.settings()));
         if (!gfx.capture(engine, file, &why)) {
             err << "farmgame: cannot make a screenshot: " << why << "\n";
             return false;

@@ -48,6 +48,20 @@ void Renderer::setAdOverlay(const AdOverlay* ads) {
     impl_->ads = ads;
 }
 
+void Renderer::setRenderScale(float scale) {
+    Impl& d = *impl_;
+    d.askedScale = scale > 0 ? clampf(scale, kMinRenderScale, 1) : kAutoRenderScale;
+    d.worldRefused = false;
+}
+
+float Renderer::renderScale() const {
+    const Impl& d = *impl_;
+    if (d.askedScale > 0) {
+        return d.askedScale;
+    }
+    return d.cpuRenderer ? kSoftwareRenderScale : 1.0f;
+}
+
 bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     Impl& d = *impl_;
     if (!gl::load(lookup, err)) {
@@ -55,6 +69,7 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     }
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     d.es = version && std::strstr(version, "OpenGL ES") != nullptr;
+    d.cpuRenderer = gl::drawsOnCpu(reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     d.shaders.setEs(d.es);
     // The program of a sunlit flat colour, built now so that a driver that cannot compile
     // the world's programs says so at once.
@@ -119,6 +134,7 @@ void Renderer::shutdown() {
     fresh->ui = impl_->ui;
     fresh->input = impl_->input;
     fresh->ads = impl_->ads;
+    fresh->askedScale = impl_->askedScale;
     impl_ = std::move(fresh);
 }
 
@@ -142,10 +158,15 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     const uint64_t batchesBefore = d.batches.bytesUploaded();
     d.instanceBytes = 0;
 
-    d.framebuffer = framebuffer;
     d.gatherWorld(engine);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl::Viewport(0, 0, width, height);
+    // The cameras draw at the render scale (into the world's own picture below 1); the
+    // picture is stretched over the framebuffer, and the UI drawn on it at full size.
+    int worldW = width, worldH = height;
+    d.framebuffer = d.beginWorld(framebuffer, worldW, worldH);
+    d.stats.worldWidth = worldW;
+    d.stats.worldHeight = worldH;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    gl::Viewport(0, 0, worldW, worldH);
     gl::Disable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
     // What no camera covers stays black, as on a phone with no camera in the scene.
@@ -153,9 +174,11 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const Camera* cam : Camera::drawingOrder(engine)) {
-        d.drawCamera(engine, *cam, width, height);
+        d.drawCamera(engine, *cam, worldW, worldH);
     }
     d.freePictures(false);
+    d.stretchWorld(framebuffer, width, height);
+    d.framebuffer = framebuffer;
     d.drawOverlay(engine, width, height);
     d.stats.drawCalls += d.batch.drawCalls();
     d.stats.textureUploads = d.gpu.textureUploads();

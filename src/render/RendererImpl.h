@@ -18,6 +18,7 @@
 #include "render/Font.h"
 #include "render/GpuCache.h"
 #include "render/LitShaders.h"
+#include "render/RenderTarget.h"
 #include "render/Renderer.h"
 #include "render/SceneBatches.h"
 #include "render/Shader.h"
@@ -100,7 +101,18 @@ struct Renderer::Impl {
     std::vector<float> instanceData;
     uint64_t instanceBytes = 0;  // streamed this frame
     uint64_t pass = 0;           // camera passes so far, for the programs' view and lights
-    GLuint framebuffer = 0;      // what the frame is drawn into
+    GLuint framebuffer = 0;      // what the cameras' views are drawn into
+    float askedScale = Renderer::kAutoRenderScale;
+    bool cpuRenderer = false;  // the device draws on the processor
+    /// The world at the render scale, stretched over the framebuffer before the UI.
+    RenderTarget world;
+    float worldScale = 1;       // of this frame: the world's sides over the framebuffer's
+    bool worldRefused = false;  // the driver could not make `world`: drawn at full size
+    /// Where this frame's cameras draw: the framebuffer itself, or `world` at a lower
+    /// resolution; `width` and `height` become the size drawn at.
+    GLuint beginWorld(GLuint target, int& width, int& height);
+    /// The world drawn into `world`, stretched over all of `target`.
+    void stretchWorld(GLuint target, int width, int height);
     std::map<std::pair<uint32_t, uint32_t>, CameraPicture> pictures;  // by camera id
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     Font font;
@@ -130,6 +142,8 @@ struct Renderer::Impl {
     void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);
     /// A camera drawn at its own resolution and rate into a kept picture, then shown.
     void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
+    /// A picture's texture over rectangle `r` of `target` (`width` x `height`), unblended.
+    void showPicture(GLuint texture, GLuint target, PixelRect r, int width, int height);
     void drawWorld(const WorldDraw& d, const Mat4& viewProj);
     void drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj);
     void freePictures(bool all);

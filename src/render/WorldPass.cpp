@@ -129,7 +129,8 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
 
 void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
                                  int height) {
-    const float scale = clampf(cam.resolutionScale, 0.05f, 1);
+    // Its resolution is a share of the screen's, whatever the world is drawn at.
+    const float scale = clampf(cam.resolutionScale / worldScale, 0.05f, 1);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.height) * scale)));
     const ObjectId id = cam.id();
@@ -168,8 +169,13 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
     } else {
         ++stats.keptPictures;
     }
-    // The picture over the camera's rectangle, as it is: no blending.
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    showPicture(p.colour, framebuffer, r, width, height);
+}
+
+void Renderer::Impl::showPicture(GLuint texture, GLuint target, PixelRect r, int width,
+                                 int height) {
+    // The picture over the rectangle, as it is: no blending.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
     gl::Viewport(0, 0, width, height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(r.x, r.y, r.width, r.height);
@@ -177,11 +183,41 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     batch.begin(pixelProjection(static_cast<float>(width), static_cast<float>(height)));
-    batch.setTexture(p.colour);
+    batch.setTexture(texture);
     batch.rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.width),
                static_cast<float>(r.y + r.height), 0, 0, 1, 1, Color::white());
     batch.flush();
     gl::Disable(GL_SCISSOR_TEST);
+}
+
+GLuint Renderer::Impl::beginWorld(GLuint target, int& width, int& height) {
+    const float scale = askedScale > 0 ? clampf(askedScale, kMinRenderScale, 1)
+                        : cpuRenderer  ? kSoftwareRenderScale
+                                       : 1.0f;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    worldScale = 1;
+    if ((w >= width && h >= height) || worldRefused) {
+        world.release();
+        return target;
+    }
+    std::string why;
+    if (!world.resize(w, h, &why)) {
+        // Drawn at full size from now on: slower, but the same picture.
+        worldRefused = true;
+        warning = "the world is drawn at full size: " + why;
+        return target;
+    }
+    worldScale = static_cast<float>(h) / static_cast<float>(height);
+    width = w;
+    height = h;
+    return world.framebuffer();
+}
+
+void Renderer::Impl::stretchWorld(GLuint target, int width, int height) {
+    if (worldScale < 1) {
+        showPicture(world.colour(), target, {0, 0, width, height}, width, height);
+    }
 }
 
 void Renderer::Impl::freePictures(bool all) {
