@@ -65,7 +65,7 @@ public:
     static constexpr float kAutoRenderScale = 0;
     /// The world's share of the framebuffer's sides on a renderer that draws on the processor:
     /// about half the pixels to shade, and the heavy scenes within their frame time.
-    static constexpr float kSoftwareRenderScale = 0.7f;
+    static constexpr float kSoftwareRenderScale = 0.5f;
     static constexpr float kMinRenderScale = 0.5f;
     /// How large the cameras' views are drawn, as a share of the framebuffer's sides, before
     /// they are stretched over it with linear filtering. kAutoRenderScale (the default)

@@ -215,9 +215,17 @@ GLuint Renderer::Impl::beginWorld(GLuint target, int& width, int& height) {
 }
 
 void Renderer::Impl::stretchWorld(GLuint target, int width, int height) {
-    if (worldScale < 1) {
-        showPicture(world.colour(), target, {0, 0, width, height}, width, height);
+    if (worldScale >= 1) {
+        return;
     }
+    // Cleared first: a renderer that works in tiles (a phone's GPU, a software renderer)
+    // then need not read the old picture back before it is covered.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    showPicture(world.colour(), target, {0, 0, width, height}, width, height);
 }
 
 void Renderer::Impl::freePictures(bool all) {
