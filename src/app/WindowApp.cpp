@@ -286,7 +286,14 @@ private:
     void attach(Game& game) {
         Engine& engine = game.engine();
         w_->renderer.setUi(&engine.ui(), &engine.input());
-        w_->renderer.setRenderScale(renderScaleOf(engine.settings()));
+        float scale = renderScaleOf(engine.settings());
+#ifdef __EMSCRIPTEN__
+        // The browser hides which renderer draws WebGL; the page finds out on its own.
+        if (scale == Renderer::kAutoRenderScale && webSoftwareGpu()) {
+            scale = Renderer::kSoftwareRenderScale;
+        }
+#endif
+        w_->renderer.setRenderScale(scale);
         engine.drawHook = [this, &engine] {
             w_->renderer.setAdOverlay(&play_.ads());
             int dw = 0, dh = 0;
