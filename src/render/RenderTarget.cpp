@@ -16,8 +16,14 @@ void RenderTarget::release() {
     width_ = height_ = 0;
 }
 
-bool RenderTarget::resize(int width, int height, std::string* err) {
+bool RenderTarget::resize(int width, int height, bool smooth, std::string* err) {
     if (framebuffer_ && width == width_ && height == height_) {
+        if (smooth != smooth_) {
+            gl::BindTexture(GL_TEXTURE_2D, colour_);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                              smooth ? GL_LINEAR : GL_NEAREST);
+            smooth_ = smooth;
+        }
         return true;
     }
     release();
@@ -41,7 +47,7 @@ bool RenderTarget::resize(int width, int height, std::string* err) {
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -61,6 +67,7 @@ bool RenderTarget::resize(int width, int height, std::string* err) {
     }
     width_ = width;
     height_ = height;
+    smooth_ = smooth;
     return true;
 }
 

@@ -60,11 +60,7 @@ struct WorldDraw {
 
 /// The picture of a camera drawn at a lower resolution or rate, kept between frames.
 struct CameraPicture {
-    GLuint framebuffer = 0;
-    GLuint colour = 0;  // texture
-    GLuint depth = 0;   // renderbuffer
-    int width = 0;
-    int height = 0;
+    RenderTarget target;
     uint64_t drawnAt = 0;  // frame
     uint64_t lastUsed = 0;
 };
@@ -140,8 +136,9 @@ struct Renderer::Impl {
     /// A camera's view into the viewport that is set (`pixelHeight` high), cleared as the
     /// camera says.
     void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);
-    /// A camera drawn at its own resolution and rate into a kept picture, then shown.
-    void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
+    /// A camera drawn at its own resolution and rate into a kept picture, then shown; false
+    /// when the driver cannot make the picture.
+    bool drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
     /// A picture's texture over rectangle `r` of `target` (`width` x `height`), unblended.
     void showPicture(GLuint texture, GLuint target, PixelRect r, int width, int height);
     void drawWorld(const WorldDraw& d, const Mat4& viewProj);

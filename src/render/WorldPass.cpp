@@ -116,8 +116,7 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     // and its picture shown in between; one that draws over what is there cannot.
     const bool kept = cam.clearFlags == CameraClear::SolidColor &&
                       (cam.resolutionScale < 1 || cam.refreshInterval > 1);
-    if (kept) {
-        drawPicture(engine, cam, r, width, height);
+    if (kept && drawPicture(engine, cam, r, width, height)) {
         return;
     }
     gl::Viewport(r.x, r.y, r.width, r.height);
@@ -127,7 +126,7 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
     gl::Disable(GL_SCISSOR_TEST);
 }
 
-void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
+bool Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
                                  int height) {
     // Its resolution is a share of the screen's, whatever the world is drawn at.
     const float scale = clampf(cam.resolutionScale / worldScale, 0.05f, 1);
@@ -136,32 +135,15 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
     const ObjectId id = cam.id();
     CameraPicture& p = pictures[{id.index, id.generation}];
     p.lastUsed = frame;
-    bool fresh = false;
-    if (!p.framebuffer || p.width != w || p.height != h) {
-        if (!p.framebuffer) {
-            gl::GenFramebuffers(1, &p.framebuffer);
-            gl::GenTextures(1, &p.colour);
-            gl::GenRenderbuffers(1, &p.depth);
-        }
-        gl::BindTexture(GL_TEXTURE_2D, p.colour);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scale < 1 ? GL_LINEAR : GL_NEAREST);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, p.depth);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
-        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colour, 0);
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
-        p.width = w;
-        p.height = h;
-        fresh = true;
+    const bool fresh = !p.target.ready() || p.target.width() != w || p.target.height() != h;
+    // Shown pixel for pixel at its full resolution; smoothed when stretched.
+    if (fresh && !p.target.resize(w, h, scale < 1, nullptr)) {
+        pictures.erase({id.index, id.generation});
+        return false;  // drawn straight into its rectangle instead
     }
     const uint64_t interval = static_cast<uint64_t>(std::max(1, cam.refreshInterval));
     if (fresh || frame - p.drawnAt >= interval) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, p.target.framebuffer());
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
         drawView(engine, cam, cam.aspect(width, height), h);
@@ -169,7 +151,8 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
     } else {
         ++stats.keptPictures;
     }
-    showPicture(p.colour, framebuffer, r, width, height);
+    showPicture(p.target.colour(), framebuffer, r, width, height);
+    return true;
 }
 
 void Renderer::Impl::showPicture(GLuint texture, GLuint target, PixelRect r, int width,
@@ -202,7 +185,7 @@ GLuint Renderer::Impl::beginWorld(GLuint target, int& width, int& height) {
         return target;
     }
     std::string why;
-    if (!world.resize(w, h, &why)) {
+    if (!world.resize(w, h, true, &why)) {
         // Drawn at full size from now on: slower, but the same picture.
         worldRefused = true;
         warning = "the world is drawn at full size: " + why;
@@ -232,12 +215,7 @@ void Renderer::Impl::freePictures(bool all) {
     for (auto it = pictures.begin(); it != pictures.end();) {
         CameraPicture& p = it->second;
         if (all || frame - p.lastUsed > kPictureKeepFrames) {
-            if (gl::loaded() && p.framebuffer) {
-                gl::DeleteFramebuffers(1, &p.framebuffer);
-                gl::DeleteTextures(1, &p.colour);
-                gl::DeleteRenderbuffers(1, &p.depth);
-            }
-            it = pictures.erase(it);
+            it = pictures.erase(it);  // its target lets its device objects go
         } else {
             ++it;
         }
