@@ -19,6 +19,7 @@
 #include "render/AdOverlay.h"
 #include "render/Gl.h"
 #include "render/OffscreenRenderer.h"
+#include "render/RenderTarget.h"
 
 using namespace fg;
 
@@ -495,4 +496,26 @@ TEST_F(OffscreenRenderTest, TheRenderScaleSuitsTheDeviceUnlessAskedAndStaysInIts
     draw();
     EXPECT_EQ(r.stats().worldWidth, static_cast<int>(std::lround(kW * suited)));
     EXPECT_EQ(r.stats().worldHeight, static_cast<int>(std::lround(kH * suited)));
+}
+
+TEST_F(OffscreenRenderTest, ARenderTargetRefusesSizesItCannotHoldAndKeepsWhatItHas) {
+    RenderTarget t;
+    std::string why;
+    ASSERT_TRUE(t.resize(64, 32, true, &why)) << why;
+    const GLuint fbo = t.framebuffer();
+    EXPECT_NE(fbo, 0u);
+    EXPECT_NE(t.colour(), 0u);
+    EXPECT_TRUE(t.resize(64, 32, false, &why));  // the same size: the same picture
+    EXPECT_EQ(t.framebuffer(), fbo);
+    for (int side : {0, -5, 1 << 20}) {
+        why.clear();
+        EXPECT_FALSE(t.resize(side, 32, true, &why)) << side;
+        EXPECT_FALSE(why.empty()) << side;
+        EXPECT_FALSE(t.ready());
+        EXPECT_EQ(t.width(), 0);
+    }
+    EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));  // nothing left for others
+    EXPECT_TRUE(t.resize(16, 16, true, &why)) << why;
+    t.release();
+    EXPECT_FALSE(t.ready());
 }
