@@ -5,12 +5,15 @@
 // processor time of a frame summed over all threads (median), its draw calls and triangles
 // (median per frame) and the bytes sent to the device (mean per frame, and of those the
 // textures'). The baseline is a frame of a scene that holds only a camera: the floor of the
-// renderer itself.
+// renderer itself. The world is drawn at the render scale the game would choose for the
+// device; FG_RENDER_SCALE (auto or 0.5 to 1, as in settings.ini) sets another, to compare.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -31,6 +34,7 @@
 #include "render/OffscreenRenderer.h"
 #include "render/Renderer.h"
 #include "services/ProcessServices.h"
+#include "state/GameSettings.h"
 #include "state/SharedState.h"
 
 using namespace fg;
@@ -54,6 +58,18 @@ OffscreenRenderer* renderer() {
             const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
             benchmark::AddCustomContext("gl_renderer", name ? name : "?");
             benchmark::AddCustomContext("msaa_samples", std::to_string(r->samples()));
+            if (const char* asked = std::getenv("FG_RENDER_SCALE")) {
+                if (std::optional<float> scale = renderScaleValue(asked)) {
+                    r->renderer().setRenderScale(*scale);
+                } else {
+                    std::fprintf(stderr,
+                                 "bench: FG_RENDER_SCALE='%s' refused (expected auto or a number "
+                                 "from 0.5 to 1); using auto\n",
+                                 asked);
+                }
+            }
+            benchmark::AddCustomContext("render_scale",
+                                        std::to_string(r->renderer().renderScale()));
         }
     }
     return r.get();

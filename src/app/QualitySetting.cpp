@@ -8,9 +8,6 @@ namespace fg {
 
 void applyQuality(Renderer& renderer, RenderQuality q) {
     renderer.setQuality(q);
-    // Low quality draws the world at fewer pixels, stretched to the screen: a software
-    // renderer's frame is spent shading pixels.
-    renderer.setWorldScale(q == RenderQuality::Low ? kLowWorldScale : 1.0f);
 }
 
 void followQualitySetting(Renderer& renderer, Settings& settings) {
@@ -20,8 +17,7 @@ void followQualitySetting(Renderer& renderer, Settings& settings) {
         settings.set(settings::graphicsQuality, q);
     }
     const RenderQuality want = q == "high" ? RenderQuality::High : RenderQuality::Low;
-    if (renderer.quality() != want ||
-        renderer.worldScale() != (want == RenderQuality::Low ? kLowWorldScale : 1.0f)) {
+    if (renderer.quality() != want) {
         applyQuality(renderer, want);
     }
 }

@@ -8,10 +8,7 @@ class Renderer;
 class Settings;
 enum class RenderQuality;
 
-/// How much of a camera's resolution the world is drawn at on low quality.
-inline constexpr float kLowWorldScale = 0.6f;
-
-/// Puts `renderer` at quality `q`, with what goes with it (the world's resolution).
+/// Puts `renderer` at quality `q`.
 void applyQuality(Renderer& renderer, RenderQuality q);
 
 /// Sets `renderer`'s quality from `settings`; an "auto" setting is resolved, in memory

@@ -17,6 +17,7 @@
 #include "platform/ui/Input.h"
 #include "render/OffscreenRenderer.h"
 #include "services/ProcessServices.h"
+#include "state/GameSettings.h"
 
 namespace fg {
 
@@ -466,6 +467,7 @@ Failure ScenarioRunner::screenshot(const std::string& file) {
     followQualitySetting(shots_->renderer(), e.settings());
     shotAds_ = std::make_unique<SimulatedAds>(e);
     shots_->renderer().setAdOverlay(shotAds_.get());
+    shots_->renderer().setRenderScale(renderScaleOf(e.settings()));
     bool ok = shots_->capture(e, file, &why);
     shots_->renderer().setAdOverlay(nullptr);
     if (!ok) {

@@ -287,6 +287,14 @@ private:
     void attach(Game& game) {
         Engine& engine = game.engine();
         w_->renderer.setUi(&engine.ui(), &engine.input());
+        float scale = renderScaleOf(engine.settings());
+#ifdef __EMSCRIPTEN__
+        // The browser hides which renderer draws WebGL; the page finds out on its own.
+        if (scale == Renderer::kAutoRenderScale && webSoftwareGpu()) {
+            scale = Renderer::kSoftwareRenderScale;
+        }
+#endif
+        w_->renderer.setRenderScale(scale);
         engine.drawHook = [this, &engine] {
             w_->renderer.setAdOverlay(&play_.ads());
             followQualitySetting(w_->renderer, engine.settings());
@@ -510,6 +518,7 @@ int runReplayWindowed(const GameOptions& gameOptions, const WindowOptions& windo
         window->renderer.setUi(&engine.ui(), &engine.input());
         window->renderer.setAdOverlay(ads.get());
         followQualitySetting(window->renderer, engine.settings());
+        window->renderer.setRenderScale(renderScaleOf(engine.settings()));
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window->window, &dw, &dh);
         window->renderer.render(engine, dw, dh, 0);
@@ -546,6 +555,7 @@ int runScreenshot(const GameOptions& options, const std::string& file, int frame
         ads = std::make_unique<SimulatedAds>(engine);
         gfx.renderer().setAdOverlay(ads.get());
         followQualitySetting(gfx.renderer(), engine.settings());
+        gfx.renderer().setRenderScale(renderScaleOf(engine.settings()));
         if (!gfx.capture(engine, file, &why)) {
             err << "farmgame: cannot make a screenshot: " << why << "\n";
             return false;

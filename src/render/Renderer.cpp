@@ -47,7 +47,7 @@ const std::string& Renderer::warning() const {
 }
 
 bool Renderer::softwareDevice() const {
-    return impl_->software;
+    return impl_->cpuRenderer;
 }
 
 void Renderer::setQuality(RenderQuality q) {
@@ -63,14 +63,6 @@ RenderQuality Renderer::quality() const {
     return impl_->quality;
 }
 
-void Renderer::setWorldScale(float scale) {
-    impl_->worldScale = clampf(scale, 0.25f, 1);
-}
-
-float Renderer::worldScale() const {
-    return impl_->worldScale;
-}
-
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
@@ -84,6 +76,20 @@ void Renderer::setAdOverlay(const AdOverlay* ads) {
     impl_->ads = ads;
 }
 
+void Renderer::setRenderScale(float scale) {
+    Impl& d = *impl_;
+    d.askedScale = scale > 0 ? clampf(scale, kMinRenderScale, 1) : kAutoRenderScale;
+    d.worldRefused = false;
+}
+
+float Renderer::renderScale() const {
+    const Impl& d = *impl_;
+    if (d.askedScale > 0) {
+        return d.askedScale;
+    }
+    return d.cpuRenderer ? kSoftwareRenderScale : 1.0f;
+}
+
 bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     Impl& d = *impl_;
     if (!gl::load(lookup, err)) {
@@ -91,11 +97,8 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
     }
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     d.es = version && std::strstr(version, "OpenGL ES") != nullptr;
-    const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-    const std::string deviceName = device ? device : "";
-    d.software = deviceName.find("llvmpipe") != std::string::npos ||
-                 deviceName.find("softpipe") != std::string::npos;
-    d.quality = d.software ? RenderQuality::Low : RenderQuality::High;
+    d.cpuRenderer = gl::drawsOnCpu(reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+    d.quality = d.cpuRenderer ? RenderQuality::Low : RenderQuality::High;
     d.shaders.setEs(d.es);
     // The program of a sunlit flat colour, built now so that a driver that cannot compile
     // the world's programs says so at once.
@@ -189,10 +192,10 @@ void Renderer::shutdown() {
     // the new inside holds none, so destroying it later needs no context.
     auto fresh = std::make_unique<Impl>();
     fresh->quality = impl_->quality;
-    fresh->worldScale = impl_->worldScale;
     fresh->ui = impl_->ui;
     fresh->input = impl_->input;
     fresh->ads = impl_->ads;
+    fresh->askedScale = impl_->askedScale;
     impl_ = std::move(fresh);
 }
 
@@ -204,7 +207,6 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     ++d.frame;
     d.gpu.beginFrame();
     d.stats.cameras = 0;
-    d.stats.worldPixels = 0;
     d.stats.drawCalls = 0;
     d.stats.triangles = 0;
     d.stats.uiElements = 0;
@@ -218,26 +220,34 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     const uint64_t batchesBefore = d.batches.bytesUploaded();
     d.instanceBytes = 0;
 
-    d.framebuffer = framebuffer;
     d.gatherWorld(engine);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl::Viewport(0, 0, width, height);
+    // The cameras draw at the render scale (into the world's own picture below 1); the
+    // picture is stretched over the framebuffer, and the UI drawn on it at full size.
+    int worldW = width, worldH = height;
+    d.framebuffer = d.beginWorld(framebuffer, worldW, worldH);
+    d.stats.worldWidth = worldW;
+    d.stats.worldHeight = worldH;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    gl::Viewport(0, 0, worldW, worldH);
     gl::Disable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
     // What no camera covers stays black, as on a phone with no camera in the scene.
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    d.shadowsDrawn = d.drawShadows(engine, width, height, framebuffer);
+    // The sun's shadows first, for the cameras' views at the render scale.
+    d.shadowsDrawn = d.drawShadows(engine, worldW, worldH, d.framebuffer);
     if (d.shadowsDrawn) {
         d.separateSun();
     }
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl::Viewport(0, 0, width, height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    gl::Viewport(0, 0, worldW, worldH);
     for (const Camera* cam : Camera::drawingOrder(engine)) {
-        d.drawCamera(engine, *cam, width, height);
+        d.drawCamera(engine, *cam, worldW, worldH);
     }
     d.freePictures(false);
+    d.stretchWorld(framebuffer, width, height);
+    d.framebuffer = framebuffer;
     d.drawOverlay(engine, width, height);
     d.stats.drawCalls += d.batch.drawCalls();
     d.stats.textureUploads = d.gpu.textureUploads();

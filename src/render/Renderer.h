@@ -2,7 +2,9 @@
 // Draws a frame of the game with OpenGL: for every enabled camera by depth, into its
 // viewport, the visible mesh renderers (lit by the directional lights and the ambient
 // colour) and the particles; then the UI canvases, the gui pass's full-screen pictures and
-// the ad placeholders. It reads the scene and never changes it.
+// the ad placeholders. It reads the scene and never changes it. The cameras' views may be
+// drawn at a fraction of the framebuffer's size and stretched over it (a renderer that draws
+// on the processor pays per pixel); the UI is always drawn at full size, crisp.
 
 #include <memory>
 #include <string>
@@ -23,9 +25,6 @@ enum class RenderQuality { Low, High };
 
 struct RenderStats {
     int cameras = 0;
-    /// Pixels the cameras' views of the world were drawn at this frame (a view drawn at a
-    /// lower resolution counts its own pixels).
-    int64_t worldPixels = 0;
     int drawCalls = 0;
     int triangles = 0;
     int uiElements = 0;
@@ -44,6 +43,9 @@ struct RenderStats {
     uint64_t textureBytes = 0;
     /// Texture uploads since the renderer started (a re-sent painted field counts each time).
     uint64_t textureUploads = 0;
+    /// The size the cameras' views were drawn at (the framebuffer's at a render scale of 1).
+    int worldWidth = 0;
+    int worldHeight = 0;
 };
 
 class Renderer {
@@ -66,16 +68,26 @@ public:
     /// and high on a GPU until set.
     void setQuality(RenderQuality q);
     RenderQuality quality() const;
-    /// The share of a camera's pixels its world is drawn at (0.25 .. 1), the picture then
-    /// stretched over the camera's rectangle: fewer pixels to shade on a software renderer.
-    /// The UI is always drawn at full resolution. 1 until set.
-    void setWorldScale(float scale);
-    float worldScale() const;
 
     /// Where the UI comes from; without it no UI is drawn. `input` gives the screen size
     /// the UI is laid out for (it is stretched to the framebuffer).
     void setUi(const UiSystem* ui, const Input* input);
     void setAdOverlay(const AdOverlay* ads);
+
+    /// Asks for the render scale suited to the device: kSoftwareRenderScale where frames are
+    /// drawn on the processor, 1 on a GPU.
+    static constexpr float kAutoRenderScale = 0;
+    /// The world's share of the framebuffer's sides on a renderer that draws on the processor:
+    /// about half the pixels to shade, and the heavy scenes within their frame time.
+    static constexpr float kSoftwareRenderScale = 0.5f;
+    static constexpr float kMinRenderScale = 0.5f;
+    /// How large the cameras' views are drawn, as a share of the framebuffer's sides, before
+    /// they are stretched over it with linear filtering. kAutoRenderScale (the default)
+    /// chooses for the device once init() knows it; other values are held within
+    /// kMinRenderScale to 1.
+    void setRenderScale(float scale);
+    /// The scale the next frame is drawn at.
+    float renderScale() const;
 
     /// Draws the engine's active and persistent scenes into `framebuffer` (0: the window)
     /// of `width` x `height` pixels.

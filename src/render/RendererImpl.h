@@ -18,6 +18,7 @@
 #include "render/Font.h"
 #include "render/GpuCache.h"
 #include "render/LitShaders.h"
+#include "render/RenderTarget.h"
 #include "render/Renderer.h"
 #include "render/SceneBatches.h"
 #include "render/Shader.h"
@@ -68,11 +69,7 @@ struct WorldDraw {
 
 /// The picture of a camera drawn at a lower resolution or rate, kept between frames.
 struct CameraPicture {
-    GLuint framebuffer = 0;
-    GLuint colour = 0;  // texture
-    GLuint depth = 0;   // renderbuffer
-    int width = 0;
-    int height = 0;
+    RenderTarget target;
     uint64_t drawnAt = 0;  // frame
     uint64_t lastUsed = 0;
 };
@@ -114,8 +111,6 @@ struct Renderer::Impl {
     SpriteBatch batch;
     ShadowMap shadow;
     RenderQuality quality = RenderQuality::High;
-    float worldScale = 1;  // of the cameras that paint their whole rectangle
-    bool software = false;
     // This frame's sun and whether the shadow map holds its shadows.
     const Light* sun = nullptr;
     bool shadowsDrawn = false;
@@ -132,7 +127,18 @@ struct Renderer::Impl {
     uint64_t pass = 0;           // camera passes so far, for the programs' view and lights
     Vec3 passEye;                // the camera of the pass, for the haze
     const RenderSettings* passSettings = nullptr;  // the haze of the pass, if any
-    GLuint framebuffer = 0;                        // what the frame is drawn into
+    GLuint framebuffer = 0;                        // what the cameras' views are drawn into
+    float askedScale = Renderer::kAutoRenderScale;
+    bool cpuRenderer = false;  // the device draws on the processor
+    /// The world at the render scale, stretched over the framebuffer before the UI.
+    RenderTarget world;
+    float worldScale = 1;       // of this frame: the world's sides over the framebuffer's
+    bool worldRefused = false;  // the driver could not make `world`: drawn at full size
+    /// Where this frame's cameras draw: the framebuffer itself, or `world` at a lower
+    /// resolution; `width` and `height` become the size drawn at.
+    GLuint beginWorld(GLuint target, int& width, int& height);
+    /// The world drawn into `world`, stretched over all of `target`.
+    void stretchWorld(GLuint target, int width, int height);
     std::map<std::pair<uint32_t, uint32_t>, CameraPicture> pictures;  // by camera id
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
     // The UI's rounded shapes: a sharp disc (its quarters are the corners of a rounded
@@ -170,9 +176,11 @@ struct Renderer::Impl {
     /// A camera's view into the viewport that is set (`pixelHeight` high), cleared as the
     /// camera says.
     void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);
-    /// A camera drawn at its own resolution and rate into a kept picture, then shown.
-    void drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height,
-                     float scale);
+    /// A camera drawn at its own resolution and rate into a kept picture, then shown; false
+    /// when the driver cannot make the picture.
+    bool drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width, int height);
+    /// A picture's texture over rectangle `r` of `target` (`width` x `height`), unblended.
+    void showPicture(GLuint texture, GLuint target, PixelRect r, int width, int height);
     void drawWorld(const WorldDraw& d, const Mat4& viewProj);
     void drawParticles(const Engine& engine, const Camera& cam, const Mat4& viewProj);
     void freePictures(bool all);

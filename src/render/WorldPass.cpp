@@ -137,68 +137,53 @@ void Renderer::Impl::drawCamera(const Engine& engine, const Camera& cam, int wid
         return;
     }
     ++stats.cameras;
-    // A camera that paints its whole rectangle (a colour or the sky behind the world) can be
-    // drawn at its own resolution and rate and its picture shown in between; one that draws
-    // over what is there cannot.
-    const bool paintsAll =
-        cam.clearFlags == CameraClear::SolidColor || cam.clearFlags == CameraClear::Sky;
-    const float scale = paintsAll ? std::min(cam.resolutionScale, worldScale) : 1.0f;
-    if (paintsAll && (scale < 1 || cam.refreshInterval > 1)) {
-        drawPicture(engine, cam, r, width, height, scale);
+    // A camera that paints its whole rectangle can be drawn at its own resolution and rate
+    // and its picture shown in between; one that draws over what is there cannot.
+    const bool kept = cam.clearFlags == CameraClear::SolidColor &&
+                      (cam.resolutionScale < 1 || cam.refreshInterval > 1);
+    if (kept && drawPicture(engine, cam, r, width, height)) {
         return;
     }
     gl::Viewport(r.x, r.y, r.width, r.height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(r.x, r.y, r.width, r.height);
     drawView(engine, cam, cam.aspect(width, height), r.height);
-    stats.worldPixels += static_cast<int64_t>(r.width) * r.height;
     gl::Disable(GL_SCISSOR_TEST);
 }
 
-void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
-                                 int height, float wanted) {
-    const float scale = clampf(wanted, 0.05f, 1);
+bool Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelRect r, int width,
+                                 int height) {
+    // Its resolution is a share of the screen's, whatever the world is drawn at.
+    const float scale = clampf(cam.resolutionScale / worldScale, 0.05f, 1);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.height) * scale)));
     const ObjectId id = cam.id();
     CameraPicture& p = pictures[{id.index, id.generation}];
     p.lastUsed = frame;
-    bool fresh = false;
-    if (!p.framebuffer || p.width != w || p.height != h) {
-        if (!p.framebuffer) {
-            gl::GenFramebuffers(1, &p.framebuffer);
-            gl::GenTextures(1, &p.colour);
-            gl::GenRenderbuffers(1, &p.depth);
-        }
-        gl::BindTexture(GL_TEXTURE_2D, p.colour);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scale < 1 ? GL_LINEAR : GL_NEAREST);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, p.depth);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
-        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colour, 0);
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
-        p.width = w;
-        p.height = h;
-        fresh = true;
+    const bool fresh = !p.target.ready() || p.target.width() != w || p.target.height() != h;
+    // Shown pixel for pixel at its full resolution; smoothed when stretched.
+    if (fresh && !p.target.resize(w, h, scale < 1, nullptr)) {
+        pictures.erase({id.index, id.generation});
+        return false;  // drawn straight into its rectangle instead
     }
     const uint64_t interval = static_cast<uint64_t>(std::max(1, cam.refreshInterval));
     if (fresh || frame - p.drawnAt >= interval) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, p.target.framebuffer());
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
         drawView(engine, cam, cam.aspect(width, height), h);
-        stats.worldPixels += static_cast<int64_t>(w) * h;
         p.drawnAt = frame;
     } else {
         ++stats.keptPictures;
     }
-    // The picture over the camera's rectangle, as it is: no blending.
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    showPicture(p.target.colour(), framebuffer, r, width, height);
+    return true;
+}
+
+void Renderer::Impl::showPicture(GLuint texture, GLuint target, PixelRect r, int width,
+                                 int height) {
+    // The picture over the rectangle, as it is: no blending.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
     gl::Viewport(0, 0, width, height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(r.x, r.y, r.width, r.height);
@@ -206,23 +191,56 @@ void Renderer::Impl::drawPicture(const Engine& engine, const Camera& cam, PixelR
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     batch.begin(pixelProjection(static_cast<float>(width), static_cast<float>(height)));
-    batch.setTexture(p.colour);
+    batch.setTexture(texture);
     batch.rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.width),
                static_cast<float>(r.y + r.height), 0, 0, 1, 1, Color::white());
     batch.flush();
     gl::Disable(GL_SCISSOR_TEST);
 }
 
+GLuint Renderer::Impl::beginWorld(GLuint target, int& width, int& height) {
+    const float scale = askedScale > 0 ? clampf(askedScale, kMinRenderScale, 1)
+                        : cpuRenderer  ? kSoftwareRenderScale
+                                       : 1.0f;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    worldScale = 1;
+    if ((w >= width && h >= height) || worldRefused) {
+        world.release();
+        return target;
+    }
+    std::string why;
+    if (!world.resize(w, h, true, &why)) {
+        // Drawn at full size from now on: slower, but the same picture.
+        worldRefused = true;
+        warning = "the world is drawn at full size: " + why;
+        return target;
+    }
+    worldScale = static_cast<float>(h) / static_cast<float>(height);
+    width = w;
+    height = h;
+    return world.framebuffer();
+}
+
+void Renderer::Impl::stretchWorld(GLuint target, int width, int height) {
+    if (worldScale >= 1) {
+        return;
+    }
+    // Cleared first: a renderer that works in tiles (a phone's GPU, a software renderer)
+    // then need not read the old picture back before it is covered.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    showPicture(world.colour(), target, {0, 0, width, height}, width, height);
+}
+
 void Renderer::Impl::freePictures(bool all) {
     for (auto it = pictures.begin(); it != pictures.end();) {
         CameraPicture& p = it->second;
         if (all || frame - p.lastUsed > kPictureKeepFrames) {
-            if (gl::loaded() && p.framebuffer) {
-                gl::DeleteFramebuffers(1, &p.framebuffer);
-                gl::DeleteTextures(1, &p.colour);
-                gl::DeleteRenderbuffers(1, &p.depth);
-            }
-            it = pictures.erase(it);
+            it = pictures.erase(it);  // its target lets its device objects go
         } else {
             ++it;
         }

@@ -59,7 +59,52 @@ std::string flagProblem(std::string_view v) {
     return settingFlag(v) ? std::string() : std::string("expected true or false");
 }
 
+std::string renderScaleProblem(std::string_view v) {
+    return renderScaleValue(v) ? std::string()
+                               : std::string("expected auto or a number from 0.5 to 1");
+}
+
 }  // namespace
+
+std::optional<float> renderScaleValue(std::string_view value) {
+    std::string v;
+    for (char c : value) {
+        v.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    if (v == "auto") {
+        return 0.0f;
+    }
+    // Plain decimals only ("0.75", "1", ".6"), read the same whatever the locale.
+    if (v.empty() || v.size() > 8) {
+        return std::nullopt;
+    }
+    float whole = 0, fraction = 0, place = 1;
+    bool point = false, digits = false;
+    for (char c : v) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point) {
+                place /= 10;
+                fraction += static_cast<float>(c - '0') * place;
+            } else {
+                whole = whole * 10 + static_cast<float>(c - '0');
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    const float n = whole + fraction;
+    if (!digits || n < 0.5f || n > 1.0f) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+float renderScaleOf(const Settings& s) {
+    return renderScaleValue(s.get(settings::renderScale)).value_or(0.0f);
+}
 
 std::optional<bool> settingFlag(std::string_view value) {
     std::string v;
@@ -99,6 +144,7 @@ void declareGameSettings(Settings& s) {
     s.declare(settings::windowX, "", windowPlaceProblem);
     s.declare(settings::windowY, "", windowPlaceProblem);
     s.declare(settings::windowFullscreen, "false", flagProblem);
+    s.declare(settings::renderScale, "auto", renderScaleProblem);
 }
 
 }  // namespace fg

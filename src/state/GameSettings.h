@@ -25,6 +25,9 @@ inline constexpr const char* windowFullscreen = "window_fullscreen";
 /// How much the drawing spends on looks: "low", "high", or "auto" (low where the frames
 /// are drawn on the CPU, high on a GPU).
 inline constexpr const char* graphicsQuality = "graphics_quality";
+/// How large the 3D world is drawn before it is stretched over the screen: "auto" (lower on a
+/// computer without a graphics card) or a share of the screen's sides from 0.5 to 1.
+inline constexpr const char* renderScale = "render_scale";
 /// The store pages of the maker's five other games, "other_game_1_url" to "..._5_url".
 inline constexpr const char* otherGameUrls[] = {"other_game_1_url", "other_game_2_url",
                                                 "other_game_3_url", "other_game_4_url",
@@ -44,6 +47,12 @@ inline constexpr int kMaxWindowSide = 16384;
 
 /// A yes-or-no setting's value: true, false, yes, no, on, off, 1 or 0; empty for others.
 std::optional<bool> settingFlag(std::string_view value);
+
+/// The render scale a "render_scale" value asks for: 0 for "auto", else the share it names
+/// (0.5 to 1); empty for any other value.
+std::optional<float> renderScaleValue(std::string_view value);
+/// The render scale the settings ask for (0: auto).
+float renderScaleOf(const Settings& s);
 
 /// Declares every setting of the game with its default value.
 void declareGameSettings(Settings& s);

@@ -15,13 +15,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Mesh.h"
-#include "platform/graphics/MeshRenderer.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Input.h"
 #include "render/OffscreenRenderer.h"
-#include "render/Renderer.h"
 #include "scenes/Outdoors.h"
 #include "scenes/Scenery.h"
 #include "services/ProcessServices.h"
@@ -189,56 +185,8 @@ TEST_F(OutdoorLightTest, TheQualitySettingReachesTheDrawing) {
     e.settings().set(settings::graphicsQuality, "high");
     followQualitySetting(r, e.settings());
     EXPECT_EQ(r.quality(), RenderQuality::High);
-    EXPECT_EQ(r.worldScale(), 1.0f) << "high draws the world at every pixel";
     e.settings().set(settings::graphicsQuality, "low");
     followQualitySetting(r, e.settings());
     EXPECT_EQ(r.quality(), RenderQuality::Low);
-    EXPECT_LT(r.worldScale(), 1.0f);
     applyQuality(r, device);
-}
-
-// Low quality shades the world at fewer pixels and stretches the picture over the whole
-// screen: the same view, nearly the same colours, no part of the screen left out.
-TEST_F(OutdoorLightTest, LowQualityDrawsTheWorldAtFewerPixelsOverTheWholeScreen) {
-    Engine e;
-    e.log().setQuiet(true);
-    Scene& s = e.activeScene();
-    GameObject* sunObject = s.createObject("Sun");
-    sunObject->addComponent<Light>();
-    sunObject->transform().setEulerAngles({50, -30, 0});
-    GameObject* ground = s.createObject("Ground");
-    ground->addComponent<MeshRenderer>(Mesh::plane(400, 400, 4, 4),
-                                       std::make_shared<Material>(Color(0.4f, 0.6f, 0.3f, 1)));
-    scenes::buildTree(s, nullptr, "Tree", {0, 0, 20}, scenes::TreeKind::Oak, 1);
-    GameObject* eye = s.createObject("Camera");
-    eye->addComponent<Camera>()->farClipPlane = 1000;
-    eye->transform().setPosition({0, 3, -10});
-    eye->transform().setEulerAngles({8, 0, 0});  // the horizon across the middle
-    scenes::dressOutdoors(s);
-    e.runFrame(1.0f / 60);
-    Renderer& r = gfx_->renderer();
-    const RenderQuality before = r.quality();
-    auto frame = [&](RenderQuality q, int64_t& pixels) {
-        applyQuality(r, q);
-        draw(e);
-        pixels = r.stats().worldPixels;
-        return px_;
-    };
-    int64_t highPixels = 0, lowPixels = 0;
-    const std::vector<uint8_t> high = frame(RenderQuality::High, highPixels);
-    const std::vector<uint8_t> low = frame(RenderQuality::Low, lowPixels);
-    applyQuality(r, before);
-    EXPECT_EQ(highPixels, static_cast<int64_t>(kW) * kH);
-    EXPECT_LT(lowPixels, highPixels * 6 / 10) << "fewer pixels shaded";
-    ASSERT_EQ(high.size(), low.size());
-    double diff = 0;
-    int black = 0;
-    for (size_t i = 0; i + 3 < low.size(); i += 4) {
-        diff += std::abs(int(low[i]) - int(high[i])) +
-                std::abs(int(low[i + 1]) - int(high[i + 1])) +
-                std::abs(int(low[i + 2]) - int(high[i + 2]));
-        black += low[i] + low[i + 1] + low[i + 2] < 12 ? 1 : 0;
-    }
-    EXPECT_EQ(black, 0) << "the stretched picture covers the whole screen";
-    EXPECT_LT(diff / (static_cast<double>(kW) * kH * 3), 12.0) << "the same view";
 }

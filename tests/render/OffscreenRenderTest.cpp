@@ -1,6 +1,7 @@
 // Drawing real frames offscreen and reading the pixels back: the 3D scene through its
 // cameras, re-uploads of painted textures, the UI (text, fills, button tint), the gui pass
-// and the ad placeholders. Skipped where no OpenGL context can be made.
+// and the ad placeholders, the world drawn smaller and stretched under a sharp UI. Skipped
+// where no OpenGL context can be made.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiFocus.h"
 #include "render/AdOverlay.h"
+#include "render/Gl.h"
 #include "render/OffscreenRenderer.h"
+#include "render/RenderTarget.h"
 
 using namespace fg;
 
@@ -61,6 +64,7 @@ protected:
         if (gfx_) {
             gfx_->renderer().setUi(nullptr, nullptr);
             gfx_->renderer().setAdOverlay(nullptr);
+            gfx_->renderer().setRenderScale(Renderer::kAutoRenderScale);
         }
     }
 
@@ -515,5 +519,116 @@ TEST_F(OffscreenRenderTest, InstancedCopiesAreDrawnInOneCallUpToTheirDistance) {
     }
     EXPECT_TRUE(close(at(kW / 2 + static_cast<int>(1 * perMetre), kH / 2), kSky)) << "between";
     EXPECT_EQ(gfx_->renderer().stats().triangles, 3 * 12) << "the far copy is left out";
+    // At full size no stretch of the world's picture is drawn besides them.
+    gfx_->renderer().setRenderScale(1);
+    draw();
     EXPECT_EQ(gfx_->renderer().stats().drawCalls, 1) << "all of them in one call";
+    gfx_->renderer().setRenderScale(Renderer::kAutoRenderScale);
+}
+
+TEST_F(OffscreenRenderTest, AtALowerRenderScaleTheWorldFillsTheScreenSofterAndTheUiStaysSharp) {
+    Camera* main = camera();
+    auto red = std::make_shared<Material>(Color{1, 0, 0, 1});
+    red->unlit = true;  // flat: its edges are the only in-between colours
+    object(Mesh::box({2, 2, 2}), red);
+    Camera* mini = camera({0, 0, 5});  // looking away from the box
+    mini->depth = 1;
+    mini->setRect({0.75f, 0.75f, 0.25f, 0.25f});
+    mini->backgroundColor = {0, 1, 0, 1};
+    // A white bar over the world at the bottom-left: pixels (0, 0) to (200, 50).
+    element(canvas(), {0, 0, 400, 100})->addComponent<Image>();
+    const Color kRed{1, 0, 0, 1};
+
+    struct Row {
+        int left = -1, right = -1;  // the box's first and last red pixels
+        int between = 0;            // pixels neither red nor sky
+    };
+    auto middleRow = [&] {
+        Row row;
+        for (int x = 0; x < kW; ++x) {
+            const Color32 p = at(x, kH / 2);
+            if (close(p, kRed, 12)) {
+                row.left = row.left < 0 ? x : row.left;
+                row.right = x;
+            } else if (!close(p, kSky, 12)) {
+                ++row.between;
+            }
+        }
+        return row;
+    };
+    Row full;
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        gfx_->renderer().setRenderScale(scale);
+        draw();
+        const RenderStats& st = gfx_->renderer().stats();
+        EXPECT_EQ(st.worldWidth, static_cast<int>(std::lround(kW * scale)));
+        EXPECT_EQ(st.worldHeight, static_cast<int>(std::lround(kH * scale)));
+        // The world covers the whole screen, the minimap still in its corner.
+        EXPECT_TRUE(close(at(kW - 1, 0), kSky));
+        EXPECT_TRUE(close(at(0, kH - 1), kSky));
+        EXPECT_TRUE(close(at(kW * 3 / 4 - 3, kH * 3 / 4 - 3), kSky));
+        EXPECT_TRUE(close(at(kW * 3 / 4 + 2, kH * 3 / 4 + 2), {0, 1, 0, 1}));
+        EXPECT_TRUE(close(at(kW - 1, kH - 1), {0, 1, 0, 1}));
+        // The box sits where the screen's own coordinates put it (taps aim there).
+        const Vec3 centre = main->worldToScreenPoint({0, 0, 0}, kW, kH);
+        EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), kRed));
+        const Row row = middleRow();
+        if (scale == 1.0f) {
+            full = row;
+            EXPECT_GT(full.right - full.left, 50);
+            EXPECT_LE(full.between, 2);  // hard edges (one blended pixel each on a GPU)
+        } else {
+            EXPECT_NEAR(row.left, full.left, 2);
+            EXPECT_NEAR(row.right, full.right, 2);
+            EXPECT_GE(row.between, 4);  // each edge blends over two stretched pixels
+        }
+        // The UI is drawn at full size: the bar's edge falls between two pixels.
+        EXPECT_TRUE(close(at(199, 25), Color::white()));
+        EXPECT_TRUE(close(at(200, 25), kSky));
+        EXPECT_TRUE(close(at(100, 49), Color::white()));
+        EXPECT_TRUE(close(at(100, 50), kSky));
+    }
+}
+
+TEST_F(OffscreenRenderTest, TheRenderScaleSuitsTheDeviceUnlessAskedAndStaysInItsRange) {
+    Renderer& r = gfx_->renderer();
+    const bool cpu = gl::drawsOnCpu(reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+    const float suited = cpu ? Renderer::kSoftwareRenderScale : 1.0f;
+    EXPECT_LT(Renderer::kSoftwareRenderScale, 1.0f);
+    struct Case {
+        float asked, used;
+    };
+    for (Case c : {Case{Renderer::kAutoRenderScale, suited}, Case{0.2f, 0.5f}, Case{3, 1},
+                   Case{0.8f, 0.8f}, Case{-1, suited}, Case{1, 1}}) {
+        r.setRenderScale(c.asked);
+        EXPECT_FLOAT_EQ(r.renderScale(), c.used) << c.asked;
+    }
+    camera();
+    r.setRenderScale(Renderer::kAutoRenderScale);
+    draw();
+    EXPECT_EQ(r.stats().worldWidth, static_cast<int>(std::lround(kW * suited)));
+    EXPECT_EQ(r.stats().worldHeight, static_cast<int>(std::lround(kH * suited)));
+}
+
+TEST_F(OffscreenRenderTest, ARenderTargetRefusesSizesItCannotHoldAndKeepsWhatItHas) {
+    RenderTarget t;
+    std::string why;
+    ASSERT_TRUE(t.resize(64, 32, true, &why)) << why;
+    const GLuint fbo = t.framebuffer();
+    EXPECT_NE(fbo, 0u);
+    EXPECT_NE(t.colour(), 0u);
+    EXPECT_TRUE(t.resize(64, 32, false, &why));  // the same size: the same picture
+    EXPECT_EQ(t.framebuffer(), fbo);
+    for (int side : {0, -5, 1 << 20}) {
+        why.clear();
+        EXPECT_FALSE(t.resize(side, 32, true, &why)) << side;
+        EXPECT_FALSE(why.empty()) << side;
+        EXPECT_FALSE(t.ready());
+        EXPECT_EQ(t.width(), 0);
+    }
+    EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));  // nothing left for others
+    EXPECT_TRUE(t.resize(16, 16, true, &why)) << why;
+    t.release();
+    EXPECT_FALSE(t.ready());
 }

@@ -37,7 +37,10 @@ protected:
         if (!gfx_->init(&why_)) {
             delete gfx_;
             gfx_ = nullptr;
+            return;
         }
+        // Counted calls and one-pixel checks of the world need it drawn at full size.
+        gfx_->renderer().setRenderScale(1);
     }
     static void TearDownTestSuite() {
         delete gfx_;

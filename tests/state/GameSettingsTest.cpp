@@ -86,4 +86,47 @@ TEST(GameSettingsFileTest, BadLinesAreNamedAndTheDefaultsStay) {
     EXPECT_FALSE(s.isSettingValue("file:///home/player/secret.html"));
 }
 
+TEST(GameSettingsFileTest, TheRenderScaleIsAutoOrAShareFromHalfToWhole) {
+    struct Case {
+        const char* value;
+        float scale;  // 0: auto; -1: refused
+    };
+    for (Case c : {Case{"auto", 0},  Case{"AUTO", 0},   Case{"0.75", 0.75f}, Case{"1", 1},
+                   Case{"1.0", 1},   Case{"0.5", 0.5f}, Case{".6", 0.6f},    Case{"0.4", -1},
+                   Case{"1.01", -1}, Case{"2", -1},     Case{"0", -1},       Case{"", -1},
+                   Case{"big", -1},  Case{"0,75", -1},  Case{"0.7.5", -1},   Case{".", -1},
+                   Case{"-0.7", -1}, Case{"0.7x", -1},  Case{"nan", -1},     Case{"1e0", -1}}) {
+        const std::optional<float> v = renderScaleValue(c.value);
+        if (c.scale < 0) {
+            EXPECT_FALSE(v) << c.value;
+        } else {
+            ASSERT_TRUE(v) << c.value;
+            EXPECT_FLOAT_EQ(*v, c.scale) << c.value;
+        }
+    }
+
+    test::TempDir dir("fg-settings");
+    const std::string file = dir.str() + "/settings.ini";
+    Log log;
+    log.setQuiet(true);
+    Settings s;
+    declareGameSettings(s);
+    EXPECT_EQ(renderScaleOf(s), 0);  // auto unless the player says otherwise
+    {
+        std::ofstream out(file);
+        out << "render_scale = 0.3\n";
+    }
+    s.load(file, log);
+    EXPECT_EQ(renderScaleOf(s), 0);
+    EXPECT_TRUE(
+        log.contains(" line 1: render_scale = '0.3' refused (expected auto or a number "
+                     "from 0.5 to 1); keeping 'auto'"));
+    {
+        std::ofstream out(file);
+        out << "render_scale = 0.8\n";
+    }
+    s.load(file, log);
+    EXPECT_FLOAT_EQ(renderScaleOf(s), 0.8f);
+}
+
 }  // namespace
