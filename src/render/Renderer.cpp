@@ -130,6 +130,18 @@ bool Renderer::init(gl::ProcLookup lookup, std::string* err) {
         }
     }
     d.puff->apply();
+    // A shadow's patch: full over the middle three fifths, fading softly to its rim.
+    d.blob = std::make_shared<Texture2D>(puffSize, puffSize);
+    d.blob->wrapMode = WrapMode::Clamp;
+    for (int y = 0; y < puffSize; ++y) {
+        for (int x = 0; x < puffSize; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / puffSize * 2 - 1;
+            float dy = (static_cast<float>(y) + 0.5f) / puffSize * 2 - 1;
+            float k = clampf((1 - std::sqrt(dx * dx + dy * dy)) / 0.4f, 0, 1);
+            d.blob->setPixel(x, y, {1, 1, 1, k * k * (3 - 2 * k)});
+        }
+    }
+    d.blob->apply();
     // The UI's disc and ring, smoothed over about a texel at their edges.
     const int roundSize = 128;
     d.disc = std::make_shared<Texture2D>(roundSize, roundSize);
@@ -236,7 +248,15 @@ void Renderer::render(const Engine& engine, int width, int height, GLuint frameb
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The sun's shadows first, for the cameras' views at the render scale.
-    d.shadowsDrawn = d.drawShadows(engine, worldW, worldH, d.framebuffer);
+    // At high the sun's shadow map; at low (a software renderer's default) its pass and
+    // the lookups of every pixel of the world cost more than a third of the frame, and a
+    // soft patch under each thing standing on the ground stands for it.
+    d.blobs.clear();
+    d.shadowsDrawn =
+        d.quality == RenderQuality::High && d.drawShadows(engine, worldW, worldH, d.framebuffer);
+    if (d.quality != RenderQuality::High) {
+        d.gatherBlobs(engine);
+    }
     if (d.shadowsDrawn) {
         d.separateSun();
     }

@@ -67,6 +67,17 @@ struct WorldDraw {
     bool receiveShadows = true;
 };
 
+/// A soft dark patch on the ground under something that throws the sun's shadow: its
+/// shadow where no shadow map is drawn (the low quality).
+struct BlobShadow {
+    Vec3 centre;  // on the ground under it
+    Vec3 across;  // half its width and half its length, along the ground
+    Vec3 along;
+    Bounds bounds;  // round what throws it, for the cameras' culling
+    int layer = 0;
+    float darkness = 0;  // at its middle
+};
+
 /// The picture of a camera drawn at a lower resolution or rate, kept between frames.
 struct CameraPicture {
     RenderTarget target;
@@ -141,6 +152,7 @@ struct Renderer::Impl {
     void stretchWorld(GLuint target, int width, int height);
     std::map<std::pair<uint32_t, uint32_t>, CameraPicture> pictures;  // by camera id
     std::shared_ptr<Texture2D> puff;  // soft disc the particles are drawn with
+    std::shared_ptr<Texture2D> blob;  // the patch of a shadow without the shadow map
     // The UI's rounded shapes: a sharp disc (its quarters are the corners of a rounded
     // rectangle) and a ring a quarter of its radius wide (the focus ring).
     std::shared_ptr<Texture2D> disc;
@@ -173,6 +185,11 @@ struct Renderer::Impl {
     /// The sun's shadows into the shadow map, for the main camera; false when there are none.
     bool drawShadows(const Engine& engine, int width, int height, GLuint framebuffer);
     void drawSky(const Engine& engine, const Camera& cam, const Mat4& viewProj);
+    /// Without the shadow map: one soft patch under each group of shadow throwers that
+    /// stand together (a tractor and its wheels, a walker, a tree), while the sun shines.
+    void gatherBlobs(const Engine& engine);
+    void drawBlobs(const Camera& cam, const Frustum& frustum, const Mat4& viewProj);
+    std::vector<BlobShadow> blobs;  // this frame's
     /// A camera's view into the viewport that is set (`pixelHeight` high), cleared as the
     /// camera says.
     void drawView(const Engine& engine, const Camera& cam, float aspect, int pixelHeight);

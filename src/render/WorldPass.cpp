@@ -473,6 +473,7 @@ void Renderer::Impl::drawView(const Engine& engine, const Camera& cam, float asp
     for (const WorldDraw& d : opaque) {
         drawWorld(d, viewProj);
     }
+    drawBlobs(cam, frustum, viewProj);
     if (cam.clearFlags == CameraClear::Sky) {
         drawSky(engine, cam, viewProj);
         gl::Enable(GL_DEPTH_TEST);

@@ -47,6 +47,8 @@ protected:
         if (!gfx_->init(&why_)) {
             delete gfx_;
             gfx_ = nullptr;
+        } else {
+            deviceQuality_ = gfx_->renderer().quality();
         }
     }
     static void TearDownTestSuite() {
@@ -65,6 +67,7 @@ protected:
             gfx_->renderer().setUi(nullptr, nullptr);
             gfx_->renderer().setAdOverlay(nullptr);
             gfx_->renderer().setRenderScale(Renderer::kAutoRenderScale);
+            gfx_->renderer().setQuality(deviceQuality_);
         }
     }
 
@@ -123,6 +126,7 @@ protected:
     std::vector<uint8_t> pixels_;
     static OffscreenRenderer* gfx_;
     static std::string why_;
+    static inline RenderQuality deviceQuality_ = RenderQuality::Low;
 };
 OffscreenRenderer* OffscreenRenderTest::gfx_ = nullptr;
 std::string OffscreenRenderTest::why_;
@@ -455,7 +459,9 @@ TEST_F(OffscreenRenderTest, APressedButtonDiffersFromAReleasedOneAndItsCornersAr
 
 TEST_F(OffscreenRenderTest, TheSunThrowsASoftShadowOnlyWhileItShines) {
     // Looking straight down on a white floor with a box standing on it; the sun high in
-    // front of it, so the shadow falls behind the box (towards +z, up the screen).
+    // front of it, so the shadow falls behind the box (towards +z, up the screen). The
+    // shadow map is the high quality's.
+    gfx_->renderer().setQuality(RenderQuality::High);
     Camera* cam = camera({0, 15, 0});
     cam->transform().setEulerAngles({90, 0, 0});
     GameObject* sunObject = scene().createObject("Sun");
@@ -494,6 +500,55 @@ TEST_F(OffscreenRenderTest, TheSunThrowsASoftShadowOnlyWhileItShines) {
     draw();
     EXPECT_LE(std::abs(brightness(floorAt(0, 1.6f)) - brightness(floorAt(3, 1.6f))), 6);
     EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 0);
+}
+
+TEST_F(OffscreenRenderTest, AtLowQualityAPatchShadesTheGroundUnderWhatMovesWhileTheSunShines) {
+    // A cart on four legs on a white floor, the sun overhead; the camera low at its side sees
+    // the floor under it between the legs, and the floor beside it.
+    gfx_->renderer().setQuality(RenderQuality::Low);
+    Camera* cam = camera({6, 0.6f, 0});
+    cam->transform().lookAt({0, 0.3f, 0});
+    GameObject* sunObject = scene().createObject("Sun");
+    sunObject->transform().setEulerAngles({88, 0, 0});
+    Light* sun = sunObject->addComponent<Light>();
+    sun->shadows = LightShadows::Soft;
+    sun->shadowStrength = 1;
+    auto* rs = scene().createObject("Lighting")->addComponent<RenderSettings>();
+    rs->ambientColor = Color(0.25f, 0.25f, 0.25f, 1);
+    MeshRenderer* floor = object(Mesh::plane(40, 40), std::make_shared<Material>(Color::white()));
+    floor->castShadows = false;
+    GameObject* cart = scene().createObject("Cart");
+    auto paint = std::make_shared<Material>(Color{0.2f, 0.2f, 1, 1});
+    auto part = [&](Vec3 size, Vec3 at) {
+        GameObject* o = scene().createObject("Part", cart);
+        o->transform().setLocalPosition(at);
+        o->addComponent<MeshRenderer>(Mesh::box(size), paint);
+    };
+    part({2, 0.6f, 3}, {0, 0.8f, 0});
+    for (float x : {-0.9f, 0.9f}) {
+        for (float z : {-1.4f, 1.4f}) {
+            part({0.2f, 0.5f, 0.2f}, {x, 0.25f, z});
+        }
+    }
+    auto floorAt = [&](Vec3 p) {
+        const Vec3 s = cam->worldToScreenPoint(p, kW, kH);
+        const Color32 c = at(static_cast<int>(s.x), static_cast<int>(s.y));
+        return c.r + c.g + c.b;
+    };
+    const Vec3 under{0.3f, 0, 0}, beside{0.3f, 0, 3.5f};
+    draw();  // the scene's still things go into batches: a cart that stands has no patch
+    cart->transform().setPosition({0, 0, 0.01f});  // it moves
+    draw();
+    EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 5) << "body and legs under one patch";
+    const int shaded = floorAt(under), lit = floorAt(beside);
+    EXPECT_LT(shaded + 150, lit) << "the floor under the cart is shaded";
+    EXPECT_GT(shaded, 60) << "the sky still lights it";
+
+    // The sun gone, so is the patch.
+    sun->intensity = 0;
+    draw();
+    EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 0);
+    EXPECT_LE(std::abs(floorAt(under) - floorAt(beside)), 6);
 }
 
 TEST_F(OffscreenRenderTest, InstancedCopiesAreDrawnInOneCallUpToTheirDistance) {
