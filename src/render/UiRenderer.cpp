@@ -241,10 +241,12 @@ void Renderer::Impl::drawText(const Rect& rect, std::string_view text, float pix
                  {look.shadow.r, look.shadow.g, look.shadow.b, look.shadow.a * color.a});
         }
         if (look.outline.a > 0 && look.outlineWidth > 0) {
-            // The rim: the glyphs laid round the text in eight directions.
+            // The rim: the glyphs laid round the text in eight directions; at low quality
+            // the four slanting ones, which leave no gap in a rim a few pixels wide.
             const float w = look.outlineWidth;
             const Color c{look.outline.r, look.outline.g, look.outline.b, look.outline.a * color.a};
-            for (int i = 0; i < 8; ++i) {
+            const bool low = quality == RenderQuality::Low;
+            for (int i = low ? 1 : 0; i < 8; i += low ? 2 : 1) {
                 const float a = static_cast<float>(i) * kPi / 4;
                 pass({std::cos(a) * w, std::sin(a) * w}, c);
             }
