@@ -226,13 +226,16 @@ void Renderer::Impl::stretchWorld(GLuint target, int width, int height) {
     if (worldScale >= 1) {
         return;
     }
-    // Cleared first: a renderer that works in tiles (a phone's GPU, a software renderer)
-    // then need not read the old picture back before it is covered.
     gl::BindFramebuffer(GL_FRAMEBUFFER, target);
     gl::Viewport(0, 0, width, height);
     gl::Disable(GL_SCISSOR_TEST);
-    gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cpuRenderer) {
+        // Cleared first: a GPU that works in tiles (a phone's) then need not read the old
+        // picture back before it is covered. A renderer on the processor keeps the picture
+        // in memory and would only write every pixel twice (the overlay uses no depth).
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     showPicture(world.colour(), target, {0, 0, width, height}, width, height);
 }
 
