@@ -90,15 +90,20 @@ void SoundOutput::pump(AudioSystem& audio, double seconds) {
     owed_ += seconds * rate_;
     int frames = static_cast<int>(owed_);
     owed_ -= frames;
-    const double queued =
-        static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(float) / rate_;
-    if (frames <= 0 || queued > kMaxQueuedSeconds) {
+    if (frames <= 0 || queuedSeconds() > kMaxQueuedSeconds) {
         return;
     }
     frames = std::min(frames, rate_ / 4);
     buffer_.resize(static_cast<size_t>(frames));
     audio.mix(buffer_.data(), frames, rate_);
     SDL_QueueAudio(device_, buffer_.data(), static_cast<uint32_t>(frames * sizeof(float)));
+}
+
+double SoundOutput::queuedSeconds() const {
+    if (device_ == 0) {
+        return 0;
+    }
+    return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(float) / rate_;
 }
 
 }  // namespace fg

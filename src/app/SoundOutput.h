@@ -24,6 +24,8 @@ public:
     /// Mixes `seconds` of sound and queues it; the queue is kept short so sound follows the
     /// game closely.
     void pump(AudioSystem& audio, double seconds);
+    /// Seconds of sound queued that the card has not taken yet (0 with no device).
+    double queuedSeconds() const;
 
 private:
     uint32_t device_ = 0;

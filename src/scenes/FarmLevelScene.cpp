@@ -42,13 +42,7 @@ namespace {
 
 using props::Solid;
 
-constexpr Color kRoad{0.55f, 0.45f, 0.32f, 1};
 constexpr Color kYard{0.85f, 0.8f, 0.3f, 0.6f};
-constexpr Color kHay{0.9f, 0.78f, 0.35f, 1};
-constexpr Color kCrate{0.55f, 0.35f, 0.18f, 1};
-constexpr Color kTrunk{0.4f, 0.26f, 0.14f, 1};
-constexpr Color kLeaves{0.2f, 0.45f, 0.18f, 1};
-constexpr Color kFence{0.75f, 0.7f, 0.6f, 1};
 constexpr Color kPanel{0.08f, 0.12f, 0.08f, 0.85f};
 
 // Layout names, shown on the intro panels.

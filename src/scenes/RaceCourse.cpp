@@ -25,9 +25,6 @@ using race::groundHeight;
 using race::track;
 
 constexpr float kCell = 3;  // metres between the ground mesh's vertices
-constexpr Color kTrunk{0.42f, 0.27f, 0.14f, 1};
-constexpr Color kLeaves{0.2f, 0.46f, 0.16f, 1};
-constexpr Color kFence{0.78f, 0.72f, 0.6f, 1};
 constexpr Color kHay{0.9f, 0.78f, 0.35f, 1};
 constexpr Color kBanner{0.95f, 0.95f, 0.95f, 1};
 

@@ -31,8 +31,6 @@ using props::Solid;
 
 // Actors sit on the layer rays pass through: the land under them is what rays find.
 constexpr int kActorLayer = 2;
-constexpr Color kSkin{0.93f, 0.75f, 0.58f, 1};
-constexpr Color kTrousers{0.22f, 0.22f, 0.3f, 1};
 constexpr Color kTyre{0.1f, 0.1f, 0.1f, 1};
 
 GameObject* snapped(Scene& s, GameObject* parent, const std::string& name, Vec3 at, float yaw = 0) {

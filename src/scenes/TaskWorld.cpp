@@ -25,12 +25,6 @@ constexpr Color kGrass{0.42f, 0.62f, 0.28f, 1};
 constexpr Color kDirt{0.58f, 0.46f, 0.32f, 1};
 constexpr Color kWood{0.55f, 0.38f, 0.22f, 1};
 constexpr Color kBarnRed{0.66f, 0.16f, 0.12f, 1};
-constexpr Color kRoof{0.3f, 0.3f, 0.33f, 1};
-constexpr Color kTrim{0.92f, 0.9f, 0.85f, 1};
-constexpr Color kMetal{0.72f, 0.74f, 0.76f, 1};
-constexpr Color kTrunk{0.42f, 0.28f, 0.16f, 1};
-constexpr Color kLeaves{0.22f, 0.47f, 0.2f, 1};
-constexpr Color kHay{0.9f, 0.78f, 0.38f, 1};
 
 float smooth01(float t) {
     t = clampf(t, 0, 1);

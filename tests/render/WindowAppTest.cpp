@@ -218,7 +218,11 @@ TEST(SoundOutputTest, PlayingClipsReachTheDeviceAndAPausedListenerIsSilent) {
             }
             for (int i = 0; i < 10; ++i) {
                 out.pump(engine.audio(), 1.0 / 60);
-                SDL_Delay(20);
+            }
+            // The disk driver takes the queue at the card's pace, which on a loaded machine
+            // can lag far behind: wait until it has taken everything (or give up after 10 s).
+            for (int waited = 0; out.queuedSeconds() > 0 && waited < 1000; ++waited) {
+                SDL_Delay(10);
             }
         }  // closing the device flushes the file
         std::ifstream in(file, std::ios::binary);

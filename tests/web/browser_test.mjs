@@ -321,10 +321,14 @@ try {
   await expectUntil('active Canvas/Controls true', 10);
   await closeAdIfShowing();
   const gas = await rectOf('Canvas/Controls/GasPedal');
-  const farm = await shot('4-farm-level', { gas });
+  // The pedal is a dark rubber pad with a green strip across its foot (at 84-91 % of its
+  // height); the measure takes the middle half of a rectangle, so this one is twice the strip's
+  // middle.
+  const gasFoot = gas && { x: gas.x + gas.w * 0.2, y: gas.y + gas.h * 0.845, w: gas.w * 0.6, h: gas.h * 0.06 };
+  const farm = await shot('4-farm-level', gasFoot ? { gas: gasFoot } : {});
   check('the farm level is drawn: land, tractor and controls', farm.colours > 100 && farm.commonest < 0.6,
     `${farm.colours} colours, commonest ${farm.commonest.toFixed(2)}`);
-  check('the gas pedal shows green where the game places it', greenish(farm.gas), fmt(farm.gas));
+  check('the gas pedal shows its green strip where the game places it', greenish(farm.gas), fmt(farm.gas));
 
   const start = await position('TractorRig/Tractor');
   check('the tractor is in the level', start !== null);
