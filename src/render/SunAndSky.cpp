@@ -126,6 +126,7 @@ void Renderer::Impl::gatherBlobs(const Engine& engine) {
             }
         }
     }
+    const Vec3 sunTravel = sun->direction().normalized();
     const float darkness =
         kBlobDarkness * clampf(sun->shadowStrength, 0, 1) * clampf(sun->intensity, 0, 1);
     // One patch round `members`, laid along the biggest of them (a tractor's body, not a
@@ -148,7 +149,7 @@ void Renderer::Impl::gatherBlobs(const Engine& engine) {
         }
         side = (side - up * dot(side, up)).normalized();
         const Vec3 ahead = cross(side, up);
-        float aMin = 1e30f, aMax = -1e30f, bMin = 1e30f, bMax = -1e30f, low = 1e30f;
+        float aMin = 1e30f, aMax = -1e30f, bMin = 1e30f, bMax = -1e30f, low = 1e30f, high = -1e30f;
         for (const FrameObject* o : members) {
             const Bounds local = gpu.bounds(*o->renderer->mesh);
             for (int c = 0; c < 8; ++c) {
@@ -160,6 +161,7 @@ void Renderer::Impl::gatherBlobs(const Engine& engine) {
                 bMin = std::min(bMin, dot(p, ahead));
                 bMax = std::max(bMax, dot(p, ahead));
                 low = std::min(low, dot(p, up));
+                high = std::max(high, dot(p, up));
             }
         }
         // A little wider than what throws it: the soft edge falls round its foot.
@@ -167,6 +169,15 @@ void Renderer::Impl::gatherBlobs(const Engine& engine) {
         BlobShadow b;
         b.centre =
             side * ((aMin + aMax) * 0.5f) + ahead * ((bMin + bMax) * 0.5f) + up * (low + kBlobLift);
+        // Moved a little away from the sun, more as it sinks, as far as a fraction of its
+        // size: the patch still lies mostly under what throws it.
+        const float steep = std::max(-dot(sunTravel, up), 0.35f);
+        Vec3 shift = (sunTravel - up * dot(sunTravel, up)) * ((high - low) * 0.4f / steep);
+        const float most = 0.3f * std::max(aMax - aMin, bMax - bMin);
+        if (shift.length() > most) {
+            shift = shift.normalized() * most;
+        }
+        b.centre = b.centre + shift;
         b.across = side * ((aMax - aMin) * kSpread);
         b.along = ahead * ((bMax - bMin) * kSpread);
         b.bounds = all;
@@ -193,9 +204,21 @@ void Renderer::Impl::gatherBlobs(const Engine& engine) {
         if (std::max(size.x, size.z) <= kBlobMaxSize) {
             addBlob(members);
         } else {
-            // A chain of things that touch (fence lengths, a hedge of trees): each its own.
+            // A chain of things that touch (fence lengths, a hedge of trees): each its own,
+            // but for parts that stand on another (a crown on its trunk), which would lay
+            // their patch in the air.
             for (const FrameObject* o : members) {
-                addBlob({o});
+                bool standsOnAnother = false;
+                for (const FrameObject* under : members) {
+                    if (under != o && under->bounds.min.y < o->bounds.min.y - 0.2f &&
+                        overlapFromAbove(o->bounds, under->bounds)) {
+                        standsOnAnother = true;
+                        break;
+                    }
+                }
+                if (!standsOnAnother) {
+                    addBlob({o});
+                }
             }
         }
     }
