@@ -319,7 +319,9 @@ void Renderer::Impl::drawPlainImage(const Rect& rect, const Image& im, Color tin
         return;
     }
     const float radius = im.cornerRadius * scale;
-    if (im.shadow > 0) {
+    // At low quality no shadow: its soft rim round every button and card is blended over
+    // the picture pixel by pixel, about a tenth of a menu's frame on a software renderer.
+    if (im.shadow > 0 && quality != RenderQuality::Low) {
         // A soft shadow a little below, smaller while the button is held down.
         const float depth = im.shadow * scale * (pressed ? 0.4f : 1.0f);
         Rect sh{rect.x - depth * 0.6f, rect.y - depth * 1.3f, rect.width + depth * 1.2f,

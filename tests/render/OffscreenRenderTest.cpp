@@ -457,6 +457,28 @@ TEST_F(OffscreenRenderTest, APressedButtonDiffersFromAReleasedOneAndItsCornersAr
     EXPECT_TRUE(close(at(320, 160), toColor(released), 3)) << "let go, it looks as before";
 }
 
+TEST_F(OffscreenRenderTest, AButtonThrowsItsSoftShadowBelowItAtHighQualityOnly) {
+    camera();  // the sky behind the UI
+    GameObject* c = canvas();
+    // The button spans pixels (200, 100)..(440, 220); its shadow falls under its bottom edge.
+    GameObject* b = element(c, {400, 200, 480, 240});
+    Image* face = b->addComponent<Image>();
+    face->color = Color(0.2f, 0.6f, 0.25f, 1);
+    face->cornerRadius = 40;
+    face->shadow = 8;
+    auto brightness = [](Color32 p) { return p.r + p.g + p.b; };
+    gfx_->renderer().setQuality(RenderQuality::High);
+    draw();
+    const Color32 face0 = at(320, 160);
+    // Just under its edge the soft shadow darkens the sky a little.
+    const int sky = brightness(toColor32(kSky));
+    EXPECT_LE(brightness(at(320, 98)) + 5, sky) << "shaded under it";
+    gfx_->renderer().setQuality(RenderQuality::Low);
+    draw();
+    EXPECT_GE(brightness(at(320, 98)) + 2, sky) << "the sky under it at low";
+    EXPECT_TRUE(close(at(320, 160), toColor(face0), 3)) << "the button itself as at high";
+}
+
 TEST_F(OffscreenRenderTest, TheSunThrowsASoftShadowOnlyWhileItShines) {
     // Looking straight down on a white floor with a box standing on it; the sun high in
     // front of it, so the shadow falls behind the box (towards +z, up the screen). The
