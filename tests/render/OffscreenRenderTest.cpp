@@ -524,7 +524,7 @@ TEST_F(OffscreenRenderTest, TheSunThrowsASoftShadowOnlyWhileItShines) {
     EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 0);
 }
 
-TEST_F(OffscreenRenderTest, AtLowQualityAPatchShadesTheGroundUnderWhatMovesWhileTheSunShines) {
+TEST_F(OffscreenRenderTest, AtLowQualityAPatchShadesTheGroundUnderWhatStandsOnItWhileTheSunShines) {
     // A cart on four legs on a white floor, the sun overhead; the camera low at its side sees
     // the floor under it between the legs, and the floor beside it.
     gfx_->renderer().setQuality(RenderQuality::Low);
@@ -558,13 +558,15 @@ TEST_F(OffscreenRenderTest, AtLowQualityAPatchShadesTheGroundUnderWhatMovesWhile
         return c.r + c.g + c.b;
     };
     const Vec3 under{0.3f, 0, 0}, beside{0.3f, 0, 3.5f};
-    draw();  // the scene's still things go into batches: a cart that stands has no patch
-    cart->transform().setPosition({0, 0, 0.01f});  // it moves
-    draw();
-    EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 5) << "body and legs under one patch";
-    const int shaded = floorAt(under), lit = floorAt(beside);
-    EXPECT_LT(shaded + 150, lit) << "the floor under the cart is shaded";
-    EXPECT_GT(shaded, 60) << "the sky still lights it";
+    // Standing still (baked into the batches) and moving alike.
+    for (float z : {0.0f, 0.4f}) {
+        cart->transform().setPosition({0, 0, z});
+        draw();
+        EXPECT_EQ(gfx_->renderer().stats().shadowCasters, 5) << "body and legs under one patch";
+        const int shaded = floorAt(under), lit = floorAt(beside);
+        EXPECT_LT(shaded + 150, lit) << "the floor under the cart is shaded, at " << z;
+        EXPECT_GT(shaded, 60) << "the sky still lights it";
+    }
 
     // The sun gone, so is the patch.
     sun->intensity = 0;
