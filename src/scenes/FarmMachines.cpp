@@ -5,6 +5,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshBuilder.h"
+#include "scenes/MachinePalette.h"
 #include "scenes/Props.h"
 #include "scenes/TractorModel.h"
 
@@ -12,14 +13,7 @@ namespace fg::scenes {
 
 namespace {
 
-constexpr Color kDark{0.16f, 0.16f, 0.18f, 1};
-constexpr Color kGlass{0.55f, 0.7f, 0.8f, 0.35f};
-constexpr Color kSteel{0.72f, 0.73f, 0.76f, 1};
-constexpr Color kRubber{0.09f, 0.09f, 0.09f, 1};
-constexpr Color kLamp{1, 0.96f, 0.82f, 1};
-constexpr Color kTail{0.85f, 0.08f, 0.05f, 1};
-constexpr Color kSeat{0.12f, 0.12f, 0.13f, 1};
-constexpr Color kBeacon{1, 0.55f, 0.05f, 1};
+using namespace machine;
 
 void box(MeshBuilder& b, int slot, Vec3 centre, Vec3 size, float bevel = 0) {
     b.slot(slot);
