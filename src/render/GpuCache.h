@@ -13,6 +13,12 @@
 
 namespace fg {
 
+/// A mesh's vertices on the device: position, normal and texture coordinate, 8 floats each.
+inline constexpr int kMeshFloatsPerVertex = 8;
+/// Describes that layout (attributes 0, 1 and 2) to the bound vertex array and its bound
+/// vertex buffer.
+void describeMeshVertices();
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;

@@ -10,20 +10,14 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "render/GpuCache.h"
 #include "render/GroundDetail.h"
 
 namespace fg {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 8;  // position, normal, texture coordinate
-constexpr int kMaxSlots = 32;        // slots a frame object can mark as batched
-
-float determinant3(const Mat4& m) {
-    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
+constexpr int kMaxSlots = 32;  // slots a frame object can mark as batched
 
 bool sameMatrix(const Mat4& a, const Mat4& b) {
     for (int i = 0; i < 16; ++i) {
@@ -146,11 +140,11 @@ void SceneBatches::bake(Chunk& chunk) {
         Chunk::Piece& piece = chunk.pieces[pi];
         const Member& m = members_[static_cast<size_t>(piece.member)];
         const Mesh& mesh = *m.mesh;
-        const bool mirrored = determinant3(m.model) < 0;
+        const bool mirrored = m.model.linearDeterminant() < 0;
         const Mat4 normalMatrix = m.model.inverse().transposed();
         remap.assign(mesh.positions.size(), -1);
         local.clear();
-        const uint32_t base = static_cast<uint32_t>(v.size() / kFloatsPerVertex);
+        const uint32_t base = static_cast<uint32_t>(v.size() / kMeshFloatsPerVertex);
         std::vector<uint32_t> fine;
         auto vertex = [&](uint32_t src) {
             if (remap[src] < 0) {
@@ -183,7 +177,7 @@ void SceneBatches::bake(Chunk& chunk) {
         }
         const uint32_t n = static_cast<uint32_t>(local.size());
         for (GroundForm& f : forms) {
-            const uint32_t own = static_cast<uint32_t>(v.size() / kFloatsPerVertex);
+            const uint32_t own = static_cast<uint32_t>(v.size() / kMeshFloatsPerVertex);
             for (const GroundVertex& g : f.vertices) {
                 put(g.position, g.normal, g.uv);
             }
@@ -211,7 +205,7 @@ void SceneBatches::bake(Chunk& chunk) {
             chunk.formError[k] = std::max(chunk.formError[k], errors[pi][f]);
         }
     }
-    const bool shorts = v.size() / kFloatsPerVertex <= 0xFFFF;
+    const bool shorts = v.size() / kMeshFloatsPerVertex <= 0xFFFF;
     chunk.indexType = shorts ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     std::vector<uint16_t> indices16;
     if (shorts) {
@@ -224,15 +218,7 @@ void SceneBatches::bake(Chunk& chunk) {
     gl::BindBuffer(GL_ARRAY_BUFFER, chunk.vertexBuffer);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                    GL_STATIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(3 * sizeof(float)));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(6 * sizeof(float)));
+    describeMeshVertices();
     // Every piece at first; a batch of one piece never needs other indices than these.
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.indexBuffer);
     const size_t indexBytes =

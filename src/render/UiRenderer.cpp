@@ -28,16 +28,6 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-Mat4 pixelProjection(float w, float h) {
-    // Screen pixels with the origin at the bottom-left to clip space.
-    Mat4 m;
-    m.at(0, 0) = 2.0f / w;
-    m.at(1, 1) = 2.0f / h;
-    m.at(0, 3) = -1;
-    m.at(1, 3) = -1;
-    return m;
-}
-
 }  // namespace
 
 Vec2 UiTurns::apply(Vec2 p) const {
@@ -549,12 +539,12 @@ void Renderer::Impl::drawOverlay(const Engine& /*engine*/, int width, int height
     float screenW = input ? static_cast<float>(input->screenWidth()) : static_cast<float>(width);
     float screenH = input ? static_cast<float>(input->screenHeight()) : static_cast<float>(height);
     drawUi(screenW, screenH);
-    uiBatch.draw(batch, pixelProjection(screenW, screenH));
+    uiBatch.draw(batch, Mat4::pixels(screenW, screenH));
     stats.uiDrawCalls = uiBatch.runs();
 
     // Ads sit above the game in the framebuffer's own pixels.
     drawAds(width, height);
-    uiBatch.draw(batch, pixelProjection(static_cast<float>(width), static_cast<float>(height)));
+    uiBatch.draw(batch, Mat4::pixels(static_cast<float>(width), static_cast<float>(height)));
     stats.uiDrawCalls += uiBatch.runs();
 
     // Sprite textures whose pictures were not drawn for a while are let go.

@@ -28,21 +28,6 @@ constexpr float kGroundErrorPixels = 1.0f;
 // Frames a kept camera picture lives unused before it is freed.
 constexpr uint64_t kPictureKeepFrames = 120;
 
-float determinant3(const Mat4& m) {
-    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
-Mat4 pixelProjection(float w, float h) {
-    Mat4 m;
-    m.at(0, 0) = 2.0f / w;
-    m.at(1, 1) = 2.0f / h;
-    m.at(0, 3) = -1;
-    m.at(1, 3) = -1;
-    return m;
-}
-
 /// A moving object's slot as a camera sees it.
 struct Candidate {
     float order;
@@ -71,7 +56,7 @@ void Renderer::Impl::gatherWorld(const Engine& engine) {
         FrameObject o;
         o.renderer = mr;
         o.model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-        o.mirrored = determinant3(o.model) < 0;
+        o.mirrored = o.model.linearDeterminant() < 0;
         o.bounds = gpu.bounds(*mr->mesh).transformed(o.model);
         objects.push_back(o);
     }
@@ -190,7 +175,7 @@ void Renderer::Impl::showPicture(GLuint texture, GLuint target, PixelRect r, int
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
-    batch.begin(pixelProjection(static_cast<float>(width), static_cast<float>(height)));
+    batch.begin(Mat4::pixels(static_cast<float>(width), static_cast<float>(height)));
     batch.setTexture(texture);
     batch.rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.width),
                static_cast<float>(r.y + r.height), 0, 0, 1, 1, Color::white());

@@ -5,7 +5,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshBuilder.h"
-#include "scenes/MachinePalette.h"
+#include "scenes/MachineParts.h"
 #include "scenes/Props.h"
 #include "scenes/TractorModel.h"
 
@@ -14,25 +14,6 @@ namespace fg::scenes {
 namespace {
 
 using namespace machine;
-
-void box(MeshBuilder& b, int slot, Vec3 centre, Vec3 size, float bevel = 0) {
-    b.slot(slot);
-    if (bevel > 0) {
-        b.bevelBox(centre, size, bevel);
-    } else {
-        b.box(centre, size);
-    }
-}
-
-void strut(MeshBuilder& b, int slot, Vec3 a, Vec3 c, float thickness) {
-    const Vec3 d = c - a;
-    if (d.sqrLength() < 1e-8f) {
-        return;
-    }
-    b.push((a + c) * 0.5f, Quat::lookRotation(d.normalized()));
-    b.slot(slot).box({}, {thickness, thickness, d.length()});
-    b.pop();
-}
 
 /// A small wheel on its own axle along x at `at`.
 void wheel(MeshBuilder& b, Vec3 at, float radius, float width) {
@@ -46,7 +27,7 @@ void headstock(MeshBuilder& b, Vec3 hitch, float z) {
     for (float side : {-1.0f, 1.0f}) {
         strut(b, kDarkSlot, {side * 0.34f, hitch.y, hitch.z}, {side * 0.3f, hitch.y, z}, 0.07f);
     }
-    box(b, kPaintSlot, {0, hitch.y + 0.3f, z}, {0.7f, 0.75f, 0.1f}, 0.02f);
+    placedBox(b, kPaintSlot, {0, hitch.y + 0.3f, z}, {0.7f, 0.75f, 0.1f}, 0.02f);
     strut(b, kDarkSlot, {0, hitch.y + 0.62f, z}, {0, hitch.y + 0.6f, hitch.z}, 0.06f);
 }
 
@@ -56,30 +37,30 @@ void trailer(MeshBuilder& b, float ground, Vec3 hitch) {
     const float bedY = ground + 0.95f;
     for (float side : {-1.0f, 1.0f}) {
         strut(b, kDarkSlot, hitch, {side * 0.55f, bedY - 0.12f, front}, 0.09f);
-        box(b, kDarkSlot, {side * 0.6f, bedY - 0.14f, (front + back) * 0.5f},
-            {0.12f, 0.16f, front - back});
+        placedBox(b, kDarkSlot, {side * 0.6f, bedY - 0.14f, (front + back) * 0.5f},
+                  {0.12f, 0.16f, front - back});
     }
-    box(b, kDarkSlot, {0, (hitch.y + ground) * 0.5f, hitch.z - 0.35f},
-        {0.08f, hitch.y - ground, 0.08f});
-    box(b, kPaintSlot, {0, bedY, (front + back) * 0.5f}, {2.0f, 0.08f, front - back});
+    placedBox(b, kDarkSlot, {0, (hitch.y + ground) * 0.5f, hitch.z - 0.35f},
+              {0.08f, hitch.y - ground, 0.08f});
+    placedBox(b, kPaintSlot, {0, bedY, (front + back) * 0.5f}, {2.0f, 0.08f, front - back});
     const float wall = 0.62f;
     for (float side : {-1.0f, 1.0f}) {
-        box(b, kPaintSlot, {side * 0.97f, bedY + wall * 0.5f, (front + back) * 0.5f},
-            {0.06f, wall, front - back});
-        box(b, kSteelSlot, {side * 0.98f, bedY + wall, (front + back) * 0.5f},
-            {0.08f, 0.05f, front - back});
+        placedBox(b, kPaintSlot, {side * 0.97f, bedY + wall * 0.5f, (front + back) * 0.5f},
+                  {0.06f, wall, front - back});
+        placedBox(b, kSteelSlot, {side * 0.98f, bedY + wall, (front + back) * 0.5f},
+                  {0.08f, 0.05f, front - back});
         for (int i = 0; i <= 4; ++i) {
             const float z = front - 0.1f - (front - back - 0.2f) * static_cast<float>(i) / 4;
-            box(b, kDarkSlot, {side * 1.01f, bedY + wall * 0.5f, z}, {0.04f, wall, 0.07f});
+            placedBox(b, kDarkSlot, {side * 1.01f, bedY + wall * 0.5f, z}, {0.04f, wall, 0.07f});
         }
-        box(b, kTailSlot, {side * 0.8f, bedY - 0.1f, back - 0.05f}, {0.16f, 0.1f, 0.04f});
+        placedBox(b, kTailSlot, {side * 0.8f, bedY - 0.1f, back - 0.05f}, {0.16f, 0.1f, 0.04f});
     }
-    box(b, kPaintSlot, {0, bedY + wall * 0.65f, front}, {2.0f, wall * 1.3f, 0.06f});
-    box(b, kPaintSlot, {0, bedY + wall * 0.5f, back}, {2.0f, wall, 0.06f});
-    box(b, kTrimSlot, {0, bedY + wall * 0.5f, back - 0.04f}, {0.5f, 0.12f, 0.02f});
+    placedBox(b, kPaintSlot, {0, bedY + wall * 0.65f, front}, {2.0f, wall * 1.3f, 0.06f});
+    placedBox(b, kPaintSlot, {0, bedY + wall * 0.5f, back}, {2.0f, wall, 0.06f});
+    placedBox(b, kTrimSlot, {0, bedY + wall * 0.5f, back - 0.04f}, {0.5f, 0.12f, 0.02f});
     // Two axles under the bed, mudguards over them.
     for (float z : {-1.25f, -2.1f}) {
-        box(b, kDarkSlot, {0, ground + 0.42f, z}, {1.5f, 0.09f, 0.09f});
+        placedBox(b, kDarkSlot, {0, ground + 0.42f, z}, {1.5f, 0.09f, 0.09f});
         for (float side : {-1.0f, 1.0f}) {
             wheel(b, {side * 0.78f, ground + 0.42f, z}, 0.42f, 0.3f);
         }
@@ -96,8 +77,8 @@ void plough(MeshBuilder& b, float ground, Vec3 hitch) {
     for (int i = 0; i < 3; ++i) {
         const float t = 0.3f + 0.3f * static_cast<float>(i);
         const Vec3 p = start + (end - start) * t;
-        box(b, kPaintSlot, {p.x, (p.y + ground + 0.3f) * 0.5f, p.z},
-            {0.09f, p.y - ground - 0.3f, 0.14f});
+        placedBox(b, kPaintSlot, {p.x, (p.y + ground + 0.3f) * 0.5f, p.z},
+                  {0.09f, p.y - ground - 0.3f, 0.14f});
         b.push({p.x + 0.15f, ground + 0.22f, p.z - 0.05f}, Quat::euler(0, -35, 0));
         b.slot(kSteelSlot);
         // The mouldboard: a panel rising and twisting out to the right.
@@ -116,7 +97,7 @@ void plough(MeshBuilder& b, float ground, Vec3 hitch) {
 void sprayer(MeshBuilder& b, float ground, Vec3 hitch) {
     headstock(b, hitch, 0.5f);
     // The tank across the frame, lying on its side.
-    box(b, kDarkSlot, {0, hitch.y + 0.05f, -0.25f}, {1.5f, 0.1f, 1.0f});
+    placedBox(b, kDarkSlot, {0, hitch.y + 0.05f, -0.25f}, {1.5f, 0.1f, 1.0f});
     b.push({0, hitch.y + 0.62f, -0.25f}, Quat::euler(0, 0, 90));
     b.slot(kTrimSlot).lathe({{0, -0.75f},
                              {0.3f, -0.73f},
@@ -128,12 +109,12 @@ void sprayer(MeshBuilder& b, float ground, Vec3 hitch) {
                              {0, 0.75f}},
                             18);
     b.pop();
-    box(b, kPaintSlot, {0, hitch.y + 1.17f, -0.25f}, {0.3f, 0.08f, 0.3f});
+    placedBox(b, kPaintSlot, {0, hitch.y + 1.17f, -0.25f}, {0.3f, 0.08f, 0.3f});
     // Booms out to both sides: a truss of two chords with posts and braces, nozzles under.
     const float z = -0.95f;
     const float low = ground + 0.55f;
     const float high = low + 0.38f;
-    box(b, kPaintSlot, {0, (low + high) * 0.5f, z}, {1.5f, high - low + 0.1f, 0.12f});
+    placedBox(b, kPaintSlot, {0, (low + high) * 0.5f, z}, {1.5f, high - low + 0.1f, 0.12f});
     for (float side : {-1.0f, 1.0f}) {
         const float x0 = side * 0.75f;
         const float x1 = side * 4.6f;
@@ -154,7 +135,7 @@ void sprayer(MeshBuilder& b, float ground, Vec3 hitch) {
             const float x = x0 + (x1 - x0) * (static_cast<float>(i) + 0.5f) / 8;
             b.slot(kDarkSlot).cylinder({x, low - 0.02f, z}, {x, low - 0.12f, z}, 0.02f, 0.03f, 6);
         }
-        box(b, kTailSlot, {x1, low + 0.1f, z}, {0.06f, 0.25f, 0.06f});
+        placedBox(b, kTailSlot, {x1, low + 0.1f, z}, {0.06f, 0.25f, 0.06f});
     }
 }
 
@@ -168,10 +149,10 @@ void seeder(MeshBuilder& b, float ground, Vec3 hitch) {
     b.push({}, Quat::euler(0, 90, 0));
     b.extrude({{0.3f, 0}, {-0.3f, 0}, {-0.5f, 0.65f}, {0.5f, 0.65f}}, w);
     b.pop();
-    box(b, kTrimSlot, {0, 0.7f, 0}, {w + 0.04f, 0.06f, 1.06f}, 0.02f);
+    placedBox(b, kTrimSlot, {0, 0.7f, 0}, {w + 0.04f, 0.06f, 1.06f}, 0.02f);
     b.pop();
-    box(b, kDarkSlot, {0, ground + 0.75f, z}, {w + 0.2f, 0.12f, 0.14f});
-    box(b, kDarkSlot, {0, ground + 0.75f, z - 0.7f}, {w + 0.2f, 0.1f, 0.1f});
+    placedBox(b, kDarkSlot, {0, ground + 0.75f, z}, {w + 0.2f, 0.12f, 0.14f});
+    placedBox(b, kDarkSlot, {0, ground + 0.75f, z - 0.7f}, {w + 0.2f, 0.1f, 0.1f});
     // A row of disc coulters with their seed tubes, and press wheels behind.
     for (int i = 0; i < 12; ++i) {
         const float x = -w * 0.5f + 0.12f + (w - 0.24f) * static_cast<float>(i) / 11;
@@ -210,12 +191,12 @@ void mower(MeshBuilder& b, float ground, Vec3 hitch) {
     for (int i = 0; i < 7; ++i) {
         const float x = -w * 0.5f + 0.2f + (w - 0.4f) * static_cast<float>(i) / 6;
         b.slot(kSteelSlot).cylinder({x, 0.05f, 0}, {x, 0.1f, 0}, 0.2f, 0.2f, 12);
-        box(b, kDarkSlot, {x, 0.04f, 0.2f}, {0.12f, 0.08f, 0.5f});
-        box(b, kDarkSlot, {x, 0.28f, 0.52f}, {0.36f, 0.3f, 0.02f});
+        placedBox(b, kDarkSlot, {x, 0.04f, 0.2f}, {0.12f, 0.08f, 0.5f});
+        placedBox(b, kDarkSlot, {x, 0.28f, 0.52f}, {0.36f, 0.3f, 0.02f});
     }
     for (float side : {-1.0f, 1.0f}) {
-        box(b, kTailSlot, {side * (w * 0.5f + 0.01f), 0.3f, -0.2f}, {0.02f, 0.2f, 0.2f});
-        box(b, kTrimSlot, {side * (w * 0.5f + 0.01f), 0.3f, 0.1f}, {0.02f, 0.2f, 0.2f});
+        placedBox(b, kTailSlot, {side * (w * 0.5f + 0.01f), 0.3f, -0.2f}, {0.02f, 0.2f, 0.2f});
+        placedBox(b, kTrimSlot, {side * (w * 0.5f + 0.01f), 0.3f, 0.1f}, {0.02f, 0.2f, 0.2f});
     }
     b.pop();
 }
@@ -271,30 +252,31 @@ VehicleLook harvesterLook(const RigTuning& t) {
         MeshBuilder b;
         b.push(-bodyCentre(t));
         // The hull, with the grain tank behind the cab and the engine at the back.
-        box(b, kPaintSlot, {0, 1.45f, -0.15f}, {t.bodySize.x - 0.3f, 1.45f, t.bodySize.z - 0.3f},
-            0.12f);
-        box(b, kDarkSlot, {0, 0.86f, -0.5f}, {t.bodySize.x - 0.25f, 0.36f, 3.0f});
-        box(b, kTrimSlot, {0, 1.95f, -0.15f}, {t.bodySize.x - 0.26f, 0.1f, t.bodySize.z - 0.5f});
-        box(b, kPaintSlot, {0, top + 0.5f, -0.6f}, {2.2f, 1.0f, 2.0f}, 0.1f);
-        box(b, kTrimSlot, {0, top + 1.06f, -0.6f}, {2.1f, 0.12f, 1.9f}, 0.04f);
-        box(b, kPaintSlot, {0, top + 0.35f, -1.9f}, {1.8f, 0.7f, 1.2f}, 0.08f);
+        placedBox(b, kPaintSlot, {0, 1.45f, -0.15f},
+                  {t.bodySize.x - 0.3f, 1.45f, t.bodySize.z - 0.3f}, 0.12f);
+        placedBox(b, kDarkSlot, {0, 0.86f, -0.5f}, {t.bodySize.x - 0.25f, 0.36f, 3.0f});
+        placedBox(b, kTrimSlot, {0, 1.95f, -0.15f},
+                  {t.bodySize.x - 0.26f, 0.1f, t.bodySize.z - 0.5f});
+        placedBox(b, kPaintSlot, {0, top + 0.5f, -0.6f}, {2.2f, 1.0f, 2.0f}, 0.1f);
+        placedBox(b, kTrimSlot, {0, top + 1.06f, -0.6f}, {2.1f, 0.12f, 1.9f}, 0.04f);
+        placedBox(b, kPaintSlot, {0, top + 0.35f, -1.9f}, {1.8f, 0.7f, 1.2f}, 0.08f);
         for (float side : {-1.0f, 1.0f}) {
-            box(b, kDarkSlot, {side * 0.905f, top + 0.35f, -1.9f}, {0.02f, 0.5f, 0.95f});
+            placedBox(b, kDarkSlot, {side * 0.905f, top + 0.35f, -1.9f}, {0.02f, 0.5f, 0.95f});
         }
         b.slot(kSteelSlot)
             .cylinder({0.6f, top + 0.7f, -1.95f}, {0.6f, top + 1.45f, -1.95f}, 0.07f, 0.08f, 10);
         // The straw spreader at the tail, and the tail lamps.
-        box(b, kDarkSlot, {0, 1.0f, -2.62f}, {1.5f, 0.45f, 0.5f}, 0.05f);
+        placedBox(b, kDarkSlot, {0, 1.0f, -2.62f}, {1.5f, 0.45f, 0.5f}, 0.05f);
         for (float side : {-1.0f, 1.0f}) {
-            box(b, kTailSlot, {side * 0.9f, 1.5f, -2.42f}, {0.14f, 0.14f, 0.04f});
+            placedBox(b, kTailSlot, {side * 0.9f, 1.5f, -2.42f}, {0.14f, 0.14f, 0.04f});
         }
         // The feeder house carrying the header, leaning down to the front.
         b.push({0, 1.05f, t.bodySize.z * 0.5f + 0.25f}, Quat::euler(28, 0, 0));
-        box(b, kPaintSlot, {}, {1.3f, 0.75f, 1.0f}, 0.06f);
+        placedBox(b, kPaintSlot, {}, {1.3f, 0.75f, 1.0f}, 0.06f);
         b.pop();
         // Axles and the mudguards over the drive wheels.
-        box(b, kDarkSlot, {0, t.frontRadius, zf}, {t.track - 0.5f, 0.25f, 0.35f});
-        box(b, kDarkSlot, {0, t.rearRadius, -zf}, {t.track - 0.4f, 0.2f, 0.3f});
+        placedBox(b, kDarkSlot, {0, t.frontRadius, zf}, {t.track - 0.5f, 0.25f, 0.35f});
+        placedBox(b, kDarkSlot, {0, t.rearRadius, -zf}, {t.track - 0.4f, 0.2f, 0.3f});
         for (float side : {-1.0f, 1.0f}) {
             const float r = t.frontRadius;
             std::vector<Vec2> arc;
@@ -316,8 +298,8 @@ VehicleLook harvesterLook(const RigTuning& t) {
         }
         for (int i = 0; i < 5; ++i) {
             const float u = (static_cast<float>(i) + 0.5f) / 5;
-            box(b, kSteelSlot, {-1.12f, 0.45f + (top - 0.45f) * u, 0.95f + 0.2f * u},
-                {0.06f, 0.03f, 0.42f});
+            placedBox(b, kSteelSlot, {-1.12f, 0.45f + (top - 0.45f) * u, 0.95f + 0.2f * u},
+                      {0.06f, 0.03f, 0.42f});
         }
         // The unloading auger folded along the left side, its spout at the front.
         const Vec3 a0{-1.15f, top + 0.75f, -1.3f};
@@ -357,11 +339,11 @@ std::shared_ptr<Mesh> harvesterHeaderMesh(float w) {
     MeshBuilder b;
     // The trough: back wall, floor and the beam along its top.
     b.push({0, 0, 0}, Quat::euler(-12, 0, 0));
-    box(b, kPaintSlot, {0, 0.0f, -0.45f}, {w, 0.85f, 0.06f});
+    placedBox(b, kPaintSlot, {0, 0.0f, -0.45f}, {w, 0.85f, 0.06f});
     b.pop();
-    box(b, kPaintSlot, {0, -0.42f, 0.1f}, {w, 0.05f, 1.1f});
-    box(b, kPaintSlot, {0, 0.42f, -0.5f}, {w, 0.14f, 0.16f}, 0.03f);
-    box(b, kDarkSlot, {0, 0.02f, -0.65f}, {1.2f, 0.7f, 0.3f});
+    placedBox(b, kPaintSlot, {0, -0.42f, 0.1f}, {w, 0.05f, 1.1f});
+    placedBox(b, kPaintSlot, {0, 0.42f, -0.5f}, {w, 0.14f, 0.16f}, 0.03f);
+    placedBox(b, kDarkSlot, {0, 0.02f, -0.65f}, {1.2f, 0.7f, 0.3f});
     // The end plates, pointed forward, and the dividers beyond them.
     for (float side : {-1.0f, 1.0f}) {
         b.push({side * w * 0.5f, 0, 0});
@@ -378,10 +360,10 @@ std::shared_ptr<Mesh> harvesterHeaderMesh(float w) {
                       10);
     }
     // The cutter bar with its guards, and the auger.
-    box(b, kSteelSlot, {0, -0.44f, 0.66f}, {w, 0.03f, 0.1f});
+    placedBox(b, kSteelSlot, {0, -0.44f, 0.66f}, {w, 0.03f, 0.1f});
     for (int i = 0; i < 28; ++i) {
         const float x = -w * 0.5f + 0.1f + (w - 0.2f) * static_cast<float>(i) / 27;
-        box(b, kDarkSlot, {x, -0.44f, 0.76f}, {0.04f, 0.03f, 0.14f});
+        placedBox(b, kDarkSlot, {x, -0.44f, 0.76f}, {0.04f, 0.03f, 0.14f});
     }
     b.slot(kSteelSlot)
         .cylinder({-w * 0.5f + 0.05f, -0.18f, -0.12f}, {w * 0.5f - 0.05f, -0.18f, -0.12f}, 0.17f,
@@ -401,7 +383,7 @@ std::shared_ptr<Mesh> harvesterReelMesh(float w) {
     for (int bat = 0; bat < 6; ++bat) {
         const float a = static_cast<float>(bat) * 60.0f * kDeg2Rad;
         const Vec3 at{0, std::cos(a) * r, std::sin(a) * r};
-        box(b, kTrimSlot, at, {w - 0.1f, 0.05f, 0.09f});
+        placedBox(b, kTrimSlot, at, {w - 0.1f, 0.05f, 0.09f});
         for (float x : {-w * 0.42f, 0.0f, w * 0.42f}) {
             strut(b, kDarkSlot, {x, 0, 0}, {x, at.y, at.z}, 0.04f);
         }

@@ -7,7 +7,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshBuilder.h"
-#include "scenes/MachinePalette.h"
+#include "scenes/MachineParts.h"
 #include "scenes/Props.h"
 
 namespace fg::scenes {
@@ -64,23 +64,6 @@ std::vector<Vec2> bonnetOutline(float back, float nose, float bottom, float top,
     }
     out.push_back({back, top});
     return out;
-}
-
-void placedBox(MeshBuilder& b, int slot, Vec3 centre, Vec3 size, float bevel = 0) {
-    b.slot(slot);
-    if (bevel > 0) {
-        b.bevelBox(centre, size, bevel);
-    } else {
-        b.box(centre, size);
-    }
-}
-
-/// A box from `a` to `b` of `thickness` square across (a strut, a link arm).
-void strut(MeshBuilder& b, int slot, Vec3 a, Vec3 c, float thickness) {
-    const Vec3 d = c - a;
-    b.push((a + c) * 0.5f, Quat::lookRotation(d.normalized()));
-    b.slot(slot).box({}, {thickness, thickness, d.length()});
-    b.pop();
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ Mat4 Mat4::orthographic(float halfHeight, float aspect, float nearZ, float farZ)
     return out;
 }
 
+Mat4 Mat4::pixels(float width, float height) {
+    Mat4 out;
+    out.at(0, 0) = 2.0f / width;
+    out.at(1, 1) = 2.0f / height;
+    out.at(0, 3) = -1;
+    out.at(1, 3) = -1;
+    return out;
+}
+
+float Mat4::linearDeterminant() const {
+    return at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1)) -
+           at(0, 1) * (at(1, 0) * at(2, 2) - at(1, 2) * at(2, 0)) +
+           at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
+}
+
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 out;
     for (int r = 0; r < 4; ++r) {

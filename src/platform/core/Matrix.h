@@ -21,6 +21,8 @@ struct Mat4 {
     static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ);
     /// Orthographic projection looking along +Z; `halfHeight` world units above the centre.
     static Mat4 orthographic(float halfHeight, float aspect, float nearZ, float farZ);
+    /// Screen pixels of a `width` x `height` picture, origin at the bottom-left, to clip space.
+    static Mat4 pixels(float width, float height);
 
     Mat4 operator*(const Mat4& o) const;
     Vec3 transformPoint(Vec3 p) const;
@@ -28,6 +30,8 @@ struct Mat4 {
     Vec3 projectPoint(Vec3 p) const;
     Vec3 transformDirection(Vec3 d) const;
     Mat4 transposed() const;
+    /// Determinant of the rotation and scale part: below 0 when the matrix mirrors.
+    float linearDeterminant() const;
     /// General inverse; the identity when the matrix cannot be inverted.
     Mat4 inverse() const;
 };

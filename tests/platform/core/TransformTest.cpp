@@ -1,9 +1,13 @@
-// Transforms: world and local poses through parents, Euler angles, look-at, rotate-around.
+// Transforms: world and local poses through parents, Euler angles, look-at, rotate-around;
+// the drawing matrices the renderer asks about (mirroring, the pixel projection).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CoreWorld.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Matrix.h"
 #include "platform/core/Scene.h"
 
 using namespace fg;
@@ -156,6 +160,32 @@ TEST_F(TransformTest, TranslateUsesLocalAxesByDefault) {
     expectNear(o->transform().position(), {2, 0, 0});
     o->transform().translate({0, 0, 2}, true);
     expectNear(o->transform().position(), {2, 0, 2});
+}
+
+/// A drawing matrix mirrors exactly when its rotation and scale part has a negative
+/// determinant (the renderer then turns the faces' winding round).
+TEST(MatrixTest, LinearDeterminantTellsAMirroringMatrix) {
+    struct Case {
+        Vec3 scale;
+        bool mirrors;
+    };
+    for (const Case& c :
+         {Case{{1, 1, 1}, false}, Case{{2, 3, 0.5f}, false}, Case{{-1, 1, 1}, true},
+          Case{{1, -2, 1}, true}, Case{{-1, -1, 1}, false}, Case{{-1, -1, -1}, true}}) {
+        const Mat4 m = Mat4::trs({5, -2, 9}, Quat::euler(20, 70, -30), c.scale);
+        EXPECT_EQ(m.linearDeterminant() < 0, c.mirrors)
+            << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+        EXPECT_NEAR(std::fabs(m.linearDeterminant()), std::fabs(c.scale.x * c.scale.y * c.scale.z),
+                    1e-4f);
+    }
+}
+
+/// The pixel projection puts a picture's corners on clip space's corners.
+TEST(MatrixTest, PixelsMapThePictureOntoClipSpace) {
+    const Mat4 m = Mat4::pixels(1280, 720);
+    expectNear(m.transformPoint({0, 0, 0}), {-1, -1, 0});
+    expectNear(m.transformPoint({1280, 720, 0}), {1, 1, 0});
+    expectNear(m.transformPoint({640, 360, 0}), {0, 0, 0});
 }
 
 }  // namespace
